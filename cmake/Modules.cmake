@@ -1,0 +1,53 @@
+# One static library per source folder, so that an area builds and tests on its own.
+# A folder without sources yet becomes an interface library with the same name.
+function(didozi_module target dirs)
+  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  set(srcs)
+  foreach(dir ${dirs})
+    file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/*.cpp)
+    list(APPEND srcs ${found})
+  endforeach()
+  if(srcs)
+    add_library(${target} STATIC ${srcs})
+    target_include_directories(${target} PUBLIC ${DIDOZI_ROOT} ${DIDOZI_ROOT}/src)
+    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    target_compile_definitions(${target} PUBLIC DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${DIDOZI_ROOT} ${DIDOZI_ROOT}/src)
+    target_link_libraries(${target} INTERFACE ${M_DEPS})
+    target_compile_definitions(${target} INTERFACE DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
+  endif()
+endfunction()
+
+# Links static libraries whole, so that the types they register at start-up
+# (components found by name in scene files) are never dropped by the linker.
+function(didozi_link_whole target)
+  foreach(lib ${ARGN})
+    get_target_property(kind ${lib} TYPE)
+    if(kind STREQUAL "STATIC_LIBRARY")
+      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
+    else()
+      target_link_libraries(${target} PRIVATE ${lib})
+    endif()
+  endforeach()
+endfunction()
+
+# One GoogleTest executable per test folder, labelled with the folder's name,
+# so that `ctest -L store` runs one area alone.
+function(didozi_test_folder prefix dir label)
+  cmake_parse_arguments(T "" "" "LIBS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${dir}/*.cpp)
+  if(NOT srcs)
+    return()
+  endif()
+  set(exe ${prefix}_${label}_tests)
+  add_executable(${exe} ${srcs})
+  didozi_link_whole(${exe} ${T_LIBS})
+  target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
+  gtest_discover_tests(${exe}
+    WORKING_DIRECTORY ${DIDOZI_ROOT}
+    DISCOVERY_TIMEOUT 120
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${DIDOZI_ROOT}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+endfunction()

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs the Debian packages the build and the tests need, when some are missing.
+set -euo pipefail
+pkgs=(
+  cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libtweeny-dev libstb-dev
+  libsdl2-dev libsdl2-mixer-dev libbullet-dev libepoxy-dev libcpp-httplib-dev
+  libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+missing=()
+for p in "${pkgs[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+echo "installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
