@@ -1,0 +1,121 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+struct LogState {
+  std::mutex mutex;
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  std::function<void(long&, double&)> stamp;
+  bool console = true;
+};
+
+LogState& State() {
+  static LogState state;
+  return state;
+}
+
+const char* LevelName(LogLevel level) {
+  switch (level) {
+    case LogLevel::Warning: return "warning: ";
+    case LogLevel::Error: return "error: ";
+    default: return "";
+  }
+}
+
+}  // namespace
+
+void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
+void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
+
+void Log::Write(LogLevel level, std::string_view text) {
+  auto& s = State();
+  LogLine line{level, std::string(text), 0, 0.0};
+  std::vector<std::shared_ptr<LogSink>> sinks;
+  bool console;
+  {
+    std::lock_guard lock(s.mutex);
+    if (s.stamp) s.stamp(line.frame, line.time);
+    sinks = s.sinks;
+    console = s.console;
+  }
+  if (console) std::fprintf(stderr, "%s%s\n", LevelName(level), line.text.c_str());
+  for (auto& sink : sinks) sink->Write(line);
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(State().mutex);
+  State().sinks.push_back(std::move(sink));
+}
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+  std::lock_guard lock(State().mutex);
+  auto& sinks = State().sinks;
+  std::erase(sinks, sink);
+}
+
+void Log::ClearSinks() {
+  std::lock_guard lock(State().mutex);
+  State().sinks.clear();
+}
+
+void Log::SetStampSource(std::function<void(long&, double&)> source) {
+  std::lock_guard lock(State().mutex);
+  State().stamp = std::move(source);
+}
+
+void Log::SetConsole(bool on) {
+  std::lock_guard lock(State().mutex);
+  State().console = on;
+}
+
+void CaptureSink::Write(const LogLine& line) {
+  std::lock_guard lock(mutex_);
+  lines_.push_back(line);
+}
+
+std::vector<LogLine> CaptureSink::Lines() const {
+  std::lock_guard lock(mutex_);
+  return lines_;
+}
+
+std::vector<std::string> CaptureSink::Texts() const {
+  std::lock_guard lock(mutex_);
+  std::vector<std::string> out;
+  out.reserve(lines_.size());
+  for (auto& l : lines_) out.push_back(l.text);
+  return out;
+}
+
+bool CaptureSink::Contains(std::string_view fragment) const { return Count(fragment) > 0; }
+
+size_t CaptureSink::Count(std::string_view fragment) const {
+  std::lock_guard lock(mutex_);
+  size_t n = 0;
+  for (auto& l : lines_)
+    if (l.text.find(fragment) != std::string::npos) ++n;
+  return n;
+}
+
+void CaptureSink::Clear() {
+  std::lock_guard lock(mutex_);
+  lines_.clear();
+}
+
+FileSink::FileSink(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }
+
+FileSink::~FileSink() {
+  if (file_) std::fclose(file_);
+}
+
+void FileSink::Write(const LogLine& line) {
+  if (!file_) return;
+  std::lock_guard lock(mutex_);
+  std::fprintf(file_, "%ld %.4f %s%s\n", line.frame, line.time, LevelName(line.level), line.text.c_str());
+  std::fflush(file_);
+}
+
+}  // namespace engine

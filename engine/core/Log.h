@@ -1,0 +1,73 @@
+#pragma once
+// The engine's log. Lines are kept verbatim (rich-text colour tags included); each goes to
+// every installed sink together with the frame number and the game time it was written at.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+
+struct LogLine {
+  LogLevel level = LogLevel::Info;
+  std::string text;
+  long frame = 0;
+  double time = 0.0;
+};
+
+class LogSink {
+ public:
+  virtual ~LogSink() = default;
+  virtual void Write(const LogLine& line) = 0;
+};
+
+class Log {
+ public:
+  static void Info(std::string_view text);
+  static void Warning(std::string_view text);
+  static void Error(std::string_view text);
+  static void Write(LogLevel level, std::string_view text);
+
+  // Sinks are shared: the caller keeps its own pointer to read a capture back.
+  static void AddSink(std::shared_ptr<LogSink> sink);
+  static void RemoveSink(const std::shared_ptr<LogSink>& sink);
+  static void ClearSinks();
+  // Where frame and time stamps come from; the runtime installs itself here.
+  static void SetStampSource(std::function<void(long&, double&)> source);
+  // The console sink (stderr) is on unless switched off, e.g. by quiet test runs.
+  static void SetConsole(bool on);
+};
+
+// Keeps every line in memory; tests read it back.
+class CaptureSink : public LogSink {
+ public:
+  void Write(const LogLine& line) override;
+  std::vector<LogLine> Lines() const;
+  std::vector<std::string> Texts() const;
+  bool Contains(std::string_view fragment) const;
+  size_t Count(std::string_view fragment) const;
+  void Clear();
+
+ private:
+  mutable std::mutex mutex_;
+  std::vector<LogLine> lines_;
+};
+
+// Appends "frame time text" lines to a file.
+class FileSink : public LogSink {
+ public:
+  explicit FileSink(const std::string& path);
+  ~FileSink() override;
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(const LogLine& line) override;
+
+ private:
+  std::FILE* file_ = nullptr;
+  std::mutex mutex_;
+};
+
+}  // namespace engine
