@@ -154,15 +154,6 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
       error = {SQLITE_CORRUPT, "integrity check: " + check};
       return nullptr;
     }
-    std::string mode;
-    if (!RunOnce(db, "PRAGMA journal_mode=WAL", error, &mode)) return nullptr;
-    if (mode != "wal") {
-      Log::Warning("PlayerPrefs: " + Quoted(path) + " keeps a " + mode +
-                   " journal (write-ahead log not available); writes stay durable but slower");
-    }
-    // In WAL mode the default (NORMAL) may lose the last commits on power loss; FULL syncs the
-    // log on every commit.
-    if (!RunOnce(db, "PRAGMA synchronous=FULL", error)) return nullptr;
   }
   if (!RunOnce(db,
                "CREATE TABLE IF NOT EXISTS prefs("
@@ -184,6 +175,19 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
             Prepare(db, "COMMIT", c->commit, error) &&
             Prepare(db, "ROLLBACK", c->rollback, error);
   if (!ok) return nullptr;
+  // Only now that the file is known to be ours is its journal mode changed (that rewrites the
+  // header), so a file that gets moved aside is kept exactly as it was found.
+  if (!inMemory) {
+    std::string mode;
+    if (!RunOnce(db, "PRAGMA journal_mode=WAL", error, &mode)) return nullptr;
+    if (mode != "wal") {
+      Log::Warning("PlayerPrefs: " + Quoted(path) + " keeps a " + mode +
+                   " journal (write-ahead log not available); writes stay durable but slower");
+    }
+    // In WAL mode the default (NORMAL) may lose the last commits on power loss; FULL syncs the
+    // log on every commit.
+    if (!RunOnce(db, "PRAGMA synchronous=FULL", error)) return nullptr;
+  }
   return c;
 }
 
@@ -207,7 +211,8 @@ std::string MoveAside(const std::string& path, std::string& why) {
   for (const char* suffix : {"-wal", "-shm"}) {
     std::string from = path + suffix;
     if (!Exists(from)) continue;
-    // A log left behind would be replayed into the new, empty store.
+    // The log holds the file's latest commits: it stays with the file (SQLite would delete it
+    // beside the new, empty store).
     if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
       why = std::string("moved the file but not its ") + suffix + " file: " + std::strerror(errno);
       return {};
