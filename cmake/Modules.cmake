@@ -26,10 +26,12 @@ function(didozi_link_whole target)
   foreach(lib ${ARGN})
     get_target_property(kind ${lib} TYPE)
     if(kind STREQUAL "STATIC_LIBRARY")
-      target_link_libraries(${target} PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${lib}>")
-    else()
-      target_link_libraries(${target} PRIVATE ${lib})
+      # The archive whole first; the plain link after it brings the usage requirements and
+      # pulls nothing twice.
+      target_link_libraries(${target} PRIVATE -Wl,--whole-archive $<TARGET_FILE:${lib}> -Wl,--no-whole-archive)
+      add_dependencies(${target} ${lib})
     endif()
+    target_link_libraries(${target} PRIVATE ${lib})
   endforeach()
 endfunction()
 

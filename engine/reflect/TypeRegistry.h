@@ -1,0 +1,79 @@
+#pragma once
+// Reflected types by name: how scene files create components and data assets, and how
+// Instantiate copies a component of any type.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace engine {
+
+template <class T>
+concept HasExecutionOrder = requires { T::ExecutionOrder; };
+
+struct TypeDescriptor {
+  std::string name;              // registered name, the type's name without namespaces
+  std::type_index type = typeid(void);
+  bool isComponent = false;
+  int executionOrder = 0;        // lower first, for Awake and Start within a scene load
+  const std::vector<FieldInfo>* fields = nullptr;
+  std::function<std::unique_ptr<Object>()> create;  // default construction
+
+  void ReadFields(const nlohmann::json& j, Object& obj, ReadContext& ctx) const;
+  void WriteFields(nlohmann::json& j, const Object& obj, WriteContext& ctx) const;
+  void CopyFields(Object& dst, const Object& src, RemapContext& ctx) const;
+  const FieldInfo* FindField(std::string_view fieldName) const;
+};
+
+class TypeRegistry {
+ public:
+  // The descriptor of T, made on first use (registered by type, not yet by name).
+  template <class T>
+  static const TypeDescriptor& Of() {
+    static const TypeDescriptor* d = Make<T>();
+    return *d;
+  }
+  // Makes T creatable by name from scene and asset files. Returns true, for static registrars.
+  template <class T>
+  static bool Register(std::string_view qualifiedName) {
+    AddName(Of<T>(), StripNamespaces(qualifiedName));
+    return true;
+  }
+  static const TypeDescriptor* Find(std::string_view name);
+  static const TypeDescriptor* Find(std::type_index type);
+  static std::vector<const TypeDescriptor*> All();
+
+ private:
+  template <class T>
+  static const TypeDescriptor* Make() {
+    auto d = std::make_unique<TypeDescriptor>();
+    d->name = StripNamespaces(RawName(typeid(T)));
+    d->type = typeid(T);
+    d->isComponent = std::is_base_of_v<Component, T>;
+    if constexpr (HasExecutionOrder<T>) d->executionOrder = T::ExecutionOrder;
+    d->fields = &FieldsOf<T>();
+    if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
+      d->create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
+    return Adopt(std::move(d));
+  }
+  static const TypeDescriptor* Adopt(std::unique_ptr<TypeDescriptor> d);
+  static void AddName(const TypeDescriptor& d, std::string name);
+  static std::string StripNamespaces(std::string_view name);
+  static std::string RawName(const std::type_info& info);
+};
+
+}  // namespace engine
+
+// Registers a type by name at start-up; put it in the type's .cpp file at namespace scope.
+#define ENGINE_REGISTER_TYPE_CAT2(a, b) a##b
+#define ENGINE_REGISTER_TYPE_CAT(a, b) ENGINE_REGISTER_TYPE_CAT2(a, b)
+#define ENGINE_REGISTER_TYPE(T)                                                            \
+  namespace {                                                                              \
+  [[maybe_unused]] const bool ENGINE_REGISTER_TYPE_CAT(registered_type_, __LINE__) =       \
+      ::engine::TypeRegistry::Register<T>(#T);                                             \
+  }
