@@ -236,16 +236,21 @@ Connection* Current(State& s) {
   return s.connection.get();
 }
 
-void Fail(Connection* c, std::string_view what, std::string_view key) {
-  Log::Error("PlayerPrefs: " + std::string(what) + "(" + Quoted(key) + ") failed: " +
+// One line per failed call, naming the call (and its key) and SQLite's reason.
+void Fail(Connection* c, std::string_view what) {
+  Log::Error("PlayerPrefs: " + std::string(what) + " failed: " +
              (c ? sqlite3_errmsg(c->db.get()) : "no store"));
+}
+
+void Fail(Connection* c, std::string_view what, std::string_view key) {
+  Fail(c, std::string(what) + "(" + Quoted(key) + ")");
 }
 
 // Closes the current connection, first committing what an open batch holds.
 void Disconnect(State& s) {
   if (s.connection && s.depth > 0) {
     Use commit(s.connection->commit.get());
-    if (sqlite3_step(commit) != SQLITE_DONE) Fail(s.connection.get(), "Close", s.path);
+    if (sqlite3_step(commit) != SQLITE_DONE) Fail(s.connection.get(), "Close: committing the open batch");
   }
   s.connection.reset();
   s.path.clear();
@@ -441,7 +446,7 @@ void PlayerPrefs::DeleteAll() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
   Connection* c = Current(s);
-  if (!c || !Step(c->eraseAll.get())) Fail(c, "DeleteAll", "");
+  if (!c || !Step(c->eraseAll.get())) Fail(c, "DeleteAll");
 }
 
 void PlayerPrefs::Save() {
@@ -450,7 +455,7 @@ void PlayerPrefs::Save() {
   if (!s.connection || s.path.empty() || s.depth > 0) return;
   int rc = sqlite3_wal_checkpoint_v2(s.connection->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                      nullptr, nullptr);
-  if (rc != SQLITE_OK && rc != SQLITE_BUSY) Fail(s.connection.get(), "Save", s.path);
+  if (rc != SQLITE_OK && rc != SQLITE_BUSY) Fail(s.connection.get(), "Save");
 }
 
 PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
@@ -458,7 +463,7 @@ PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
   std::lock_guard lock(s.mutex);
   Connection* c = Current(s);
   if (!c) {
-    Fail(c, "Batch", "");
+    Fail(c, "Batch");
     return;
   }
   int depth = s.depth + 1;
@@ -471,7 +476,7 @@ PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
   }
   // A batch that cannot begin leaves its writes to commit one by one.
   if (!begun) {
-    Fail(c, "Batch", "");
+    Fail(c, "Batch");
     return;
   }
   s.depth = depth;
@@ -489,11 +494,11 @@ PlayerPrefs::Batch::~Batch() {
   s.depth = depth_ - 1;
   if (depth_ == 1) {
     if (undo) {
-      if (!Step(c->rollback.get())) Fail(c, "Batch rollback", "");
+      if (!Step(c->rollback.get())) Fail(c, "Batch rollback");
       return;
     }
     if (!Step(c->commit.get())) {
-      Fail(c, "Batch commit", "");
+      Fail(c, "Batch commit");
       // Never leave a failed commit open: later writes would join it and be lost with it.
       if (!sqlite3_get_autocommit(c->db.get())) Step(c->rollback.get());
     }
@@ -501,11 +506,11 @@ PlayerPrefs::Batch::~Batch() {
   }
   Savepoint* sp = SavepointFor(c, depth_);
   if (!sp) {
-    Fail(c, "Batch", "");
+    Fail(c, "Batch");
     return;
   }
-  if (undo && !Step(sp->rollback.get())) Fail(c, "Batch rollback", "");
-  if (!Step(sp->release.get())) Fail(c, "Batch", "");
+  if (undo && !Step(sp->rollback.get())) Fail(c, "Batch rollback");
+  if (!Step(sp->release.get())) Fail(c, "Batch");
 }
 
 }  // namespace engine

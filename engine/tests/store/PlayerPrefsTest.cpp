@@ -276,6 +276,7 @@ TEST_F(PlayerPrefsFile, AWriteTheDatabaseRefusesIsLoggedOnceAndChangesNothing) {
 struct BrokenCase {
   const char* name;
   void (*make)(const std::string& path);
+  friend void PrintTo(const BrokenCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class PlayerPrefsBrokenFile : public StoreFixture, public ::testing::WithParamInterface<BrokenCase> {};
