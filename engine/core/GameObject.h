@@ -135,6 +135,7 @@ class GameObject : public Object {
   void AdoptChild(std::unique_ptr<GameObject> child);
   void SetActiveFlagOnly(bool active) { activeSelf_ = active; }
   void RefreshActivation() { UpdateActiveInHierarchy(); }
+  void SetSceneRecursive(Scene* scene);
 
  private:
   friend class Transform;
@@ -153,7 +154,6 @@ class GameObject : public Object {
       if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
     for (auto& child : children_) child->CollectInChildren(out, includeInactive);
   }
-  void SetSceneRecursive(Scene* scene);
   void UpdateActiveInHierarchy();
 
   Transform* transform_ = nullptr;

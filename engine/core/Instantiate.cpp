@@ -50,56 +50,54 @@ static std::unique_ptr<GameObject> CloneTree(const GameObject& src, RemapContext
   return copy;
 }
 
-GameObject& Object::Instantiate(const GameObject& original) { return Instantiate(original, nullptr, false); }
-
-GameObject& Object::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+std::unique_ptr<GameObject> Object::CloneDetached(const GameObject& original) {
   RemapContext ctx;
   std::vector<Pair> pairs;
   auto copy = CloneTree(original, ctx, pairs);
-  copy->SetName(original.name() + "(Clone)");
   for (auto& p : pairs) {
     p.to->descriptor().CopyFields(*p.to, *p.from, ctx);
     if (auto* b = dynamic_cast<const Behaviour*>(p.from)) static_cast<Behaviour*>(p.to)->SetEnabledFlagOnly(b->enabled());
   }
   for (auto& p : pairs) p.to->OnFieldsChanged();
-  GameObject& ref = *copy;
-  Vector3 worldPos = original.transform().position();
-  Quaternion worldRot = original.transform().rotation();
+  return copy;
+}
+
+GameObject& Object::Instantiate(const GameObject& original) { return Instantiate(original, nullptr, false); }
+
+namespace {
+void Place(std::unique_ptr<GameObject> copy, Transform* parent) {
   if (parent) {
     parent->gameObject().AdoptChild(std::move(copy));
-    if (worldPositionStays) ref.transform().SetPositionAndRotation(worldPos, worldRot);
   } else {
     Scene& scene = Runtime::Current().activeScene();
+    GameObject& ref = *copy;
     scene.AddRoot(std::move(copy));
     ref.SetSceneRecursive(&scene);
   }
-  ref.transform().MarkDirty();
-  ref.UpdateActiveInHierarchy();
+}
+}  // namespace
+
+GameObject& Object::Instantiate(const GameObject& original, Transform* parent, bool worldPositionStays) {
+  auto copy = CloneDetached(original);
+  copy->SetName(original.name() + "(Clone)");
+  GameObject& ref = *copy;
+  Vector3 worldPos = original.transform().position();
+  Quaternion worldRot = original.transform().rotation();
+  Place(std::move(copy), parent);
+  if (parent && worldPositionStays) ref.transform().SetPositionAndRotation(worldPos, worldRot);
+  ref.RefreshActivation();
   return ref;
 }
 
 GameObject& Object::Instantiate(const GameObject& original, const Vector3& position, const Quaternion& rotation,
                                 Transform* parent) {
   // Placed before it wakes, so Awake sees the final pose.
-  RemapContext ctx;
-  std::vector<Pair> pairs;
-  auto copy = CloneTree(original, ctx, pairs);
+  auto copy = CloneDetached(original);
   copy->SetName(original.name() + "(Clone)");
-  for (auto& p : pairs) {
-    p.to->descriptor().CopyFields(*p.to, *p.from, ctx);
-    if (auto* b = dynamic_cast<const Behaviour*>(p.from)) static_cast<Behaviour*>(p.to)->SetEnabledFlagOnly(b->enabled());
-  }
-  for (auto& p : pairs) p.to->OnFieldsChanged();
   GameObject& ref = *copy;
-  if (parent) {
-    parent->gameObject().AdoptChild(std::move(copy));
-  } else {
-    Scene& scene = Runtime::Current().activeScene();
-    scene.AddRoot(std::move(copy));
-    ref.SetSceneRecursive(&scene);
-  }
+  Place(std::move(copy), parent);
   ref.transform().SetPositionAndRotation(position, rotation);
-  ref.UpdateActiveInHierarchy();
+  ref.RefreshActivation();
   return ref;
 }
 

@@ -2,6 +2,7 @@
 // Base of everything a scene or the asset registry holds. Every object owns a slot in one
 // process-wide table; `Ref<T>` keeps (slot, generation) and reads null once the object is gone.
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -53,6 +54,8 @@ class Object {
                                  Transform* parent = nullptr);
   template <class T>
   static T& Instantiate(const T& component, Transform* parent = nullptr);
+  // A copy that belongs to no scene and has not woken (scene loading, pools of templates).
+  static std::unique_ptr<GameObject> CloneDetached(const GameObject& original);
 
   // Called after fields were set from scene or asset data, copied by Instantiate or
   // overwritten from JSON, so an object can rebuild what it derives from them.

@@ -245,6 +245,9 @@ void Runtime::BroadcastApplicationQuit() {
   detail::MarkQuitting();
 }
 
+// A copy, so that a subsystem created during a phase (on first use) does not disturb it.
+std::vector<Subsystem*> Runtime::Subsystems() const { return orderedSubsystems_; }
+
 void Runtime::Frame(double unscaledDt) {
   auto& t = time_;
   if (!(unscaledDt >= 0)) unscaledDt = 0;
@@ -257,7 +260,7 @@ void Runtime::Frame(double unscaledDt) {
   t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
   ++t.frameCount;
   MainThreadDispatcher::Drain();
-  for (auto* s : orderedSubsystems_) s->BeginFrame();
+  for (auto* s : Subsystems()) s->BeginFrame();
 
   // 2. Start.
   RunStarts();
@@ -269,7 +272,7 @@ void Runtime::Frame(double unscaledDt) {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     ForEachUpdating([](MonoBehaviour& b) { b.FixedUpdate(); });
-    for (auto* s : orderedSubsystems_) s->FixedStep(t.fixedDeltaTime);
+    for (auto* s : Subsystems()) s->FixedStep(t.fixedDeltaTime);
     t.inFixedStep = false;
     routines_.ResumePhysicsStep();
   }
@@ -281,10 +284,10 @@ void Runtime::Frame(double unscaledDt) {
   ForEachUpdating([](MonoBehaviour& b) { b.LateUpdate(); });
 
   // 7. Render.
-  for (auto* s : orderedSubsystems_) s->Render();
+  for (auto* s : Subsystems()) s->Render();
 
   // 8. End of frame.
-  for (auto* s : orderedSubsystems_) s->EndFrame();
+  for (auto* s : Subsystems()) s->EndFrame();
   FlushDestroyQueue();
   if (pendingLoad_) {
     auto load = std::move(pendingLoad_);

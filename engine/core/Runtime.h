@@ -123,6 +123,7 @@ class Runtime : private RoutineScheduler::Clock {
   double GameTime() const override { return time_.time; }
   double RealTime() const override { return time_.realtime; }
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
+  std::vector<Subsystem*> Subsystems() const;
   void RunStarts();
   template <class F>
   void ForEachUpdating(F&& f);

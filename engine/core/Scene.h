@@ -29,6 +29,10 @@ class Scene {
   // A root object by name, or a path "Root/Child".
   GameObject* Find(std::string_view path) const;
 
+  // Engine-internal: ownership moves of root objects.
+  void AddRoot(std::unique_ptr<GameObject> go, int index = -1);
+  std::unique_ptr<GameObject> RemoveRoot(GameObject* go);
+
   // The active scene first, then the persistent one; what scene-wide queries look through.
   static const std::vector<Scene*>& LoadedScenes();
 
@@ -38,9 +42,7 @@ class Scene {
   friend class SceneManager;
   friend class Runtime;
   friend class Object;
-
-  void AddRoot(std::unique_ptr<GameObject> go, int index = -1);
-  std::unique_ptr<GameObject> RemoveRoot(GameObject* go);
+  friend class Assets;
 
   std::string name_;
   std::string path_;

@@ -1,0 +1,233 @@
+#include "engine/assets/Assets.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "engine/assets/SceneSerializer.h"
+#include "engine/core/Dispatcher.h"
+#include "engine/core/Log.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Registry {
+  std::string root;
+  bool indexed = false;
+  std::map<std::string, std::string, std::less<>> files;  // key -> path
+  std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;
+  std::unique_ptr<Scene> templateScene;
+  std::map<std::string, Ref<GameObject>, std::less<>> templates;
+  std::vector<std::pair<std::string, std::function<std::unique_ptr<GameObject>(std::string_view)>>> builders;
+  std::map<std::string, std::function<std::unique_ptr<Object>(const std::string&)>> loaders;
+  std::vector<std::unique_ptr<Object>> adopted;
+};
+
+Registry& R() {
+  static Registry r;
+  return r;
+}
+
+std::string DefaultRoot() {
+  if (const char* env = std::getenv("DIDOZI_CONTENT")) return env;
+#ifdef DIDOZI_SOURCE_DIR
+  if (fs::exists(fs::path(DIDOZI_SOURCE_DIR) / "content")) return (fs::path(DIDOZI_SOURCE_DIR) / "content").string();
+#endif
+  return "content";
+}
+
+void Index() {
+  auto& r = R();
+  if (r.indexed) return;
+  r.indexed = true;
+  if (r.root.empty()) r.root = DefaultRoot();
+  std::error_code ec;
+  if (!fs::is_directory(r.root, ec)) return;
+  for (auto it = fs::recursive_directory_iterator(r.root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    if (!it->is_regular_file()) continue;
+    std::string file = it->path().filename().string();
+    std::string key = file.substr(0, file.find('.'));
+    if (key.empty()) continue;
+    if (!r.files.emplace(key, it->path().string()).second)
+      Log::Warning("content: two files for the key '" + key + "'; using " + r.files[key]);
+  }
+}
+
+std::string ExtensionOf(const std::string& path) {
+  std::string file = fs::path(path).filename().string();
+  auto dot = file.find('.');
+  return dot == std::string::npos ? "" : file.substr(dot);
+}
+
+}  // namespace
+
+void Assets::SetContentRoot(std::string dir) {
+  auto& r = R();
+  r.root = std::move(dir);
+  r.indexed = false;
+  r.files.clear();
+}
+
+const std::string& Assets::ContentRoot() {
+  Index();
+  return R().root;
+}
+
+std::string Assets::PathOf(std::string_view key) {
+  Index();
+  auto it = R().files.find(key);
+  return it == R().files.end() ? std::string() : it->second;
+}
+
+Scene& Assets::TemplateScene() {
+  auto& r = R();
+  if (!r.templateScene) {
+    r.templateScene = std::make_unique<Scene>("Templates", -1);
+    r.templateScene->loaded_ = false;
+  }
+  return *r.templateScene;
+}
+
+void Assets::RegisterTemplate(std::string key, std::unique_ptr<GameObject> root) {
+  auto& r = R();
+  Scene& scene = TemplateScene();
+  GameObject& ref = *root;
+  scene.AddRoot(std::move(root));
+  ref.SetSceneRecursive(&scene);
+  if (auto old = r.templates.find(key); old != r.templates.end() && old->second) {
+    GameObject* previous = old->second.get();
+    Object::DestroyImmediate(previous);
+  }
+  r.templates[key] = &ref;
+}
+
+GameObject* Assets::Template(std::string_view key) {
+  auto& r = R();
+  if (auto it = r.templates.find(key); it != r.templates.end() && it->second) return it->second.get();
+  for (auto& [prefix, build] : r.builders)
+    if (key.substr(0, prefix.size()) == prefix) {
+      if (auto root = build(key)) {
+        GameObject* raw = root.get();
+        RegisterTemplate(std::string(key), std::move(root));
+        return raw;
+      }
+    }
+  std::string path = PathOf(key);
+  if (path.empty() || ExtensionOf(path) != ".template.json") {
+    Log::Warning("no template '" + std::string(key) + "'");
+    return nullptr;
+  }
+  try {
+    auto root = SceneSerializer::BuildTemplate(SceneSerializer::ReadFile(path), path);
+    GameObject* raw = root.get();
+    RegisterTemplate(std::string(key), std::move(root));
+    return raw;
+  } catch (const JsonError& e) {
+    Log::Error(e.what());
+    return nullptr;
+  }
+}
+
+void Assets::RegisterAsset(std::string key, std::unique_ptr<Object> asset) {
+  if (asset && asset->name().empty()) asset->SetName(key);
+  R().assets[std::move(key)] = std::move(asset);
+}
+
+Object* Assets::LoadObject(std::string_view key) {
+  auto& r = R();
+  if (auto it = r.assets.find(key); it != r.assets.end()) return it->second.get();
+  std::string path = PathOf(key);
+  if (path.empty()) {
+    Log::Warning("no asset '" + std::string(key) + "'");
+    return nullptr;
+  }
+  std::string ext = ExtensionOf(path);
+  std::unique_ptr<Object> obj;
+  if (ext == ".asset.json") {
+    // {"type": "SkinDefinition", "fields": {...}}; the fields may also stand at the top level.
+    try {
+      nlohmann::json doc = SceneSerializer::ReadFile(path);
+      if (!doc.is_object() || !doc.contains("type") || !doc["type"].is_string())
+        throw JsonError(path + ": expected an object with a \"type\"");
+      const TypeDescriptor* d = TypeRegistry::Find(doc["type"].get<std::string>());
+      if (!d || !d->create) throw JsonError(path + ": unknown asset type '" + doc["type"].get<std::string>() + "'");
+      obj = d->create();
+      ReadContext ctx;
+      d->ReadFields(doc.contains("fields") ? doc["fields"] : doc, *obj, ctx);
+      obj->OnFieldsChanged();
+    } catch (const JsonError& e) {
+      Log::Error(std::string(e.what()).rfind(path, 0) == 0 ? e.what() : path + ": " + e.what());
+      return nullptr;
+    }
+  } else if (auto l = r.loaders.find(ext); l != r.loaders.end()) {
+    obj = l->second(path);
+  } else if (ext == ".template.json") {
+    return Template(key);
+  }
+  if (!obj) {
+    Log::Warning("asset '" + std::string(key) + "' could not be loaded from " + path);
+    return nullptr;
+  }
+  obj->SetName(std::string(key));
+  Object* raw = obj.get();
+  r.assets[std::string(key)] = std::move(obj);
+  return raw;
+}
+
+bool Assets::Exists(std::string_view key) {
+  auto& r = R();
+  if (r.assets.count(key) || r.templates.count(key)) return true;
+  for (auto& [prefix, build] : r.builders)
+    if (key.substr(0, prefix.size()) == prefix) return true;
+  return !PathOf(key).empty();
+}
+
+void Assets::RegisterTemplateBuilder(std::string prefix, std::function<std::unique_ptr<GameObject>(std::string_view)> build) {
+  R().builders.emplace_back(std::move(prefix), std::move(build));
+}
+
+void Assets::RegisterLoader(std::string extension, std::function<std::unique_ptr<Object>(const std::string&)> load) {
+  R().loaders[std::move(extension)] = std::move(load);
+}
+
+Object& Assets::Adopt(std::unique_ptr<Object> obj) {
+  Object& ref = *obj;
+  R().adopted.push_back(std::move(obj));
+  return ref;
+}
+
+void Assets::Release(const Object* obj) {
+  std::erase_if(R().adopted, [obj](auto& p) { return p.get() == obj; });
+}
+
+void Assets::Clear() {
+  auto& r = R();
+  r.templates.clear();
+  if (r.templateScene) {
+    while (!r.templateScene->roots().empty()) Object::DestroyImmediate(r.templateScene->roots().back().get());
+  }
+  r.assets.clear();
+  r.adopted.clear();
+}
+
+std::vector<std::string> Assets::Keys(std::string_view folder) {
+  Index();
+  std::vector<std::string> out;
+  for (auto& [key, path] : R().files) {
+    if (!folder.empty()) {
+      fs::path rel = fs::relative(path, R().root);
+      if (rel.begin() == rel.end() || rel.begin()->string() != folder) continue;
+    }
+    out.push_back(key);
+  }
+  return out;
+}
+
+void AsyncLoader::Enqueue(std::function<void()> completion) { MainThreadDispatcher::Post(std::move(completion)); }
+
+std::size_t AsyncLoader::Pending() { return MainThreadDispatcher::Pending(); }
+
+}  // namespace engine
