@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -462,6 +463,50 @@ TEST_F(RoutineTest, RoutineStoppingItselfRunsToItsNextWaitThenGoes) {
   EXPECT_EQ(trace.size(), 2u);
 }
 
+enum class WaitAfterStop { Frame, Physics, Seconds, EndedHandle, NestedThatEndsAtOnce, NestedThatWaits };
+
+Routine StopSelfThenWait(RoutineScheduler* s, const Coroutine* self, Trace* t, WaitAfterStop wait) {
+  co_await NextFrame{};
+  s->Stop(*self);
+  switch (wait) {
+    case WaitAfterStop::Frame:
+      co_await NextFrame{};
+      break;
+    case WaitAfterStop::Physics:
+      co_await NextPhysicsStep{};
+      break;
+    case WaitAfterStop::Seconds:
+      co_await WaitForSeconds{0.0f};
+      break;
+    case WaitAfterStop::EndedHandle:
+      co_await Coroutine{};
+      break;
+    case WaitAfterStop::NestedThatEndsAtOnce:
+      co_await Child(t, "nested", 0);
+      break;
+    case WaitAfterStop::NestedThatWaits:
+      co_await Child(t, "nested", 1);
+      break;
+  }
+  t->push_back("went on");
+}
+
+TEST_F(RoutineTest, StoppedBodyGoesNoFurtherThanItsNextWaitWhateverTheWait) {
+  for (const WaitAfterStop wait : {WaitAfterStop::Frame, WaitAfterStop::Physics, WaitAfterStop::Seconds,
+                                   WaitAfterStop::EndedHandle, WaitAfterStop::NestedThatEndsAtOnce,
+                                   WaitAfterStop::NestedThatWaits}) {
+    SCOPED_TRACE(static_cast<int>(wait));
+    trace.clear();
+    Coroutine self;
+    self = scheduler.Start(1, StopSelfThenWait(&scheduler, &self, &trace, wait));
+    Frame();
+    scheduler.ResumePhysicsStep();
+    Frame();
+    EXPECT_TRUE(trace.empty());  // neither went on nor started a nested body
+    EXPECT_EQ(scheduler.Count(), 0u);
+  }
+}
+
 Routine StopAndReplace(RoutineScheduler* s, const Coroutine* victim, Trace* t) {
   co_await NextFrame{};
   s->Stop(*victim);
@@ -507,6 +552,31 @@ TEST_F(RoutineTest, NestedRoutineStoppedInItsFirstStepNeverResumesItsParent) {
   Frame();
   EXPECT_EQ(trace, (Trace{"child", "child"}));
   EXPECT_EQ(scheduler.Count(), 0u);
+}
+
+Routine StopsParentThenEnds(RoutineScheduler* s, const Coroutine* parent, Trace* t, int frames) {
+  for (int i = 0; i < frames; ++i) co_await NextFrame{};
+  s->Stop(*parent);
+  t->push_back("child end");
+}
+
+Routine ParentStoppedByChild(RoutineScheduler* s, const Coroutine* self, Trace* t, int childFrames) {
+  co_await NextFrame{};  // the handle is known from here on
+  co_await StopsParentThenEnds(s, self, t, childFrames);
+  t->push_back("parent never goes on");
+}
+
+TEST_F(RoutineTest, NestedRoutineThatStopsItsParentAndEndsDoesNotResumeIt) {
+  for (const int childFrames : {0, 1}) {
+    SCOPED_TRACE(childFrames);
+    trace.clear();
+    Coroutine parent;
+    parent = scheduler.Start(1, ParentStoppedByChild(&scheduler, &parent, &trace, childFrames));
+    Frame();
+    Frame();
+    EXPECT_EQ(trace, (Trace{"child end"}));
+    EXPECT_EQ(scheduler.Count(), 0u);
+  }
 }
 
 TEST_F(RoutineTest, StopAllEndsEveryRoutineOfTheHostAndNoOther) {
@@ -577,6 +647,46 @@ TEST_F(RoutineTest, CallbackStoppingAllOfItsHostFromInsideARunningRoutine) {
     Frame();
     EXPECT_EQ(trace.size(), 1u);
   }
+}
+
+// A local whose destructor calls back into the scheduler, as a body's cleanup may do.
+class OnExit {
+ public:
+  explicit OnExit(std::function<void()> f) : f_(std::move(f)) {}
+  OnExit(const OnExit&) = delete;
+  OnExit& operator=(const OnExit&) = delete;
+  ~OnExit() { f_(); }
+
+ private:
+  std::function<void()> f_;
+};
+
+Routine CleansUpThroughTheScheduler(std::function<void()> cleanup) {
+  OnExit exit(std::move(cleanup));
+  for (;;) co_await NextFrame{};
+}
+
+TEST_F(RoutineTest, DestructorOfALocalMayStopAndStartRoutines) {
+  const Coroutine other = scheduler.Start(2, Forever(&destroyed, &steps));
+  scheduler.Start(1, CleansUpThroughTheScheduler([this, other] {
+    scheduler.Stop(other);
+    scheduler.Start(3, Steps(&trace, "cleanup", 1));
+  }));
+  scheduler.StopAll(1);
+  EXPECT_TRUE(other.IsDone());
+  EXPECT_EQ(destroyed, 1);
+  EXPECT_EQ(trace, (Trace{"cleanup0"}));
+  EXPECT_EQ(scheduler.Count(), 1u);
+
+  // While the scheduler itself goes, such calls are ignored.
+  auto local = std::make_unique<RoutineScheduler>(clock);
+  RoutineScheduler* raw = local.get();
+  local->Start(1, CleansUpThroughTheScheduler([raw, this] {
+    raw->StopAll(1);
+    raw->Start(1, Steps(&trace, "late", 1));
+  }));
+  local.reset();
+  EXPECT_EQ(trace, (Trace{"cleanup0"}));
 }
 
 // --- failures -----------------------------------------------------------------------------------
