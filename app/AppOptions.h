@@ -1,0 +1,32 @@
+#pragma once
+// Command line of the game executable.
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace didozi {
+
+struct AppOptions {
+  bool headless = false;
+  std::optional<double> seconds;     // game time to run; windowed runs until closed without it
+  double fps = 60.0;                 // fixed frame time 1/fps for headless and screenshot runs
+  std::optional<unsigned> seed;
+  std::string prefsFile;             // empty: the platform's preferences folder
+  std::vector<std::pair<std::string, std::string>> prefs;
+  std::string inputFile;
+  std::string logFile;
+  std::string dumpFile;
+  std::string screenshotFile;
+  int windowWidth = 540, windowHeight = 960;
+  std::string contentDir;
+  std::string command;               // subcommand, empty for a plain run
+  std::vector<std::string> commandArgs;
+  bool help = false;
+};
+
+// Throws std::invalid_argument with a message for a wrong option.
+AppOptions ParseOptions(int argc, char** argv);
+const char* Usage();
+
+}  // namespace didozi
