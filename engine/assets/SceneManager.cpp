@@ -5,6 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneSerializer.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
@@ -49,6 +50,25 @@ void Load(int buildIndex, const std::string& name, const std::function<void(Scen
   S().loaded.Invoke(scene, LoadSceneMode::Single);
 }
 
+// Builds the new scene aside first, so that a malformed file leaves the running scene alone.
+void LoadFileScene(const std::string& path, int buildIndex, const std::string& fallbackName) {
+  nlohmann::json doc = SceneSerializer::ReadFile(path);
+  std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
+                                                                                       : fallbackName;
+  auto staging = std::make_unique<Scene>(name, buildIndex);
+  staging->MarkNotRunning();
+  SceneSerializer::BuildScene(doc, *staging, path);
+  Load(buildIndex, name, [&](Scene& scene) {
+    scene.SetPath(path);
+    while (!staging->roots().empty()) {
+      auto owned = staging->RemoveRoot(staging->roots().front().get());
+      GameObject& go = *owned;
+      scene.AddRoot(std::move(owned));
+      go.SetSceneRecursive(&scene);
+    }
+  });
+}
+
 void LoadEntry(int buildIndex) {
   auto it = S().entries.find(buildIndex);
   if (it == S().entries.end()) {
@@ -61,13 +81,7 @@ void LoadEntry(int buildIndex) {
     return;
   }
   std::string path = Resolve(entry.file);
-  nlohmann::json doc = SceneSerializer::ReadFile(path);  // throws before the old scene goes
-  std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                                       : entry.name;
-  Load(buildIndex, name, [&](Scene& scene) {
-    scene.SetPath(path);
-    SceneSerializer::BuildScene(doc, scene, path);
-  });
+  LoadFileScene(path, buildIndex, entry.name);
 }
 
 }  // namespace
@@ -107,15 +121,7 @@ void SceneManager::LoadScene(std::string_view name) {
 
 void SceneManager::LoadSceneNow(int buildIndex) { LoadEntry(buildIndex); }
 
-void SceneManager::LoadSceneFile(const std::string& path, int buildIndex) {
-  nlohmann::json doc = SceneSerializer::ReadFile(path);
-  std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
-                                                                                       : NameOfFile(path);
-  Load(buildIndex, name, [&](Scene& scene) {
-    scene.SetPath(path);
-    SceneSerializer::BuildScene(doc, scene, path);
-  });
-}
+void SceneManager::LoadSceneFile(const std::string& path, int buildIndex) { LoadFileScene(path, buildIndex, NameOfFile(path)); }
 
 Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return S().loaded; }
 Event<Scene&>& SceneManager::sceneUnloaded() { return S().unloaded; }

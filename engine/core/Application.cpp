@@ -19,6 +19,8 @@ struct AppState {
   std::string persistentDataPath = ".";
   Event<> quitting_event;
   Event<> started_event;
+  Event<bool> paused_event;
+  Event<bool> focus_event;
   int width = 1080, height = 1920;
   float dpi = 160.0f;
   bool safeAreaSet = false;
@@ -54,13 +56,18 @@ void Application::SetPaused(bool paused) {
   if (S().paused == paused) return;
   S().paused = paused;
   if (auto* rt = Runtime::CurrentOrNull()) rt->BroadcastApplicationPause(paused);
+  S().paused_event.Invoke(paused);
 }
 
 void Application::SetFocused(bool focused) {
   if (S().focused == focused) return;
   S().focused = focused;
   if (auto* rt = Runtime::CurrentOrNull()) rt->BroadcastApplicationFocus(focused);
+  S().focus_event.Invoke(focused);
 }
+
+Event<bool>& Application::paused() { return S().paused_event; }
+Event<bool>& Application::focusChanged() { return S().focus_event; }
 
 std::string Application::persistentDataPath() { return S().persistentDataPath; }
 void Application::SetPersistentDataPath(std::string path) { S().persistentDataPath = std::move(path); }

@@ -33,6 +33,9 @@ class Application {
   // The app reports its window's focus and minimised state; behaviours hear OnApplicationPause.
   static void SetPaused(bool paused);
   static void SetFocused(bool focused);
+  // Raised after the behaviours heard OnApplicationPause / OnApplicationFocus.
+  static Event<bool>& paused();
+  static Event<bool>& focusChanged();
 
   static std::string persistentDataPath();
   static void SetPersistentDataPath(std::string path);

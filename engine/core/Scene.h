@@ -29,6 +29,8 @@ class Scene {
   // A root object by name, or a path "Root/Child".
   GameObject* Find(std::string_view path) const;
 
+  // Engine-internal: a scene built aside (templates, a scene being loaded) never wakes its objects.
+  void MarkNotRunning() { loaded_ = false; }
   // Engine-internal: ownership moves of root objects.
   void AddRoot(std::unique_ptr<GameObject> go, int index = -1);
   std::unique_ptr<GameObject> RemoveRoot(GameObject* go);

@@ -138,8 +138,12 @@ TEST_F(SceneFiles, TemplatesLoadByKeyAndSceneInstancesTakeOverrides) {
 TEST_F(SceneFiles, MalformedFilesNameTheFileAndWhere) {
   Write("scenes/Bad.scene.json", R"({"name": "Bad", "objects": [{"name": "A", "components": [{"type": "Step", "label": 5}]}]})");
   Write("scenes/Broken.scene.json", R"({"name": "Broken", "objects": [)");
+  Write("scenes/Level.scene.json", kLevel);
   engine::testing::Harness h;
-  engine::SceneManager::SetBuildScenes({"scenes/Bad.scene.json", "scenes/Broken.scene.json", "scenes/Missing.scene.json"});
+  engine::SceneManager::SetBuildScenes({"scenes/Bad.scene.json", "scenes/Broken.scene.json", "scenes/Missing.scene.json",
+                                        "scenes/Level.scene.json"});
+  h.LoadScene(3);
+  engine::Ref<engine::GameObject> world(engine::GameObject::Find("World"));
   for (int i = 0; i < 3; ++i) {
     try {
       h.LoadScene(i);
@@ -150,7 +154,9 @@ TEST_F(SceneFiles, MalformedFilesNameTheFileAndWhere) {
       if (i == 0) EXPECT_NE(what.find("objects[0].components[0].label"), std::string::npos) << what;
       if (i == 1) EXPECT_NE(what.find("byte"), std::string::npos) << what;
     }
+    EXPECT_TRUE(world) << "a failed load must leave the running scene alone";
   }
+  EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level");
 }
 
 TEST_F(SceneFiles, AsyncLoadCompletesOnALaterFrame) {
