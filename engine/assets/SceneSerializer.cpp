@@ -165,6 +165,13 @@ void Finish(BuildState& st) {
     if (Object* o = Object::Resolve(h)) o->OnFieldsChanged();
 }
 
+// Every error names the file it came from, once.
+[[noreturn]] void RethrowNamingSource(const JsonError& e, const std::string& source) {
+  std::string what = e.what();
+  if (what.rfind(source, 0) == 0) throw e;
+  throw JsonError(source + ": " + what);
+}
+
 }  // namespace
 
 nlohmann::json SceneSerializer::ReadFile(const std::string& path) {
@@ -198,9 +205,7 @@ void SceneSerializer::BuildScene(const nlohmann::json& doc, Scene& scene, const 
     st.ctx.path.pop_back();
     Finish(st);
   } catch (const JsonError& e) {
-    std::string what = e.what();
-    if (what.rfind(source, 0) == 0) throw;
-    throw JsonError(source + ": " + what);
+    RethrowNamingSource(e, source);
   }
 }
 
@@ -216,9 +221,7 @@ std::unique_ptr<GameObject> SceneSerializer::BuildTemplate(const nlohmann::json&
     Finish(st);
     return go;
   } catch (const JsonError& e) {
-    std::string what = e.what();
-    if (what.rfind(source, 0) == 0) throw;
-    throw JsonError(source + ": " + what);
+    RethrowNamingSource(e, source);
   }
 }
 
