@@ -1,0 +1,259 @@
+#include "engine/anim/Tween.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+namespace detail {
+
+struct TweenState {
+  enum class Kind { MoveLocal, Move, RotateLocal, ScaleLocal, Value };
+  Kind kind = Kind::Value;
+  Ref<Transform> target;
+  RefBase link;
+  Vector3 to, from, change;
+  float fromValue = 0.0f, toValue = 0.0f;
+  std::function<void(float)> onUpdate;
+  std::function<void()> onComplete;
+  float duration = 0.0f;
+  float delay = 0.0f;
+  double elapsed = 0.0;
+  Ease ease = Ease::OutQuad;
+  RotateMode rotateMode = RotateMode::Fast;
+  bool unscaled = false;
+  bool started = false;
+  bool alive = true;
+  bool complete = false;
+
+  bool TargetGone() const {
+    if (kind != Kind::Value && !target) return true;
+    return link.WasAssigned() && !link.object();
+  }
+
+  void Begin() {
+    started = true;
+    Transform* t = target.get();
+    switch (kind) {
+      case Kind::MoveLocal: from = t->localPosition(); change = to - from; break;
+      case Kind::Move: from = t->position(); change = to - from; break;
+      case Kind::ScaleLocal: from = t->localScale(); change = to - from; break;
+      case Kind::RotateLocal: {
+        from = t->localEulerAngles();
+        for (int a = 0; a < 3; ++a) {
+          float end = to[a];
+          if (rotateMode == RotateMode::Fast) {
+            if (end > 360.0f) end = std::fmod(end, 360.0f);
+            float c = end - from[a];
+            float mag = std::fabs(c);
+            if (mag > 180.0f) c = c > 0 ? -(360.0f - mag) : 360.0f - mag;
+            change[a] = c;
+          } else {
+            change[a] = end - from[a];
+          }
+        }
+        break;
+      }
+      case Kind::Value: break;
+    }
+  }
+
+  // Sets the value at eased fraction e (1 = the end, set exactly).
+  void Apply(float e, bool end) {
+    Transform* t = target.get();
+    switch (kind) {
+      case Kind::MoveLocal: t->SetLocalPosition(end ? to : from + change * e); break;
+      case Kind::Move: t->SetPosition(end ? to : from + change * e); break;
+      case Kind::ScaleLocal: t->SetLocalScale(end ? to : from + change * e); break;
+      case Kind::RotateLocal: t->SetLocalEulerAngles(from + change * e); break;
+      case Kind::Value:
+        if (onUpdate) onUpdate(end ? toValue : fromValue + (toValue - fromValue) * e);
+        break;
+    }
+  }
+
+  void Finish() {
+    alive = false;
+    complete = true;
+    if (onComplete) {
+      auto done = std::move(onComplete);
+      onComplete = nullptr;
+      done();
+    }
+  }
+
+  // One frame of `dt` seconds.
+  void Step(float dt) {
+    if (delay > 0.0f) {
+      delay -= dt;
+      if (delay > 0.0f) return;
+      dt = -delay;
+      delay = 0.0f;
+    }
+    if (!started) Begin();
+    elapsed += dt;
+    const bool end = duration <= 0.0f || elapsed >= duration;
+    const float p = end ? 1.0f : static_cast<float>(elapsed / duration);
+    Apply(EaseValue(ease, p), end);
+    if (end && alive) Finish();
+  }
+};
+
+}  // namespace detail
+
+using detail::TweenState;
+
+TweenRunner::TweenRunner() = default;
+TweenRunner::~TweenRunner() = default;
+
+void TweenRunner::BeginFrame() {
+  if (tweens_.empty()) return;
+  const float scaled = Time::deltaTime();
+  const float unscaled = Time::unscaledDeltaTime();
+  // Tweens started by a callback during this pass wait for the next frame.
+  const std::size_t n = tweens_.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    std::shared_ptr<TweenState> s = tweens_[i];
+    if (!s->alive) continue;
+    if (s->TargetGone()) {
+      s->alive = false;
+      continue;
+    }
+    s->Step(s->unscaled ? unscaled : scaled);
+  }
+  std::erase_if(tweens_, [](const std::shared_ptr<TweenState>& s) { return !s->alive; });
+}
+
+std::size_t TweenRunner::activeCount() const {
+  return static_cast<std::size_t>(
+      std::count_if(tweens_.begin(), tweens_.end(), [](const auto& s) { return s->alive && !s->TargetGone(); }));
+}
+
+void TweenRunner::KillAll() {
+  for (auto& s : tweens_) s->alive = false;
+  tweens_.clear();
+}
+
+Tween Tween::Start(std::shared_ptr<TweenState> s) {
+  Runtime::Current().GetSubsystem<TweenRunner>().tweens_.push_back(s);
+  return Tween(s);
+}
+
+namespace {
+
+std::shared_ptr<TweenState> Make(TweenState::Kind kind, Transform& target, const Vector3& to, float duration, Ease ease) {
+  auto s = std::make_shared<TweenState>();
+  s->kind = kind;
+  s->target = &target;
+  s->to = to;
+  s->duration = duration;
+  s->ease = ease;
+  return s;
+}
+
+}  // namespace
+
+Tween Tween::MoveLocal(Transform& target, const Vector3& to, float duration, Ease ease) {
+  return Start(Make(TweenState::Kind::MoveLocal, target, to, duration, ease));
+}
+
+Tween Tween::Move(Transform& target, const Vector3& to, float duration, Ease ease) {
+  return Start(Make(TweenState::Kind::Move, target, to, duration, ease));
+}
+
+Tween Tween::RotateLocal(Transform& target, const Vector3& toEuler, float duration, Ease ease, RotateMode mode) {
+  auto s = Make(TweenState::Kind::RotateLocal, target, toEuler, duration, ease);
+  s->rotateMode = mode;
+  return Start(std::move(s));
+}
+
+Tween Tween::ScaleLocal(Transform& target, const Vector3& to, float duration, Ease ease) {
+  return Start(Make(TweenState::Kind::ScaleLocal, target, to, duration, ease));
+}
+
+Tween Tween::Value(float from, float to, float duration, Ease ease, std::function<void(float)> onUpdate) {
+  auto s = std::make_shared<TweenState>();
+  s->kind = TweenState::Kind::Value;
+  s->fromValue = from;
+  s->toValue = to;
+  s->duration = duration;
+  s->ease = ease;
+  s->onUpdate = std::move(onUpdate);
+  return Start(std::move(s));
+}
+
+std::shared_ptr<TweenState> Tween::Live() const {
+  auto s = state_.lock();
+  return s && s->alive ? s : nullptr;
+}
+
+Tween& Tween::OnComplete(std::function<void()> done) {
+  if (auto s = Live()) s->onComplete = std::move(done);
+  return *this;
+}
+
+Tween& Tween::SetDelay(float seconds) {
+  if (auto s = Live(); s && !s->started) s->delay = std::max(0.0f, seconds);
+  return *this;
+}
+
+Tween& Tween::SetUnscaledTime(bool unscaled) {
+  if (auto s = Live()) s->unscaled = unscaled;
+  return *this;
+}
+
+Tween& Tween::SetLink(const Object& owner) {
+  if (auto s = Live()) s->link.SetObject(&owner);
+  return *this;
+}
+
+void Tween::Kill(bool complete) {
+  auto s = Live();
+  if (!s) return;
+  if (complete && !s->TargetGone()) {
+    if (!s->started) s->Begin();
+    s->Apply(1.0f, true);
+    if (s->alive) s->Finish();
+  }
+  s->alive = false;
+}
+
+bool Tween::isActive() const {
+  auto s = Live();
+  return s && !s->TargetGone();
+}
+
+bool Tween::isComplete() const {
+  auto s = state_.lock();
+  return s && s->complete;
+}
+
+float Tween::elapsed() const {
+  auto s = state_.lock();
+  return s ? static_cast<float>(std::min<double>(s->elapsed, s->duration)) : 0.0f;
+}
+
+float Tween::duration() const {
+  auto s = state_.lock();
+  return s ? s->duration : 0.0f;
+}
+
+int Tween::KillAll(const Transform& target, bool complete) {
+  Runtime* rt = Runtime::CurrentOrNull();
+  TweenRunner* runner = rt ? rt->FindSubsystem<TweenRunner>() : nullptr;
+  if (!runner) return 0;
+  int n = 0;
+  // Completion callbacks may start tweens: walk a copy.
+  auto all = runner->tweens_;
+  for (auto& s : all)
+    if (s->alive && s->target.get() == &target) {
+      Tween(s).Kill(complete);
+      ++n;
+    }
+  return n;
+}
+
+}  // namespace engine
