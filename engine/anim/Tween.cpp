@@ -69,20 +69,28 @@ struct TweenState {
       case Kind::Move: t->SetPosition(end ? to : from + change * e); break;
       case Kind::ScaleLocal: t->SetLocalScale(end ? to : from + change * e); break;
       case Kind::RotateLocal: t->SetLocalEulerAngles(from + change * e); break;
-      case Kind::Value:
-        if (onUpdate) onUpdate(end ? toValue : fromValue + (toValue - fromValue) * e);
+      case Kind::Value: {
+        if (!onUpdate) break;
+        // Held outside the state while it runs: the callback may kill its own tween.
+        auto f = std::move(onUpdate);
+        f(end ? toValue : fromValue + (toValue - fromValue) * e);
+        if (alive && !onUpdate) onUpdate = std::move(f);
         break;
+      }
     }
   }
 
   void Finish() {
-    alive = false;
     complete = true;
-    if (onComplete) {
-      auto done = std::move(onComplete);
-      onComplete = nullptr;
-      done();
-    }
+    auto done = std::move(onComplete);
+    End();
+    if (done) done();
+  }
+
+  void End() {
+    alive = false;
+    onComplete = nullptr;
+    onUpdate = nullptr;
   }
 
   // One frame of `dt` seconds.
@@ -119,7 +127,7 @@ void TweenRunner::BeginFrame() {
     std::shared_ptr<TweenState> s = tweens_[i];
     if (!s->alive) continue;
     if (s->TargetGone()) {
-      s->alive = false;
+      s->End();
       continue;
     }
     s->Step(s->unscaled ? unscaled : scaled);
@@ -133,8 +141,9 @@ std::size_t TweenRunner::activeCount() const {
 }
 
 void TweenRunner::KillAll() {
-  for (auto& s : tweens_) s->alive = false;
+  auto all = std::move(tweens_);
   tweens_.clear();
+  for (auto& s : all) s->End();
 }
 
 Tween Tween::Start(std::shared_ptr<TweenState> s) {
@@ -185,10 +194,7 @@ Tween Tween::Value(float from, float to, float duration, Ease ease, std::functio
   return Start(std::move(s));
 }
 
-std::shared_ptr<TweenState> Tween::Live() const {
-  auto s = state_.lock();
-  return s && s->alive ? s : nullptr;
-}
+std::shared_ptr<TweenState> Tween::Live() const { return state_ && state_->alive ? state_ : nullptr; }
 
 Tween& Tween::OnComplete(std::function<void()> done) {
   if (auto s = Live()) s->onComplete = std::move(done);
@@ -218,7 +224,7 @@ void Tween::Kill(bool complete) {
     s->Apply(1.0f, true);
     if (s->alive) s->Finish();
   }
-  s->alive = false;
+  s->End();
 }
 
 bool Tween::isActive() const {
@@ -226,20 +232,13 @@ bool Tween::isActive() const {
   return s && !s->TargetGone();
 }
 
-bool Tween::isComplete() const {
-  auto s = state_.lock();
-  return s && s->complete;
-}
+bool Tween::isComplete() const { return state_ && state_->complete; }
 
 float Tween::elapsed() const {
-  auto s = state_.lock();
-  return s ? static_cast<float>(std::min<double>(s->elapsed, s->duration)) : 0.0f;
+  return state_ ? static_cast<float>(std::min<double>(state_->elapsed, state_->duration)) : 0.0f;
 }
 
-float Tween::duration() const {
-  auto s = state_.lock();
-  return s ? s->duration : 0.0f;
-}
+float Tween::duration() const { return state_ ? state_->duration : 0.0f; }
 
 int Tween::KillAll(const Transform& target, bool complete) {
   Runtime* rt = Runtime::CurrentOrNull();

@@ -9,7 +9,8 @@
 // the start of the frame (game time, or unscaled time on request) and sets the exact end value
 // on its last step, then runs OnComplete once. A tween whose target (or linked object) has
 // been destroyed ends quietly, without OnComplete. `Tween` is a handle: dropping it does not
-// stop the tween, and it reads as inactive once the tween has ended.
+// stop the tween, and it reads as inactive once the tween has ended. A tween lets go of its
+// callbacks when it ends, so a handle captured in them does not keep anything alive.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -60,10 +61,10 @@ class Tween {
   static int KillAll(const Transform& target, bool complete = false);
 
  private:
-  explicit Tween(std::shared_ptr<detail::TweenState> s) : state_(s) {}
+  explicit Tween(std::shared_ptr<detail::TweenState> s) : state_(std::move(s)) {}
   std::shared_ptr<detail::TweenState> Live() const;
   static Tween Start(std::shared_ptr<detail::TweenState> s);
-  std::weak_ptr<detail::TweenState> state_;
+  std::shared_ptr<detail::TweenState> state_;
 };
 
 // Advances every running tween of the runtime, at the start of each frame.
