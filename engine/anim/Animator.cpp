@@ -83,13 +83,20 @@ void Animator::WarnOnce(const std::string& text) const {
 
 void Animator::SetController(AnimatorController* controller) {
   controller_ = AssetRef<AnimatorController>(controller);
+  missingKey_.clear();
   if (controller) controller->Prepare();
   Bind(controller);
   if (controller && isActiveAndEnabled()) EnterState(controller->defaultStateIndex(), 0.0);
 }
 
 AnimatorController* Animator::Bound() {
-  AnimatorController* c = controller_.get();
+  // A key without an asset is looked up once, not every frame.
+  const std::string& key = controller_.key();
+  AnimatorController* c = nullptr;
+  if (key.empty() || key != missingKey_) {
+    c = controller_.get();
+    if (!c && !key.empty()) missingKey_ = key;
+  }
   // A bound controller that has been destroyed reads as null but was assigned: unbind then.
   if (c == boundController_.get() && (c || !boundController_.WasAssigned())) return c;
   Bind(c);
@@ -121,14 +128,16 @@ void Animator::ResetParameters(const AnimatorController& c) {
 }
 
 void Animator::Rebind() {
-  AnimatorController* c = controller_.get();
-  Bind(c);
-  if (c && isActiveAndEnabled()) EnterState(c->defaultStateIndex(), 0.0);
+  missingKey_.clear();
+  boundController_.Reset();
+  AnimatorController* c = Bound();  // binds afresh after the reset
+  if (!c) Bind(nullptr);
+  else if (isActiveAndEnabled()) EnterState(c->defaultStateIndex(), 0.0);
 }
 
 void Animator::OnFieldsChanged() {
-  // A controller named anew is bound on next use.
-  if (controller_.get() != boundController_.get()) state_ = -1;
+  // A controller named anew is looked up and bound on next use.
+  missingKey_.clear();
 }
 
 void Animator::OnEnable() {

@@ -145,6 +145,7 @@ class Animator : public MonoBehaviour {
   bool keepStateOnDisable_ = false;
 
   Ref<AnimatorController> boundController_;
+  std::string missingKey_;
   std::vector<ParameterValue> params_;
   int state_ = -1;
   double time_ = 0.0;         // seconds into the state (state speed applied)

@@ -144,7 +144,7 @@ TEST_F(AnimatorFixture, SpeedZeroFreezesStateAndPose) {
   h.Step(120);
   EXPECT_FLOAT_EQ(Norm(a), n);
   EXPECT_FLOAT_EQ(a.transform().localPosition().x, x);
-  // Triggers still switch a frozen animator, as the camera's stop relies on nothing else moving.
+  // A frozen animator still takes its transitions; only time stands still.
   a.SetTrigger("Back");
   h.Step();
   EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Back"));
@@ -519,6 +519,22 @@ TEST_F(ControllerFiles, MalformedControllersAreReportedWithTheirPlace) {
   engine::testing::Harness h;
   EXPECT_EQ(engine::Assets::Load<AnimatorController>("Broken"), nullptr);
   EXPECT_TRUE(h.log().Contains("Broken.controller.json"));
+}
+
+TEST_F(ControllerFiles, MissingControllerIsLookedUpOnceAndLaterFieldsTryAgain) {
+  Write("data/Fader.controller.json", kFader);
+  engine::testing::Harness h;
+  h.NewScene();
+  auto& a = h.Create("Fader").AddComponent<Animator>();
+  engine::JsonUtility::FromJsonOverwrite(R"({"controller": "Nope"})", a);
+  h.Step(30);
+  a.SetTrigger("FadeOut");
+  EXPECT_EQ(h.log().Count("no asset 'Nope'"), 1u);
+  EXPECT_FALSE(a.isInitialized());
+  engine::JsonUtility::FromJsonOverwrite(R"({"controller": "Fader"})", a);
+  h.Step();
+  EXPECT_TRUE(a.isInitialized());
+  EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("FadeIn"));
 }
 
 TEST_F(ControllerFiles, DanglingNamesAreLoggedWhenPrepared) {
