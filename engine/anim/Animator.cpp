@@ -604,7 +604,7 @@ void Animator::Apply(const AnimatorController& c) {
       case Bindings::Kind::Field: {
         Component* comp = o.component.get();
         if (!comp) break;
-        void* obj = static_cast<Object*>(comp);
+        void* obj = comp->descriptor().Self(*comp);
         nlohmann::json current;
         WriteContext wc;
         o.field->write(current, obj, wc);

@@ -24,6 +24,7 @@ struct Registry {
   std::vector<std::pair<std::string, std::function<std::unique_ptr<GameObject>(std::string_view)>>> builders;
   std::map<std::string, std::function<std::unique_ptr<Object>(const std::string&)>> loaders;
   std::vector<std::unique_ptr<Object>> adopted;
+  unsigned generation = 0;
 };
 
 Registry& R() {
@@ -66,6 +67,7 @@ std::string ExtensionOf(const std::string& path) {
 
 void Assets::SetContentRoot(std::string dir) {
   auto& r = R();
+  ++r.generation;
   r.root = std::move(dir);
   r.indexed = false;
   r.files.clear();
@@ -91,8 +93,11 @@ Scene& Assets::TemplateScene() {
   return *r.templateScene;
 }
 
+unsigned Assets::Generation() { return R().generation; }
+
 void Assets::RegisterTemplate(std::string key, std::unique_ptr<GameObject> root) {
   auto& r = R();
+  ++r.generation;
   Scene& scene = TemplateScene();
   GameObject& ref = *root;
   scene.AddRoot(std::move(root));
@@ -132,6 +137,7 @@ GameObject* Assets::Template(std::string_view key) {
 }
 
 void Assets::RegisterAsset(std::string key, std::unique_ptr<Object> asset) {
+  ++R().generation;
   if (asset && asset->name().empty()) asset->SetName(key);
   R().assets[std::move(key)] = std::move(asset);
 }
@@ -186,10 +192,12 @@ bool Assets::Exists(std::string_view key) {
 }
 
 void Assets::RegisterTemplateBuilder(std::string prefix, std::function<std::unique_ptr<GameObject>(std::string_view)> build) {
+  ++R().generation;
   R().builders.emplace_back(std::move(prefix), std::move(build));
 }
 
 void Assets::RegisterLoader(std::string extension, std::function<std::unique_ptr<Object>(const std::string&)> load) {
+  ++R().generation;
   R().loaders[std::move(extension)] = std::move(load);
 }
 
@@ -205,6 +213,7 @@ void Assets::Release(const Object* obj) {
 
 void Assets::Clear() {
   auto& r = R();
+  ++r.generation;
   r.templates.clear();
   if (r.templateScene) {
     while (!r.templateScene->roots().empty()) Object::DestroyImmediate(r.templateScene->roots().back().get());

@@ -59,6 +59,8 @@ class Assets {
   // Forgets every loaded asset (tests); builders and loaders stay.
   static void Clear();
   static std::vector<std::string> Keys(std::string_view folder = {});
+  // Bumped whenever something is registered, so a failed look-up knows when to try again.
+  static unsigned Generation();
 };
 
 template <class T>
@@ -77,7 +79,12 @@ class AssetRef {
 
   const std::string& key() const { return key_; }
   T* get() const {
-    if (!cached_ && !key_.empty()) cached_ = Assets::Load<T>(key_);
+    // A missing key is looked up again only once something new was registered, so a
+    // component reading its ref every frame does not log every frame.
+    if (!cached_ && !key_.empty() && missedAt_ != Assets::Generation()) {
+      cached_ = Assets::Load<T>(key_);
+      if (!cached_) missedAt_ = Assets::Generation();
+    }
     return cached_.get();
   }
   T* operator->() const { return get(); }
@@ -88,6 +95,7 @@ class AssetRef {
  private:
   std::string key_;
   mutable Ref<T> cached_;
+  mutable unsigned missedAt_ = ~0u;
 };
 
 template <class T>

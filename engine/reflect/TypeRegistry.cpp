@@ -27,17 +27,17 @@ void TypeDescriptor::ReadFields(const nlohmann::json& j, Object& obj, ReadContex
   if (!j.is_object()) ctx.Fail("an object");
   for (auto& f : *fields) {
     auto it = j.find(f.name);
-    if (it != j.end()) f.read(*it, &obj, ctx);
+    if (it != j.end()) f.read(*it, Self(obj), ctx);
   }
 }
 
 void TypeDescriptor::WriteFields(nlohmann::json& j, const Object& obj, WriteContext& ctx) const {
   if (!j.is_object()) j = nlohmann::json::object();
-  for (auto& f : *fields) f.write(j[f.name], &obj, ctx);
+  for (auto& f : *fields) f.write(j[f.name], Self(obj), ctx);
 }
 
 void TypeDescriptor::CopyFields(Object& dst, const Object& src, RemapContext& ctx) const {
-  for (auto& f : *fields) f.copy(&dst, &src, ctx);
+  for (auto& f : *fields) f.copy(Self(dst), Self(src), ctx);
 }
 
 const FieldInfo* TypeDescriptor::FindField(std::string_view fieldName) const {

@@ -23,6 +23,10 @@ struct TypeDescriptor {
   int executionOrder = 0;        // lower first, for Awake and Start within a scene load
   const std::vector<FieldInfo>* fields = nullptr;
   std::function<std::unique_ptr<Object>()> create;  // default construction
+  // The object as its own type: field accessors work on T*, and Object need not be T's first base.
+  void* (*self)(Object*) = nullptr;
+  const void* Self(const Object& obj) const { return self ? self(const_cast<Object*>(&obj)) : &obj; }
+  void* Self(Object& obj) const { return self ? self(&obj) : &obj; }
 
   void ReadFields(const nlohmann::json& j, Object& obj, ReadContext& ctx) const;
   void WriteFields(nlohmann::json& j, const Object& obj, WriteContext& ctx) const;
@@ -57,6 +61,7 @@ class TypeRegistry {
     d->isComponent = std::is_base_of_v<Component, T>;
     if constexpr (HasExecutionOrder<T>) d->executionOrder = T::ExecutionOrder;
     d->fields = &FieldsOf<T>();
+    if constexpr (std::is_base_of_v<Object, T>) d->self = [](Object* o) -> void* { return static_cast<T*>(o); };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       d->create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };
     return Adopt(std::move(d));

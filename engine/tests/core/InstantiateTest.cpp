@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/ColorTarget.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/JsonUtility.h"
 #include "engine/core/Transform.h"
 #include "engine/testing/Harness.h"
 #include "engine/assets/SceneManager.h"
@@ -17,8 +19,18 @@ struct Linker : engine::MonoBehaviour {
   }
 };
 
+// Object is not this type's first base: field access must still find the fields.
+struct Tinted : engine::ColorTarget, engine::MonoBehaviour {
+  engine::Color tint = engine::Color::white;
+  float strength = 1;
+  engine::Color GetColor() const override { return tint; }
+  void SetColor(const engine::Color& c) override { tint = c; }
+  static void Reflect(engine::TypeInfo<Tinted>& t) { t.Field("tint", &Tinted::tint).Field("strength", &Tinted::strength); }
+};
+
 }  // namespace coretest
 ENGINE_REGISTER_TYPE(coretest::Linker)
+ENGINE_REGISTER_TYPE(coretest::Tinted)
 
 namespace {
 using coretest::Linker;
@@ -112,4 +124,23 @@ TEST(Find, QueriesSeeActiveObjectsUnlessAskedAndTagsWork) {
   EXPECT_EQ(b.GetComponentInParent<Linker>(), b.GetComponent<Linker>());
 }
 
+}  // namespace
+
+namespace {
+TEST(Instantiate, FieldsOfTypesWithSeveralBasesCopyAndRead) {
+  engine::testing::Harness h;
+  h.NewScene();
+  auto& go = h.Create("T");
+  auto& t = go.AddComponent<coretest::Tinted>();
+  t.strength = 3;
+  t.tint = engine::Color::red;
+  auto& copy = engine::Object::Instantiate(go);
+  auto* ct = copy.GetComponent<coretest::Tinted>();
+  EXPECT_EQ(ct->strength, 3);
+  EXPECT_EQ(ct->tint.g, 0);
+  engine::Component& asComponent = *ct;
+  engine::JsonUtility::FromJsonOverwrite(R"({"strength": 5})", asComponent);
+  EXPECT_EQ(ct->strength, 5);
+  EXPECT_EQ(ct->tint.r, 1);
+}
 }  // namespace
