@@ -1,0 +1,70 @@
+#pragma once
+// Triangle meshes: the built-in primitives (Cube, Sphere, Cylinder, Capsule, Plane, Quad, with
+// the usual engine's sizes) and meshes built in code. Pure CPU data; the renderer uploads a
+// mesh when it first draws it and again whenever its version changes.
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/math/Bounds.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace engine {
+
+enum class PrimitiveType { Sphere = 0, Capsule = 1, Cylinder = 2, Cube = 3, Plane = 4, Quad = 5 };
+
+class Mesh : public Object {
+ public:
+  Mesh() = default;
+  explicit Mesh(std::string name) : Object(std::move(name)) {}
+
+  const std::vector<Vector3>& vertices() const { return vertices_; }
+  const std::vector<Vector3>& normals() const { return normals_; }
+  const std::vector<Vector2>& uv() const { return uv_; }
+  const std::vector<Color>& colors() const { return colors_; }
+  const std::vector<std::uint32_t>& triangles() const { return triangles_; }
+  int vertexCount() const { return static_cast<int>(vertices_.size()); }
+
+  void SetVertices(std::vector<Vector3> v);
+  void SetNormals(std::vector<Vector3> n);
+  void SetUVs(std::vector<Vector2> uv);
+  void SetColors(std::vector<Color> c);
+  // Indices into the vertices, three per triangle, clockwise seen from the front.
+  void SetTriangles(std::vector<std::uint32_t> t);
+  void Clear();
+  void RecalculateNormals();
+  void RecalculateBounds();
+
+  const Bounds& bounds() const { return bounds_; }
+  // Bumped on every change; the renderer re-uploads when it differs from what it has.
+  std::uint64_t version() const { return version_; }
+
+  // The shared built-in meshes, by primitive or by their asset key ("Cube", "Sphere", ...);
+  // null for any other key.
+  static Mesh* Builtin(PrimitiveType type);
+  static Mesh* Builtin(std::string_view key);
+  // A built-in key or an asset key.
+  static Mesh* Find(std::string_view key);
+
+  static void BuildCube(Mesh& m);
+  static void BuildSphere(Mesh& m, int longitude = 16, int latitude = 12);
+  static void BuildCylinder(Mesh& m, int segments = 20);
+  static void BuildCapsule(Mesh& m, int segments = 16, int capRings = 5);
+  static void BuildPlane(Mesh& m, int cells = 10);
+  static void BuildQuad(Mesh& m);
+
+ private:
+  void Touch() { ++version_; }
+  std::vector<Vector3> vertices_;
+  std::vector<Vector3> normals_;
+  std::vector<Vector2> uv_;
+  std::vector<Color> colors_;
+  std::vector<std::uint32_t> triangles_;
+  Bounds bounds_;
+  std::uint64_t version_ = 1;
+};
+
+}  // namespace engine

@@ -1,0 +1,544 @@
+#include "engine/render/RenderPipeline.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/mat4x4.hpp>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Font.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/RenderRegistry.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/detail/GpuDevice.h"
+
+namespace engine {
+
+using detail::GpuDevice;
+
+// ---- QuadBatch ----
+
+void QuadBatch::Use(const Texture2D* texture, std::uint32_t addedIndices) {
+  if (!commands.empty() && commands.back().texture == texture &&
+      commands.back().firstIndex + commands.back().indexCount == indices.size() - addedIndices) {
+    commands.back().indexCount += addedIndices;
+    return;
+  }
+  commands.push_back({texture, static_cast<std::uint32_t>(indices.size() - addedIndices), addedIndices});
+}
+
+void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
+                        const QuadVertex& d) {
+  auto base = static_cast<std::uint32_t>(vertices.size());
+  vertices.push_back(a);
+  vertices.push_back(b);
+  vertices.push_back(c);
+  vertices.push_back(d);
+  indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+  Use(texture, 6);
+}
+
+void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan) {
+  if (fan.size() < 3) return;
+  auto base = static_cast<std::uint32_t>(vertices.size());
+  vertices.insert(vertices.end(), fan.begin(), fan.end());
+  std::uint32_t added = 0;
+  for (std::uint32_t i = 1; i + 1 < fan.size(); ++i) {
+    indices.insert(indices.end(), {base, base + i, base + i + 1});
+    added += 3;
+  }
+  Use(texture, added);
+}
+
+// ---- passes ----
+
+namespace {
+
+struct OverlayEntry {
+  EventToken token;
+  int order;
+  RenderPipeline::OverlayPass pass;
+};
+struct WorldEntry {
+  EventToken token;
+  RenderPipeline::WorldPass pass;
+};
+struct Passes {
+  std::vector<OverlayEntry> overlays;
+  std::vector<WorldEntry> world;
+  EventToken next = 0;
+};
+Passes& P() {
+  static Passes p;
+  return p;
+}
+
+GLenum GlBlend(BlendMode m) {
+  switch (m) {
+    case BlendMode::Zero: return GL_ZERO;
+    case BlendMode::One: return GL_ONE;
+    case BlendMode::DstColor: return GL_DST_COLOR;
+    case BlendMode::SrcColor: return GL_SRC_COLOR;
+    case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendMode::DstAlpha: return GL_DST_ALPHA;
+    case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
+void SetBlend(BlendMode src, BlendMode dst) {
+  if (src == BlendMode::One && dst == BlendMode::Zero) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  // Alpha accumulates as coverage so that the frame's alpha stays meaningful.
+  glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+struct Frustum {
+  glm::vec4 planes[6];
+  explicit Frustum(const glm::mat4& m) {
+    auto row = [&](int i) { return glm::vec4(m[0][i], m[1][i], m[2][i], m[3][i]); };
+    glm::vec4 r0 = row(0), r1 = row(1), r2 = row(2), r3 = row(3);
+    planes[0] = r3 + r0;
+    planes[1] = r3 - r0;
+    planes[2] = r3 + r1;
+    planes[3] = r3 - r1;
+    planes[4] = r3 + r2;
+    planes[5] = r3 - r2;
+  }
+  bool Visible(const Bounds& b) const {
+    for (const auto& p : planes) {
+      float d = p.x * b.center.x + p.y * b.center.y + p.z * b.center.z + p.w;
+      float r = std::abs(p.x) * b.extents.x + std::abs(p.y) * b.extents.y + std::abs(p.z) * b.extents.z;
+      if (d + r < 0) return false;
+    }
+    return true;
+  }
+};
+
+bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0; }
+
+}  // namespace
+
+EventToken RenderPipeline::AddOverlayPass(OverlayPass pass, int order) {
+  auto& p = P();
+  EventToken t = ++p.next;
+  p.overlays.push_back({t, order, std::move(pass)});
+  std::stable_sort(p.overlays.begin(), p.overlays.end(),
+                   [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
+  return t;
+}
+
+EventToken RenderPipeline::AddWorldPass(WorldPass pass) {
+  auto& p = P();
+  EventToken t = ++p.next;
+  p.world.push_back({t, std::move(pass)});
+  return t;
+}
+
+void RenderPipeline::RemovePass(EventToken token) {
+  auto& p = P();
+  std::erase_if(p.overlays, [&](const OverlayEntry& e) { return e.token == token; });
+  std::erase_if(p.world, [&](const WorldEntry& e) { return e.token == token; });
+}
+
+// ---- the pipeline ----
+
+struct RenderPipeline::Impl {
+  struct Item {
+    Renderer* renderer;
+    Mesh* mesh;
+    Material* material;
+    glm::mat4 model;
+    Color color;
+    float distance;
+    int queue;
+    bool instanceable;
+  };
+  std::vector<Camera*> cameras;
+  std::vector<Item> opaque, transparent;
+  std::vector<float> instanceData;
+  std::vector<std::pair<float, SpriteRenderer*>> sprites;
+  QuadBatch quads;
+  bool fontBound = false;
+
+  struct CameraState {
+    Matrix4x4 viewProj;
+    Vector3 position, right, up, forward;
+  } cam;
+
+  void SetCameraUniforms(GpuDevice& dev, const Camera& camera);
+  void DrawSky(GpuDevice& dev, const Camera& camera, RenderStats& stats);
+  void Collect(const Camera& camera, const Frustum& frustum);
+  void DrawItems(GpuDevice& dev, std::vector<Item>& items, RenderStats& stats);
+  void ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides);
+  void DrawSprites(RenderPipeline& self, const Camera& camera);
+  void DrawParticles(RenderPipeline& self, const Camera& camera);
+};
+
+RenderPipeline::RenderPipeline() : impl_(std::make_unique<Impl>()) {}
+RenderPipeline::~RenderPipeline() = default;
+
+RenderPipeline& RenderPipeline::Current() { return Runtime::Current().GetSubsystem<RenderPipeline>(); }
+bool RenderPipeline::HasContext() { return GpuDevice::Current() && GpuDevice::Current()->ok(); }
+
+void RenderPipeline::Impl::SetCameraUniforms(GpuDevice& dev, const Camera& camera) {
+  Light* sun = RenderSettings::sun();
+  Vector3 dir = sun ? sun->transform().forward() : Vector3(0.35f, -0.8f, 0.5f).normalized();
+  Color lc = sun ? sun->color() * sun->intensity() : Color(0.6f, 0.58f, 0.55f);
+  float ai = RenderSettings::ambientIntensity();
+  Color sky = RenderSettings::ambientSkyColor() * ai;
+  Color eq = RenderSettings::ambientEquatorColor() * ai;
+  Color gr = RenderSettings::ambientGroundColor() * ai;
+  if (RenderSettings::ambientMode() != AmbientMode::Trilight) eq = gr = sky;
+  Vector3 pos = camera.transform().position();
+  for (detail::Program* p : {&dev.lit, &dev.unlit}) {
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, cam.viewProj.data());
+    if (p == &dev.lit) {
+      glUniform3f(p->U("uLightDir"), dir.x, dir.y, dir.z);
+      glUniform3f(p->U("uLightColor"), lc.r, lc.g, lc.b);
+      glUniform3f(p->U("uAmbSky"), sky.r, sky.g, sky.b);
+      glUniform3f(p->U("uAmbEquator"), eq.r, eq.g, eq.b);
+      glUniform3f(p->U("uAmbGround"), gr.r, gr.g, gr.b);
+      glUniform3f(p->U("uCameraPos"), pos.x, pos.y, pos.z);
+    }
+  }
+}
+
+void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const Camera& camera, RenderStats& stats) {
+  Material* sky = RenderSettings::skybox();
+  if (!sky) {
+    Color c = camera.backgroundColor();
+    glClearColor(c.r, c.g, c.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return;
+  }
+  glUseProgram(dev.sky.id);
+  Matrix4x4 inv = cam.viewProj.inverse();
+  glUniformMatrix4fv(dev.sky.U("uInvViewProj"), 1, GL_FALSE, inv.data());
+  Vector3 p = camera.transform().position();
+  glUniform3f(dev.sky.U("uCameraPos"), p.x, p.y, p.z);
+  Color top = sky->GetColor("_TopColor"), hor = sky->GetColor("_HorizonColor"), bot = sky->GetColor("_BottomColor");
+  if (!sky->HasColor("_HorizonColor")) hor = Color::Lerp(top, bot, 0.5f);
+  if (!sky->HasColor("_BottomColor")) bot = hor;
+  glUniform3f(dev.sky.U("uTop"), top.r, top.g, top.b);
+  glUniform3f(dev.sky.U("uHorizon"), hor.r, hor.g, hor.b);
+  glUniform3f(dev.sky.U("uBottom"), bot.r, bot.g, bot.b);
+  float e = sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 1.0f;
+  glUniform1f(dev.sky.U("uExponent"), std::max(0.05f, e));
+  glDisable(GL_DEPTH_TEST);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(dev.skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats.drawCalls;
+  ++stats.triangles;
+}
+
+void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum) {
+  opaque.clear();
+  transparent.clear();
+  sprites.clear();
+  const int mask = camera.cullingMask();
+  for (Renderer* r : RenderRegistry::renderers()) {
+    if (!InMask(mask, r->gameObject().layer())) continue;
+    if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
+      if (!sr->sprite()) continue;
+      float d = Vector3::Dot(r->transform().position() - cam.position, cam.forward);
+      sprites.emplace_back(d, sr);
+      continue;
+    }
+    auto* mr = dynamic_cast<MeshRenderer*>(r);
+    if (!mr) continue;
+    Mesh* mesh = mr->mesh();
+    if (!mesh || mesh->triangles().empty()) continue;
+    const glm::mat4& model = r->transform().localToWorldMatrix();
+    Bounds wb = TransformBounds(mesh->bounds(), model);
+    if (!frustum.Visible(wb)) continue;
+    Material* mat = r->sharedMaterial();
+    Item item{r, mesh, mat, model, mat->color(), 0.0f, mat->renderQueue(), true};
+    if (r->HasPropertyBlock()) {
+      const auto& block = r->propertyBlock();
+      const std::string& main = mat->shader().mainColorProperty();
+      for (auto& [name, value] : block.colors()) {
+        if (mat->shader().Canonical(name) == main) item.color = value;
+        else item.instanceable = false;
+      }
+      if (!block.floats().empty() || !block.textures().empty()) item.instanceable = false;
+    }
+    if (item.queue >= 2500) {
+      item.distance = Vector3::Dot(wb.center - cam.position, cam.forward);
+      transparent.push_back(item);
+    } else {
+      opaque.push_back(item);
+    }
+  }
+  std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    if (a.material != b.material) return a.material < b.material;
+    return a.mesh < b.mesh;
+  });
+  std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
+    if (a.queue != b.queue) return a.queue < b.queue;
+    return a.distance > b.distance;
+  });
+}
+
+void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides) {
+  const ShaderKind kind = m.shader().kind();
+  detail::Program& prog = kind == ShaderKind::Lit ? dev.lit : dev.unlit;
+  glUseProgram(prog.id);
+  SetBlend(m.srcBlend(), m.dstBlend());
+  glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  switch (m.cullMode()) {
+    case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+  }
+  const std::string& texName = m.shader().mainTextureProperty();
+  Texture2D* tex = m.mainTexture();
+  Color emission = m.GetColor("_EmissionColor");
+  float smooth = m.GetFloat("_Smoothness");
+  if (overrides && overrides->HasPropertyBlock()) {
+    const auto& b = overrides->propertyBlock();
+    for (auto& [name, t] : b.textures())
+      if (m.shader().Canonical(name) == texName) tex = t;
+    for (auto& [name, c] : b.colors())
+      if (m.shader().Canonical(name) == "_EmissionColor") emission = c;
+    for (auto& [name, v] : b.floats())
+      if (m.shader().Canonical(name) == "_Smoothness") smooth = v;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, dev.Texture(tex));
+  Vector2 s = m.mainTextureScale(), o = m.mainTextureOffset();
+  glUniform4f(prog.U("uST"), s.x, s.y, o.x, o.y);
+  const bool cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
+  glUniform1f(prog.U("uCutoff"), cutout ? m.GetFloat("_Cutoff") : -1.0f);
+  glUniform1f(prog.U("uPremultiply"), m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1.0f : 0.0f);
+  if (&prog == &dev.lit) {
+    glUniform3f(prog.U("uEmission"), emission.r, emission.g, emission.b);
+    glUniform1f(prog.U("uSmoothness"), Mathf::Clamp01(smooth));
+  }
+}
+
+void RenderPipeline::Impl::DrawItems(GpuDevice& dev, std::vector<Item>& items, RenderStats& stats) {
+  if (items.empty()) return;
+  instanceData.resize(items.size() * 20);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    float* d = &instanceData[i * 20];
+    const float* m = &items[i].model[0][0];
+    std::copy(m, m + 16, d);
+    const Color& c = items[i].color;
+    d[16] = c.r;
+    d[17] = c.g;
+    d[18] = c.b;
+    d[19] = c.a;
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, dev.instanceBuffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
+               GL_STREAM_DRAW);
+  const Material* boundMaterial = nullptr;
+  const Renderer* boundOverrides = nullptr;
+  std::size_t i = 0;
+  while (i < items.size()) {
+    std::size_t j = i + 1;
+    if (items[i].instanceable)
+      while (j < items.size() && items[j].instanceable && items[j].mesh == items[i].mesh &&
+             items[j].material == items[i].material)
+        ++j;
+    const Item& first = items[i];
+    const Renderer* overrides = first.instanceable ? nullptr : first.renderer;
+    if (first.material != boundMaterial || overrides != boundOverrides) {
+      ApplyMaterial(dev, *first.material, overrides);
+      boundMaterial = first.material;
+      boundOverrides = overrides;
+    }
+    detail::GpuMesh* gm = dev.Upload(*first.mesh);
+    glBindVertexArray(gm->vao);
+    glBindBuffer(GL_ARRAY_BUFFER, dev.instanceBuffer);
+    const GLsizei stride = 20 * sizeof(float);
+    const std::size_t base = i * 20 * sizeof(float);
+    for (int k = 0; k < 5; ++k) {
+      glEnableVertexAttribArray(4 + k);
+      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+      if (!gm->instanceAttribs) glVertexAttribDivisor(4 + k, 1);
+    }
+    gm->instanceAttribs = true;
+    const auto count = static_cast<GLsizei>(j - i);
+    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    ++stats.drawCalls;
+    if (count > 1) ++stats.instancedDraws;
+    stats.triangles += gm->indexCount / 3 * count;
+    stats.renderersDrawn += count;
+    i = j;
+  }
+  glBindVertexArray(0);
+}
+
+void RenderPipeline::Impl::DrawSprites(RenderPipeline& self, const Camera&) {
+  if (sprites.empty()) return;
+  std::stable_sort(sprites.begin(), sprites.end(), [](const auto& a, const auto& b) {
+    if (a.second->sortingOrder() != b.second->sortingOrder()) return a.second->sortingOrder() < b.second->sortingOrder();
+    return a.first > b.first;
+  });
+  quads.Clear();
+  for (auto& [d, sr] : sprites) {
+    Sprite* s = sr->sprite();
+    Bounds lb = sr->localBounds();
+    Vector3 mn = lb.min(), mx = lb.max();
+    const glm::mat4& m = sr->transform().localToWorldMatrix();
+    auto W = [&](float x, float y) {
+      glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
+      return Vector3(p.x, p.y, p.z);
+    };
+    Rect uv = s->uvRect();
+    float u0 = uv.xMin(), u1 = uv.xMax(), v0 = uv.yMin(), v1 = uv.yMax();
+    if (sr->flipX()) std::swap(u0, u1);
+    if (sr->flipY()) std::swap(v0, v1);
+    Color32 c(sr->color() * sr->sharedMaterial()->color());
+    quads.AddQuad(s->texture(), {W(mn.x, mn.y), c, {u0, v0}, 0}, {W(mn.x, mx.y), c, {u0, v1}, 0},
+                  {W(mx.x, mx.y), c, {u1, v1}, 0}, {W(mx.x, mn.y), c, {u1, v0}, 0});
+  }
+  self.DrawQuads(quads, cam.viewProj, true);
+}
+
+void RenderPipeline::Impl::DrawParticles(RenderPipeline& self, const Camera& camera) {
+  const int mask = camera.cullingMask();
+  for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
+    if (ps->particles().empty() || !InMask(mask, ps->gameObject().layer())) continue;
+    Sprite* s = ps->particleSprite();
+    Material* mat = ps->sharedMaterial();
+    Texture2D* tex = mat->mainTexture();
+    Rect uv = s && !tex ? s->uvRect() : Rect(0, 0, 1, 1);
+    if (!tex && s) tex = s->texture();
+    Color tint = mat->color();
+    const bool world = ps->simulationSpace == ParticleSystemSimulationSpace::World;
+    const Transform& t = ps->transform();
+    quads.Clear();
+    for (const auto& p : ps->particles()) {
+      float life = Mathf::Clamp01(p.age / p.lifetime);
+      float size = p.size * Mathf::Lerp(ps->sizeOverLifetimeStart, ps->sizeOverLifetimeEnd, life) * 0.5f;
+      Color c = p.color * Color::Lerp(ps->colorOverLifetimeStart, ps->colorOverLifetimeEnd, life) * tint;
+      Vector3 center = world ? p.position : t.TransformPoint(p.position);
+      float a = p.rotation * Mathf::Deg2Rad;
+      Vector3 r = (cam.right * std::cos(a) + cam.up * std::sin(a)) * size;
+      Vector3 u = (cam.up * std::cos(a) - cam.right * std::sin(a)) * size;
+      Color32 c32(c);
+      quads.AddQuad(tex, {center - r - u, c32, {uv.xMin(), uv.yMin()}, 0}, {center - r + u, c32, {uv.xMin(), uv.yMax()}, 0},
+                    {center + r + u, c32, {uv.xMax(), uv.yMax()}, 0}, {center + r - u, c32, {uv.xMax(), uv.yMin()}, 0});
+    }
+    self.DrawQuads(quads, cam.viewProj, true, mat->srcBlend(), mat->dstBlend());
+  }
+}
+
+void RenderPipeline::DrawQuads(const QuadBatch& batch, const Matrix4x4& mvp, bool depthTest, BlendMode src,
+                               BlendMode dst) {
+  GpuDevice* dev = GpuDevice::Current();
+  if (!dev || batch.empty()) return;
+  glBindVertexArray(dev->quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, dev->quadVbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(QuadVertex)),
+               batch.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
+               batch.indices.data(), GL_STREAM_DRAW);
+  glUseProgram(dev->quads.id);
+  glUniformMatrix4fv(dev->quads.U("uMVP"), 1, GL_FALSE, mvp.data());
+  SetBlend(src, dst);
+  if (depthTest) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_2D, dev->Texture(&Font::atlas()));
+  glActiveTexture(GL_TEXTURE0);
+  for (const auto& cmd : batch.commands) {
+    glBindTexture(GL_TEXTURE_2D, dev->Texture(cmd.texture));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+  }
+  glBindVertexArray(0);
+}
+
+void RenderPipeline::Render() {
+  GpuDevice* dev = GpuDevice::Current();
+  if (!dev || !dev->ok()) return;
+  stats_ = RenderStats();
+  frameWidth_ = std::max(1, Screen::width());
+  frameHeight_ = std::max(1, Screen::height());
+  dev->BeginFrame(frameWidth_, frameHeight_);
+
+  for (ParticleSystem* ps : RenderRegistry::particleSystems())
+    ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+
+  Impl& m = *impl_;
+  m.cameras = RenderRegistry::cameras();
+  std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  for (Camera* camera : m.cameras) {
+    Rect pr = camera->pixelRect();
+    int x = static_cast<int>(pr.x + 0.5f), y = static_cast<int>(pr.y + 0.5f);
+    int w = static_cast<int>(pr.width + 0.5f), h = static_cast<int>(pr.height + 0.5f);
+    if (w <= 0 || h <= 0) continue;
+    ++stats_.cameras;
+    glViewport(x, y, w, h);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(x, y, w, h);
+    glDepthMask(GL_TRUE);
+    const Transform& ct = camera->transform();
+    m.cam.viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
+    m.cam.position = ct.position();
+    m.cam.forward = ct.forward();
+    m.cam.right = ct.right();
+    m.cam.up = ct.up();
+    switch (camera->clearFlags()) {
+      case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        m.DrawSky(*dev, *camera, stats_);
+        break;
+      case CameraClearFlags::SolidColor: {
+        Color c = camera->backgroundColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        break;
+      }
+      case CameraClearFlags::Depth:
+        glClear(GL_DEPTH_BUFFER_BIT);
+        break;
+      case CameraClearFlags::Nothing:
+        break;
+    }
+    glDisable(GL_SCISSOR_TEST);
+    m.SetCameraUniforms(*dev, *camera);
+    m.Collect(*camera, Frustum(m.cam.viewProj.ToGlm()));
+    m.DrawItems(*dev, m.opaque, stats_);
+    m.DrawItems(*dev, m.transparent, stats_);
+    m.DrawSprites(*this, *camera);
+    m.DrawParticles(*this, *camera);
+    for (auto& e : P().world) e.pass(*this, *camera, m.cam.viewProj);
+  }
+
+  glViewport(0, 0, frameWidth_, frameHeight_);
+  for (auto& e : P().overlays) e.pass(*this);
+  dev->EndFrame();
+}
+
+}  // namespace engine

@@ -1,0 +1,27 @@
+#include "engine/render/SpriteRenderer.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace engine {
+
+Sprite* SpriteRenderer::sprite() const {
+  return ResolveAssetRef(sprite_, [](const std::string& key) { return Sprite::Find(key); });
+}
+
+Material& SpriteRenderer::fallbackMaterial() const { return *Material::Find("Sprites-Default"); }
+
+Bounds SpriteRenderer::localBounds() const {
+  Sprite* s = sprite();
+  if (!s) return Bounds();
+  Vector2 size = s->worldSize();
+  Vector2 p = s->pivot();
+  return Bounds(Vector3((0.5f - p.x) * size.x, (0.5f - p.y) * size.y, 0), Vector3(size.x, size.y, 0));
+}
+
+Bounds SpriteRenderer::bounds() const { return TransformBounds(localBounds(), transform().localToWorldMatrix()); }
+
+}  // namespace engine
+
+ENGINE_REGISTER_TYPE(engine::SpriteRenderer)

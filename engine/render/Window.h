@@ -1,0 +1,76 @@
+#pragma once
+// The app's window: an SDL window with a GL ES 3.0 context, its events fed to the engine, and
+// frames shown at the display's refresh rate. Headless runs never open one.
+//
+// The app's loop:
+//   auto window = engine::Window::Open({540, 960, "Didozi", true});
+//   if (!window) return 1;                       // the reason is in the log
+//   double last = engine::Window::Seconds();
+//   while (window->PumpEvents()) {
+//     double now = engine::Window::Seconds();
+//     runtime.Frame(now - last);
+//     last = now;
+//     window->Present();
+//   }
+//   window->SaveScreenshot("shot.png");          // the last frame drawn
+// With SDL_VIDEODRIVER=offscreen the same works with no display (Mesa's EGL).
+#include <memory>
+#include <string>
+
+namespace engine {
+
+struct WindowOptions {
+  int width = 540;
+  int height = 960;
+  std::string title = "Didozi";
+  bool resizable = true;
+  bool vsync = true;
+  // Multisampling of the frame (0 or 1: none). Smooth edges on the candy shapes.
+  int msaaSamples = 4;
+  // Not shown (tests and screenshots on a desktop).
+  bool hidden = false;
+};
+
+class Window {
+ public:
+  // Creates the window and its context, makes them current and hands the renderer its GL
+  // device; sets the screen size to the drawable size. Null, with a log line, on failure.
+  static std::unique_ptr<Window> Open(const WindowOptions& options);
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Handles pending events: pointer, touch and keys into Input (bottom-left pixels, the first
+  // touch as the mouse), size changes into Screen, focus and minimising into Application's
+  // focus and pause. False once the window is closed or the app asked to quit.
+  bool PumpEvents();
+  // Shows the frame drawn at the render step; waits for the display (or paces to its refresh
+  // rate when there is no vertical sync, as with the offscreen driver).
+  void Present();
+  // Writes the last drawn frame as a PNG (RGB); false, with a log line, when there is none.
+  bool SaveScreenshot(const std::string& path) const;
+  // Waits until the GPU has finished the frame (benchmarks).
+  void Finish() const;
+
+  // Resizes the window (tests); Screen follows at the next PumpEvents.
+  void SetSize(int width, int height);
+  int drawableWidth() const;
+  int drawableHeight() const;
+  int refreshRate() const { return refreshRate_; }
+  bool vsync() const { return vsync_; }
+  bool closed() const { return closed_; }
+
+  // Seconds on a monotonic clock, for the app's frame times.
+  static double Seconds();
+
+ private:
+  Window();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+  int refreshRate_ = 60;
+  bool vsync_ = false;
+  bool closed_ = false;
+  double lastPresent_ = 0.0;
+};
+
+}  // namespace engine

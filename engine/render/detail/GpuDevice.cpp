@@ -1,0 +1,440 @@
+#include "engine/render/detail/GpuDevice.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine::detail {
+
+namespace {
+
+GpuDevice* current = nullptr;
+
+// Meshes: position, normal, uv, colour per vertex; model matrix and colour per instance.
+const char* kMeshVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 iModel0;
+layout(location = 5) in vec4 iModel1;
+layout(location = 6) in vec4 iModel2;
+layout(location = 7) in vec4 iModel3;
+layout(location = 8) in vec4 iColor;
+uniform mat4 uViewProj;
+uniform vec4 uST;
+out vec3 vNormal;
+out vec3 vWorld;
+out vec2 vUV;
+out vec4 vColor;
+void main() {
+  mat4 m = mat4(iModel0, iModel1, iModel2, iModel3);
+  vec4 world = m * vec4(aPos, 1.0);
+  // Inverse-transpose of a rotation-and-scale matrix without its inverse: M * S^-2.
+  vec3 s2 = vec3(dot(m[0].xyz, m[0].xyz), dot(m[1].xyz, m[1].xyz), dot(m[2].xyz, m[2].xyz));
+  vNormal = mat3(m) * (aNormal / max(s2, vec3(1e-8)));
+  vWorld = world.xyz;
+  vUV = aUV * uST.xy + uST.zw;
+  vColor = aColor * iColor;
+  gl_Position = uViewProj * world;
+}
+)";
+
+// Soft forward lighting for a bright, toy-like look: wrapped diffuse so shadowed sides never go
+// black, a sky-to-ground ambient gradient, a gentle specular and a faint rim.
+const char* kLitFragment = R"(#version 300 es
+precision highp float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uBaseMap;
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbSky;
+uniform vec3 uAmbEquator;
+uniform vec3 uAmbGround;
+uniform vec3 uCameraPos;
+uniform vec3 uEmission;
+uniform float uSmoothness;
+uniform float uCutoff;
+uniform float uPremultiply;
+out vec4 fragColor;
+void main() {
+  vec4 base = texture(uBaseMap, vUV) * vColor;
+  if (base.a < uCutoff) discard;
+  vec3 n = normalize(vNormal);
+  if (!gl_FrontFacing) n = -n;
+  vec3 L = -uLightDir;
+  vec3 V = normalize(uCameraPos - vWorld);
+  float ndl = dot(n, L);
+  const float wrap = 0.45;
+  float diffuse = clamp((ndl + wrap) / (1.0 + wrap), 0.0, 1.0);
+  diffuse = diffuse * diffuse * (3.0 - 2.0 * diffuse) * 0.35 + diffuse * 0.65;
+  float up = n.y;
+  vec3 ambient = up >= 0.0 ? mix(uAmbEquator, uAmbSky, up) : mix(uAmbEquator, uAmbGround, -up);
+  vec3 H = normalize(L + V);
+  float shininess = mix(8.0, 96.0, uSmoothness);
+  float spec = pow(max(dot(n, H), 0.0), shininess) * uSmoothness * 0.45 * step(0.0, ndl);
+  float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.18;
+  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + ambient * rim + uEmission;
+  if (uPremultiply > 0.5) color *= base.a;
+  fragColor = vec4(color, base.a);
+}
+)";
+
+const char* kUnlitFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vNormal;
+in vec3 vWorld;
+in vec2 vUV;
+in vec4 vColor;
+uniform sampler2D uBaseMap;
+uniform float uCutoff;
+uniform float uPremultiply;
+out vec4 fragColor;
+void main() {
+  vec4 c = texture(uBaseMap, vUV) * vColor;
+  if (c.a < uCutoff) discard;
+  if (uPremultiply > 0.5) c.rgb *= c.a;
+  fragColor = c;
+}
+)";
+
+const char* kSkyVertex = R"(#version 300 es
+out vec2 vNdc;
+void main() {
+  // One triangle that covers the viewport.
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kSkyFragment = R"(#version 300 es
+precision highp float;
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uCameraPos;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uBottom;
+uniform float uExponent;
+out vec4 fragColor;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 dir = normalize(far.xyz / far.w - uCameraPos);
+  float y = dir.y;
+  vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent));
+  // A little noise keeps the soft gradient from banding on 8-bit screens.
+  float noise = fract(sin(dot(gl_FragCoord.xy, vec2(12.9898, 78.233))) * 43758.5453);
+  fragColor = vec4(c + (noise - 0.5) / 255.0, 1.0);
+}
+)";
+
+// Sprites, UI, particles and text in one program: mode 0 samples the sprite texture, mode 1
+// reads the font atlas as a distance field.
+const char* kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec4 aColor;
+layout(location = 2) in vec2 aUV;
+layout(location = 3) in float aMode;
+uniform mat4 uMVP;
+out vec4 vColor;
+out vec2 vUV;
+out float vMode;
+void main() {
+  vColor = aColor;
+  vUV = aUV;
+  vMode = aMode;
+  gl_Position = uMVP * vec4(aPos, 1.0);
+}
+)";
+
+const char* kQuadFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUV;
+in float vMode;
+uniform sampler2D uTex;
+uniform sampler2D uFont;
+out vec4 fragColor;
+void main() {
+  if (vMode < 0.5) {
+    fragColor = texture(uTex, vUV) * vColor;
+  } else {
+    float d = texture(uFont, vUV).r;
+    float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
+    // Bold text runs a little fatter than its font's outline (mode 1 + weight).
+    float edge = 0.5 - (vMode - 1.0);
+    float a = smoothstep(edge - w, edge + w, d);
+    fragColor = vec4(vColor.rgb, vColor.a * a);
+  }
+}
+)";
+
+GLuint Compile(GLenum type, const char* src) {
+  GLuint s = glCreateShader(type);
+  glShaderSource(s, 1, &src, nullptr);
+  glCompileShader(s);
+  GLint ok = 0;
+  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetShaderInfoLog(s, sizeof log, nullptr, log);
+    Log::Error(std::string("shader compile failed: ") + log);
+    glDeleteShader(s);
+    return 0;
+  }
+  return s;
+}
+
+bool Link(Program& p, const char* vs, const char* fs) {
+  GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
+  if (!v || !f) return false;
+  p.id = glCreateProgram();
+  glAttachShader(p.id, v);
+  glAttachShader(p.id, f);
+  glLinkProgram(p.id);
+  glDeleteShader(v);
+  glDeleteShader(f);
+  GLint ok = 0;
+  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  if (!ok) {
+    char log[2048];
+    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    Log::Error(std::string("shader link failed: ") + log);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+GLint Program::U(const char* name) {
+  auto it = uniforms.find(name);
+  if (it != uniforms.end()) return it->second;
+  GLint loc = glGetUniformLocation(id, name);
+  uniforms.emplace(name, loc);
+  return loc;
+}
+
+GpuDevice* GpuDevice::Current() { return current; }
+void GpuDevice::SetCurrent(GpuDevice* device) { current = device; }
+
+GpuDevice::GpuDevice(int msaaSamples) : samples_(msaaSamples) {
+  ok_ = BuildPrograms();
+  glGenBuffers(1, &instanceBuffer);
+  glGenBuffers(1, &quadVbo);
+  glGenBuffers(1, &quadIbo);
+  glGenVertexArrays(1, &quadVao);
+  glGenVertexArrays(1, &skyVao);
+  // The quad layout: position (3 floats), colour (4 bytes), uv (2 floats), mode (1 float).
+  glBindVertexArray(quadVao);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  const GLsizei stride = 28;
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(12));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(16));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+  glBindVertexArray(0);
+  glFrontFace(GL_CW);
+}
+
+GpuDevice::~GpuDevice() {
+  if (current == this) current = nullptr;
+  for (auto& [k, m] : meshes_) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+  }
+  for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
+  for (Program* p : {&lit, &unlit, &sky, &quads})
+    if (p->id) glDeleteProgram(p->id);
+  glDeleteBuffers(1, &instanceBuffer);
+  glDeleteBuffers(1, &quadVbo);
+  glDeleteBuffers(1, &quadIbo);
+  glDeleteVertexArrays(1, &quadVao);
+  glDeleteVertexArrays(1, &skyVao);
+  DestroyTargets();
+}
+
+bool GpuDevice::BuildPrograms() {
+  bool ok = Link(lit, kMeshVertex, kLitFragment) && Link(unlit, kMeshVertex, kUnlitFragment) &&
+            Link(sky, kSkyVertex, kSkyFragment) && Link(quads, kQuadVertex, kQuadFragment);
+  if (!ok) return false;
+  for (Program* p : {&lit, &unlit}) {
+    glUseProgram(p->id);
+    glUniform1i(p->U("uBaseMap"), 0);
+  }
+  glUseProgram(quads.id);
+  glUniform1i(quads.U("uTex"), 0);
+  glUniform1i(quads.U("uFont"), 1);
+  glUseProgram(0);
+  return true;
+}
+
+void GpuDevice::DestroyTargets() {
+  GLuint fbos[] = {msaaFbo_, resolveFbo_};
+  GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
+  glDeleteFramebuffers(2, fbos);
+  glDeleteRenderbuffers(4, rbs);
+  msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = resolveDepth_ = 0;
+}
+
+void GpuDevice::EnsureTargets(int width, int height) {
+  if (width == width_ && height == height_ && resolveFbo_) return;
+  DestroyTargets();
+  width_ = width;
+  height_ = height;
+  haveFrame_ = false;
+  auto make = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
+    glGenFramebuffers(1, &fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glGenRenderbuffers(1, &color);
+    glBindRenderbuffer(GL_RENDERBUFFER, color);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+    glGenRenderbuffers(1, &depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, depth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render target incomplete");
+  };
+  if (samples_ > 1) make(msaaFbo_, msaaColor_, msaaDepth_, samples_);
+  make(resolveFbo_, resolveColor_, resolveDepth_, 0);
+}
+
+void GpuDevice::BeginFrame(int width, int height) {
+  EnsureTargets(std::max(1, width), std::max(1, height));
+  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
+  glViewport(0, 0, width_, height_);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0, 0, 0, 1);
+  glClearDepthf(1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GpuDevice::EndFrame() {
+  if (msaaFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  haveFrame_ = true;
+}
+
+bool GpuDevice::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
+  if (!haveFrame_ || !resolveFbo_) return false;
+  width = width_;
+  height = height_;
+  rgba.resize(static_cast<std::size_t>(width) * height * 4);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL gives the bottom row first; images want the top row first.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> tmp(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = &rgba[y * row];
+    std::uint8_t* b = &rgba[(height - 1 - y) * row];
+    std::copy(a, a + row, tmp.begin());
+    std::copy(b, b + row, a);
+    std::copy(tmp.begin(), tmp.end(), b);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+  return true;
+}
+
+GpuMesh* GpuDevice::Upload(const Mesh& mesh) {
+  ObjectHandle h = mesh.handle();
+  GpuMesh& g = meshes_[h.index];
+  if (g.vao && g.generation == h.generation && g.version == mesh.version()) return &g;
+  if (!g.vao) {
+    glGenVertexArrays(1, &g.vao);
+    glGenBuffers(1, &g.vbo);
+    glGenBuffers(1, &g.ibo);
+    g.instanceAttribs = false;
+  }
+  g.generation = h.generation;
+  g.version = mesh.version();
+  const auto& v = mesh.vertices();
+  const auto& n = mesh.normals();
+  const auto& uv = mesh.uv();
+  const auto& c = mesh.colors();
+  std::vector<float> data;
+  data.reserve(v.size() * 12);
+  for (std::size_t i = 0; i < v.size(); ++i) {
+    Vector3 nn = i < n.size() ? n[i] : Vector3::up;
+    Vector2 t = i < uv.size() ? uv[i] : Vector2::zero;
+    Color col = i < c.size() ? c[i] : Color::white;
+    data.insert(data.end(), {v[i].x, v[i].y, v[i].z, nn.x, nn.y, nn.z, t.x, t.y, col.r, col.g, col.b, col.a});
+  }
+  glBindVertexArray(g.vao);
+  glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
+  const GLsizei stride = 12 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(6 * sizeof(float)));
+  glEnableVertexAttribArray(3);
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(8 * sizeof(float)));
+  // Indices that point past the vertices would read out of bounds on the GPU: drop them.
+  std::vector<std::uint32_t> idx;
+  idx.reserve(mesh.triangles().size());
+  const auto& tris = mesh.triangles();
+  for (std::size_t i = 0; i + 2 < tris.size(); i += 3)
+    if (tris[i] < v.size() && tris[i + 1] < v.size() && tris[i + 2] < v.size())
+      idx.insert(idx.end(), {tris[i], tris[i + 1], tris[i + 2]});
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(idx.size() * sizeof(std::uint32_t)), idx.data(),
+               GL_STATIC_DRAW);
+  g.indexCount = static_cast<GLsizei>(idx.size());
+  glBindVertexArray(0);
+  return &g;
+}
+
+GLuint GpuDevice::Texture(const Texture2D* texture) {
+  if (!texture) texture = Texture2D::whiteTexture();
+  ObjectHandle h = texture->handle();
+  GpuTexture& g = textures_[h.index];
+  if (g.id && g.generation == h.generation && g.version == texture->version()) return g.id;
+  if (!g.id) glGenTextures(1, &g.id);
+  g.generation = h.generation;
+  g.version = texture->version();
+  glBindTexture(GL_TEXTURE_2D, g.id);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  const bool alpha = texture->format() == TextureFormat::Alpha8;
+  if (texture->width() > 0 && texture->height() > 0)
+    glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0,
+                 alpha ? GL_RED : GL_RGBA, GL_UNSIGNED_BYTE, texture->rawData().data());
+  const bool mips = texture->mipChain() && texture->filterMode() != FilterMode::Point;
+  if (mips) glGenerateMipmap(GL_TEXTURE_2D);
+  GLint mag = texture->filterMode() == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
+  GLint min = mips ? (texture->filterMode() == FilterMode::Trilinear ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR_MIPMAP_NEAREST) : mag;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, min);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, mag);
+  GLint wrap = texture->wrapMode() == TextureWrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+  return g.id;
+}
+
+}  // namespace engine::detail

@@ -1,0 +1,81 @@
+#pragma once
+// The GL ES 3.0 side of the renderer: programs, uploaded meshes and textures, the frame's
+// render target and streaming buffers. One exists while a window's context does; every GL call
+// of the engine goes through here. Internal to engine/render (includes GL headers).
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <epoxy/gl.h>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Mesh;
+class Texture2D;
+
+namespace detail {
+
+struct Program {
+  GLuint id = 0;
+  std::unordered_map<std::string, GLint> uniforms;
+  GLint U(const char* name);
+};
+
+struct GpuMesh {
+  std::uint32_t generation = 0;
+  std::uint64_t version = 0;
+  GLuint vao = 0, vbo = 0, ibo = 0;
+  GLsizei indexCount = 0;
+  bool instanceAttribs = false;
+};
+
+struct GpuTexture {
+  std::uint32_t generation = 0;
+  std::uint64_t version = 0;
+  GLuint id = 0;
+};
+
+class GpuDevice {
+ public:
+  explicit GpuDevice(int msaaSamples);
+  ~GpuDevice();
+  static GpuDevice* Current();
+  static void SetCurrent(GpuDevice* device);
+
+  bool ok() const { return ok_; }
+
+  // The frame: an offscreen target the size of the drawable, kept after the frame so that a
+  // screenshot can read it back, and shown by copying to the window.
+  void BeginFrame(int width, int height);
+  void EndFrame();
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // The last finished frame as RGBA rows, top row first.
+  bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
+
+  GpuMesh* Upload(const Mesh& mesh);
+  GLuint Texture(const Texture2D* texture);
+
+  Program lit, unlit, sky, quads;
+  GLuint instanceBuffer = 0, quadVbo = 0, quadIbo = 0, quadVao = 0, skyVao = 0;
+
+ private:
+  bool BuildPrograms();
+  void EnsureTargets(int width, int height);
+  void DestroyTargets();
+
+  bool ok_ = false;
+  int samples_ = 0;
+  int width_ = 0, height_ = 0;
+  GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+  bool haveFrame_ = false;
+  std::unordered_map<std::uint32_t, GpuMesh> meshes_;
+  std::unordered_map<std::uint32_t, GpuTexture> textures_;
+};
+
+}  // namespace detail
+}  // namespace engine

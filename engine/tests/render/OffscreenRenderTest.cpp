@@ -1,0 +1,176 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/RenderSettings.h"
+#include "engine/render/Window.h"
+#include "engine/testing/Harness.h"
+#include "engine/tests/render/OffscreenWindow.h"
+
+namespace {
+
+using namespace engine;
+namespace et = engine::testing;
+
+struct Scene3D {
+  Camera* camera = nullptr;
+  MeshRenderer* sphere = nullptr;
+  MeshRenderer* box = nullptr;
+  std::unique_ptr<Material> white, checker;
+  std::unique_ptr<Texture2D> checkerTex;
+
+  explicit Scene3D(et::Harness& h) {
+    RenderSettings::Reset();
+    GameObject& cam = h.Create("Main Camera");
+    cam.SetTag("MainCamera");
+    cam.transform().SetPosition({0, 1.5f, -6});
+    cam.transform().LookAt(Vector3(0, 0, 0));
+    camera = &cam.AddComponent<Camera>();
+    camera->SetFieldOfView(50);
+    GameObject& sun = h.Create("Sun");
+    sun.transform().SetEulerAngles({50, -30, 0});
+    sun.AddComponent<Light>();
+
+    white = std::make_unique<Material>("Lit");
+    white->SetColor(Color::white);
+    GameObject& s = h.Create("Sphere");
+    s.transform().SetPosition({-1.2f, 0, 0});
+    s.transform().SetLocalScale({1.6f, 1.6f, 1.6f});
+    sphere = &s.AddComponent<MeshRenderer>();
+    sphere->SetMesh(Mesh::Builtin("Sphere"));
+    sphere->SetSharedMaterial(white.get());
+
+    checkerTex = std::make_unique<Texture2D>(8, 8);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) checkerTex->SetPixel(x, y, (x + y) % 2 ? Color(0.9f, 0.1f, 0.1f) : Color(0.1f, 0.2f, 0.9f));
+    checkerTex->SetFilterMode(FilterMode::Point);
+    checkerTex->Apply();
+    checker = std::make_unique<Material>("Unlit");
+    checker->SetMainTexture(checkerTex.get());
+    GameObject& b = h.Create("Box");
+    b.transform().SetPosition({1.3f, 0, 0});
+    b.transform().SetLocalScale({1.4f, 1.4f, 1.4f});
+    b.transform().SetEulerAngles({0, 30, 0});
+    box = &b.AddComponent<MeshRenderer>();
+    box->SetMesh(Mesh::Builtin("Cube"));
+    box->SetSharedMaterial(checker.get());
+  }
+};
+
+// The app's loop in small: open, pump, frame, present, save the last frame.
+TEST(OffscreenRender, TheAppLoopDrawsALitSphereATexturedBoxAndTheSky) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow();
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  for (int i = 0; i < 3 && window->PumpEvents(); ++i) {
+    h.runtime().Frame(1.0 / 60.0);
+    window->Present();
+  }
+  const std::string path = et::BesideExecutable("render_scene.png");
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  et::Image img;
+  ASSERT_TRUE(img.Load(path));
+  EXPECT_EQ(img.width, 540);
+  EXPECT_EQ(img.height, 960);
+
+  // The sphere reads as a bright white candy, lit on the sun's side, never black in shade.
+  Vector3 c = scene.camera->WorldToScreenPoint({-1.2f, 0, 0});
+  auto centre = img.At(c.x, c.y);
+  EXPECT_GT(centre.r, 180);
+  EXPECT_NEAR(centre.r, centre.b, 40);
+  Vector3 lit = scene.camera->WorldToScreenPoint({-1.2f - 0.45f, 0.45f, -0.3f});
+  Vector3 shade = scene.camera->WorldToScreenPoint({-1.2f + 0.6f, -0.4f, -0.2f});
+  EXPECT_GT(img.At(lit.x, lit.y).r, img.At(shade.x, shade.y).r);
+  EXPECT_GT(img.At(shade.x, shade.y).r, 80);
+
+  // The box shows its checker texture: red and blue squares, not a flat colour.
+  Vector3 bc = scene.camera->WorldToScreenPoint({1.3f, 0, 0});
+  int red = 0, blue = 0;
+  for (int dy = -40; dy <= 40; dy += 4)
+    for (int dx = -40; dx <= 40; dx += 4) {
+      auto p = img.At(bc.x + dx, bc.y + dy);
+      red += p.r > 150 && p.b < 100;
+      blue += p.b > 150 && p.r < 100;
+    }
+  EXPECT_GT(red, 20);
+  EXPECT_GT(blue, 20);
+
+  // Sky at the top: the default gradient is a light blue.
+  auto top = img.At(270, 940);
+  EXPECT_GT(top.b, top.r);
+  EXPECT_GT(top.b, 180);
+
+  // Sky, one sphere, one box.
+  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);
+}
+
+TEST(OffscreenRender, RenderersSharingMeshAndMaterialDrawInOneInstancedCallEvenWithColourBlocks) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  scene.box->gameObject().SetActive(false);
+  for (int i = 0; i < 99; ++i) {
+    GameObject& go = h.Create("Minion");
+    go.transform().SetPosition({(i % 10) * 0.3f - 1.5f, (i / 10) * 0.3f - 1.5f, 2});
+    go.transform().SetLocalScale({0.25f, 0.25f, 0.25f});
+    auto& r = go.AddComponent<MeshRenderer>();
+    r.SetMesh(Mesh::Builtin("Sphere"));
+    r.SetSharedMaterial(scene.white.get());
+    if (i % 3 == 0) {
+      MaterialPropertyBlock block;
+      block.SetColor("_Color", Color(1, 0.5f, 0.5f));
+      r.SetPropertyBlock(block);
+    }
+  }
+  h.Step();
+  const RenderStats& s = RenderPipeline::Current().stats();
+  EXPECT_EQ(s.renderersDrawn, 100);
+  EXPECT_EQ(s.drawCalls, 2);  // sky + every sphere in one
+  EXPECT_EQ(s.instancedDraws, 1);
+
+  // A block that overrides more than the main colour takes its renderer out of the batch.
+  MaterialPropertyBlock glow;
+  glow.SetColor("_EmissionColor", Color(0.2f, 0.2f, 0));
+  scene.sphere->SetPropertyBlock(glow);
+  h.Step();
+  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);
+}
+
+TEST(OffscreenRender, CulledLayersAndCamerasInDepthOrder) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  scene.box->gameObject().SetLayer(8);
+  scene.camera->SetCullingMask(~(1 << 8));
+  // A second camera drawn after the first, over the whole screen, with a solid clear.
+  GameObject& overlay = h.Create("Overlay Camera");
+  overlay.transform().SetPosition({0, 1.5f, -6});
+  overlay.transform().LookAt(Vector3(0, 0, 0));
+  auto& second = overlay.AddComponent<Camera>();
+  second.SetDepth(1);
+  second.SetClearFlags(CameraClearFlags::Depth);
+  second.SetCullingMask(1 << 8);
+  h.Step();
+  const RenderStats& s = RenderPipeline::Current().stats();
+  EXPECT_EQ(s.cameras, 2);
+  EXPECT_EQ(s.renderersDrawn, 2);  // the sphere by the first, the box by the second
+  const std::string path = et::BesideExecutable("render_layers.png");
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  et::Image img;
+  ASSERT_TRUE(img.Load(path));
+  Vector3 bc = scene.camera->WorldToScreenPoint({1.3f, 0, 0});
+  auto p = img.At(bc.x, bc.y);
+  EXPECT_TRUE((p.r > 150 && p.b < 100) || (p.b > 150 && p.r < 100)) << p.r << "," << p.g << "," << p.b;
+}
+
+}  // namespace

@@ -1,0 +1,68 @@
+#pragma once
+// Test support: a hidden window on SDL's offscreen driver (Mesa's EGL, no display needed),
+// the path of a file beside the test executable, and reading back PNG pixels.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <stb/stb_image.h>
+
+#include "engine/core/Log.h"
+#include "engine/render/Window.h"
+
+namespace engine::testing {
+
+inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height = 960, int msaa = 4) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.hidden = true;
+  o.vsync = false;
+  o.msaaSamples = msaa;
+  return Window::Open(o);
+}
+
+inline std::string BesideExecutable(const std::string& file) {
+  std::error_code ec;
+  auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  return ((ec ? std::filesystem::current_path() : exe.parent_path()) / file).string();
+}
+
+inline std::string JoinLog(const CaptureSink& log) {
+  std::string out;
+  for (auto& t : log.Texts()) out += t + "\n";
+  return out;
+}
+
+struct Image {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  bool Load(const std::string& path) {
+    int n = 0;
+    unsigned char* p = stbi_load(path.c_str(), &width, &height, &n, 3);
+    if (!p) return false;
+    rgb.assign(p, p + static_cast<std::size_t>(width) * height * 3);
+    stbi_image_free(p);
+    return true;
+  }
+  // Pixel at (x, y) with y from the bottom, as engine screen positions are.
+  struct Px {
+    int r, g, b;
+  };
+  Px At(float x, float y) const {
+    int ix = std::clamp(static_cast<int>(x), 0, width - 1);
+    int iy = std::clamp(height - 1 - static_cast<int>(y), 0, height - 1);
+    const unsigned char* p = &rgb[(static_cast<std::size_t>(iy) * width + ix) * 3];
+    return {p[0], p[1], p[2]};
+  }
+};
+
+}  // namespace engine::testing
+
+#define ASSERT_OFFSCREEN_WINDOW(window, harness)                                                        \
+  ASSERT_TRUE(window) << "SDL's offscreen driver gave no GL ES 3.0 context (Mesa EGL missing?); log:\n" \
+                      << ::engine::testing::JoinLog((harness).log())
