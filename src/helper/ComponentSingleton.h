@@ -1,0 +1,39 @@
+#pragma once
+// Base of components that exist once for the whole run and survive scene loads. The instance is
+// found in the loaded scenes, or made on first use on a new object named after the type.
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/ApplicationManager.h"
+
+namespace Tavo::Helper {
+
+template <class T>
+class ComponentSingleton : public engine::MonoBehaviour {
+ public:
+  // Nothing while the application is quitting: a late caller must not create a new host that
+  // would outlive the runtime's tear-down.
+  static T* Instance() {
+    if (::ApplicationManager::IsQuit()) return nullptr;
+    if (!m_Instance) {
+      T* found = engine::GameObject::FindObjectOfType<T>();
+      if (!found) {
+        engine::GameObject& go = engine::GameObject::Create(engine::TypeRegistry::Of<T>().name);
+        found = &go.AddComponent<T>();
+      }
+      m_Instance = found;
+      engine::Object::DontDestroyOnLoad(found->gameObject());
+    }
+    return m_Instance.get();
+  }
+  // The instance if one has been taken and is still alive; never finds or creates one.
+  static T* ExistingInstance() { return m_Instance.get(); }
+
+ private:
+  static inline engine::Ref<T> m_Instance;
+};
+
+}  // namespace Tavo::Helper

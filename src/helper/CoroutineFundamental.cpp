@@ -1,0 +1,224 @@
+#include "helper/CoroutineFundamental.h"
+
+#include <limits>
+
+namespace Tavo::Helper {
+
+namespace {
+
+double Now(bool isRealSeconds) {
+  return isRealSeconds ? engine::Time::realtimeSinceStartupAsDouble() : engine::Time::timeAsDouble();
+}
+
+// Stops a handle when the body that owns it ends in any way, a stop of the body included
+// (its frame is destroyed then, and with it this guard).
+struct StopOnExit {
+  CoroutineRunPtr* run;
+  ~StopOnExit() {
+    if (*run && !(*run)->IsDone()) (*run)->StopCoroutine();
+  }
+};
+
+float ClampAxis(float angle, float e) {
+  if (e > 0.0f) return engine::Mathf::Clamp(angle, 0.0f, e);
+  if (e < 0.0f) return engine::Mathf::Clamp(angle, e + 360.0f, 360.0f);
+  return engine::Mathf::Clamp(angle, 0.0f, 360.0f);
+}
+
+}  // namespace
+
+engine::Routine CoroutineFundamental::IEPause(CoroutineRunPtr cr) {
+  while (cr->IsPause()) co_await engine::NextFrame{};
+}
+
+engine::Routine CoroutineFundamental::IEWaitFor(CoroutineRunPtr cr, float seconds,
+                                                std::function<void(float)> callbackMethod, bool isRealSeconds) {
+  double start = Now(isRealSeconds);
+  while (true) {
+    const double elapsed = Now(isRealSeconds) - start;
+    if (!(elapsed < seconds)) co_return;
+    if (callbackMethod) callbackMethod(static_cast<float>(Now(isRealSeconds) - start));
+    // Paused frames do not count: the start moves on with them.
+    while (cr->IsPause()) {
+      start += engine::Time::unscaledDeltaTime();
+      co_await engine::NextFrame{};
+    }
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CoroutineFundamental::IEWaitNextFrame(CoroutineRunPtr) { co_await engine::NextFrame{}; }
+
+engine::Routine CoroutineFundamental::IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
+                                                                 float timeOutDuration) {
+  // Shared with the time-out's callback, which may outlive this body.
+  auto isTimeout = std::make_shared<bool>(false);
+  if (timeOutDuration != std::numeric_limits<float>::infinity()) {
+    auto timeout = std::make_shared<CoroutineRun>();
+    timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isTimeout] { *isTimeout = true; });
+  }
+  while (true) {
+    if (checkMethod && checkMethod()) co_return;
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (*isTimeout) co_return;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery,
+                                                            std::function<void()> action,
+                                                            std::function<bool()> breakMethod, bool isRunAtStart,
+                                                            bool isRealSeconds, bool isFixedUpdate,
+                                                            float timeOutDuration) {
+  auto isSelfBreak = std::make_shared<bool>(false);
+  if (isRunAtStart && action) action();
+  auto startInner = [runEvery, action, isRealSeconds]() {
+    auto inner = std::make_shared<CoroutineRun>();
+    if (runEvery != 0.0f) {
+      inner->Initialize(IEWaitFor(inner, runEvery, nullptr, isRealSeconds), action);
+    } else {
+      inner->Initialize(IEWaitNextFrame(inner), action);
+    }
+    return inner;
+  };
+  CoroutineRunPtr inner = startInner();
+  // The action runs as the completion of the inner wait, which is a routine of its own: when
+  // this body ends or is stopped, the pending wait goes with it, so the action never comes
+  // after its owner stopped the repetition.
+  StopOnExit stopInner{&inner};
+  // An infinite time-out never completes; no routine is spent waiting for it.
+  if (timeOutDuration != std::numeric_limits<float>::infinity()) {
+    auto timeout = std::make_shared<CoroutineRun>();
+    timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isSelfBreak] { *isSelfBreak = true; });
+  }
+  while (true) {
+    if (breakMethod && breakMethod()) co_return;
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (inner->IsDone()) inner = startInner();
+    if (*isSelfBreak) co_return;
+    if (isFixedUpdate) {
+      co_await engine::NextPhysicsStep{};
+    } else {
+      co_await engine::NextFrame{};
+    }
+  }
+}
+
+engine::Routine CoroutineFundamental::IEQuaternionLerpWithinSeconds(CoroutineRunPtr cr, TransformRef instance,
+                                                                    engine::Quaternion startValue,
+                                                                    engine::Quaternion endValue, float duration,
+                                                                    std::function<bool()> breakMethod,
+                                                                    bool isDeltaTime) {
+  float timer = 0.0f;
+  while (timer < duration) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    timer += FrameTime(isDeltaTime);
+    if (!instance) co_return;
+    instance->SetRotation(engine::Quaternion::Lerp(startValue, endValue, timer / duration));
+    if (breakMethod && breakMethod()) co_return;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CoroutineFundamental::IERotateWithinSeconds(CoroutineRunPtr cr, TransformRef target,
+                                                            engine::Vector3 rotateAmount, float duration,
+                                                            bool isDeltaTime, engine::Space space) {
+  if (!target) co_return;
+  const engine::Vector3 endRotate = target->eulerAngles() + rotateAmount;
+  float timer = FrameTime(isDeltaTime);
+  const engine::Vector3 rotateOverTime = rotateAmount / duration;
+  while (timer < duration) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (!target) co_return;
+    const float frameTime = FrameTime(isDeltaTime);
+    target->Rotate(rotateOverTime * frameTime, space);
+    engine::Vector3 e = target->eulerAngles();
+    e.x = ClampAxis(e.x, endRotate.x);
+    e.y = ClampAxis(e.y, endRotate.y);
+    e.z = ClampAxis(e.z, endRotate.z);
+    target->SetEulerAngles(e);
+    timer += frameTime;
+    co_await engine::NextFrame{};
+  }
+  if (target) target->SetEulerAngles(endRotate);
+}
+
+engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, TransformRef instanceTransform,
+                                             std::function<void()> moveAct, engine::Vector3 goToPosition,
+                                             std::function<void()> lookAct, bool isFixedUpdate) {
+  if (!instanceTransform) co_return;
+  float minSqrMag = (instanceTransform->position() - goToPosition).sqrMagnitude();
+  float lowestSqrMag = minSqrMag;
+  while (minSqrMag >= 0.01f && instanceTransform) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (!instanceTransform) co_return;
+    minSqrMag = (instanceTransform->position() - goToPosition).sqrMagnitude();
+    if (minSqrMag > lowestSqrMag) {
+      // Passed the target: snap onto it, except along the axes the target leaves at zero.
+      engine::Vector3 p = instanceTransform->position();
+      if (goToPosition.x != 0.0f) p.x = goToPosition.x;
+      if (goToPosition.y != 0.0f) p.y = goToPosition.y;
+      if (goToPosition.z != 0.0f) p.z = goToPosition.z;
+      instanceTransform->SetPosition(p);
+      co_return;
+    }
+    lowestSqrMag = minSqrMag;
+    if (moveAct) moveAct();
+    if (lookAct) lookAct();
+    if (isFixedUpdate) {
+      co_await engine::NextPhysicsStep{};
+    } else {
+      co_await engine::NextFrame{};
+    }
+  }
+}
+
+engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, std::function<void()> moveAct, float duration,
+                                             bool isDeltaTime) {
+  float timer = 0.0f;
+  while (timer < duration) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    timer += FrameTime(isDeltaTime);
+    if (moveAct) moveAct();
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine CoroutineFundamental::IEFadeFromTo(CoroutineRunPtr cr, TransformRef trans, engine::Color currentColor,
+                                                   std::function<void(engine::Color)> callbackMethod, float fromAlpha,
+                                                   float toAlpha, float duration, bool isDeltaTime) {
+  if (trans) trans->gameObject().SetActive(true);
+  const float alpha = fromAlpha;
+  float t = 0.0f;
+  while (t < 1.0f) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (callbackMethod)
+      callbackMethod(engine::Color(currentColor.r, currentColor.g, currentColor.b, engine::Mathf::Lerp(alpha, toAlpha, t)));
+    co_await engine::NextFrame{};
+    t += duration > 0.0f ? FrameTime(isDeltaTime) / duration : 1.0f;
+  }
+  if (callbackMethod) callbackMethod(engine::Color(currentColor.r, currentColor.g, currentColor.b, toAlpha));
+}
+
+engine::Vector3 CoroutineFundamental::GetDirection(const engine::Vector3& pos1, const engine::Vector3& pos2) {
+  return (pos2 - pos1).normalized();
+}
+
+engine::Vector3 CoroutineFundamental::DisregardAxisNewPosition(engine::Vector3 position,
+                                                               const engine::Vector3& disregardAxis) {
+  if (disregardAxis.x != 0.0f) position.x = disregardAxis.x;
+  if (disregardAxis.y != 0.0f) position.y = disregardAxis.y;
+  if (disregardAxis.z != 0.0f) position.z = disregardAxis.z;
+  return position;
+}
+
+void CoroutineFundamental::LookAt2D(engine::Transform& instanceTransform, const engine::Vector3& lookAt) {
+  instanceTransform.SetUp((lookAt - instanceTransform.position()).normalized());
+}
+
+void CoroutineFundamental::TransformMove(engine::Transform& instanceTransform, const engine::Vector3& direction,
+                                         float moveSpeed, bool isDeltaTime, engine::Space space) {
+  instanceTransform.Translate(direction * moveSpeed * FrameTime(isDeltaTime), space);
+}
+
+}  // namespace Tavo::Helper

@@ -1,0 +1,233 @@
+#pragma once
+// The bodies of the helper library's routines. CoroutineHelper's entry points prepare their
+// arguments and start one of these on a new handle. Every body takes the handle first and
+// everything else by value (it outlives the call that made it), holds scene objects as refs,
+// checks the handle's pause flag at its pause points, and reads the frame time afresh at each
+// use, so that a late frame catches up in one step.
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/ColorTarget.h"
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/math/Color.h"
+#include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+#include "engine/routine/Routine.h"
+#include "helper/CoroutineRun.h"
+
+namespace Tavo::Helper {
+
+// A component whose colour fades can drive: UI images and labels, sprite and mesh renderers.
+template <class T>
+concept ColorComponent = std::derived_from<T, engine::Component> && std::derived_from<T, engine::ColorTarget>;
+
+class CoroutineFundamental {
+ protected:
+  using TransformRef = engine::Ref<engine::Transform>;
+
+  // The scaled frame time, or the real one when `isDeltaTime` is false.
+  static float FrameTime(bool isDeltaTime) {
+    return isDeltaTime ? engine::Time::deltaTime() : engine::Time::unscaledDeltaTime();
+  }
+
+  // While the handle is paused, wait a frame at a time.
+  static engine::Routine IEPause(CoroutineRunPtr cr);
+
+  static engine::Routine IEWaitFor(CoroutineRunPtr cr, float seconds, std::function<void(float)> callbackMethod,
+                                   bool isRealSeconds);
+  static engine::Routine IEWaitNextFrame(CoroutineRunPtr cr);
+  static engine::Routine IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
+                                                    float timeOutDuration);
+  static engine::Routine IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery, std::function<void()> action,
+                                               std::function<bool()> breakMethod, bool isRunAtStart,
+                                               bool isRealSeconds, bool isFixedUpdate, float timeOutDuration);
+
+  template <class T1, class T2>
+  static engine::Routine IELerpWithinSeconds(CoroutineRunPtr cr, T1 startValue, T1 endValue, float duration,
+                                             std::function<void(T2)> callbackMethod,
+                                             std::function<bool()> breakMethod, bool isDeltaTime);
+
+  static engine::Routine IEQuaternionLerpWithinSeconds(CoroutineRunPtr cr, TransformRef instance,
+                                                       engine::Quaternion startValue, engine::Quaternion endValue,
+                                                       float duration, std::function<bool()> breakMethod,
+                                                       bool isDeltaTime);
+  static engine::Routine IERotateWithinSeconds(CoroutineRunPtr cr, TransformRef target, engine::Vector3 rotateAmount,
+                                               float duration, bool isDeltaTime, engine::Space space);
+  // Arrival form: moves until the object is within 0.1 of the target or has passed it.
+  static engine::Routine IEMove(CoroutineRunPtr cr, TransformRef instanceTransform, std::function<void()> moveAct,
+                                engine::Vector3 goToPosition, std::function<void()> lookAct = nullptr,
+                                bool isFixedUpdate = false);
+  // Duration form: moves for a time.
+  static engine::Routine IEMove(CoroutineRunPtr cr, std::function<void()> moveAct, float duration, bool isDeltaTime);
+  static engine::Routine IEFadeFromTo(CoroutineRunPtr cr, TransformRef trans, engine::Color currentColor,
+                                      std::function<void(engine::Color)> callbackMethod, float fromAlpha,
+                                      float toAlpha, float duration, bool isDeltaTime);
+  template <class T>
+  static engine::Routine IEPopUPDisappear(CoroutineRunPtr cr, TransformRef trans, engine::Vector3 direction,
+                                          float distance, float duration, float waitBeforeFade, float fadeTime,
+                                          bool isDeltaTime);
+
+ public:
+  static engine::Vector3 GetDirection(const engine::Vector3& pos1, const engine::Vector3& pos2);
+  // Each non-zero component of `disregardAxis` replaces the matching component of `position`.
+  static engine::Vector3 DisregardAxisNewPosition(engine::Vector3 position, const engine::Vector3& disregardAxis);
+  static void LookAt2D(engine::Transform& instanceTransform, const engine::Vector3& lookAt);
+  static void TransformMove(engine::Transform& instanceTransform, const engine::Vector3& direction, float moveSpeed,
+                            bool isDeltaTime, engine::Space space);
+
+  // Fades the alpha of a colour component between two values, keeping its r, g and b.
+  template <ColorComponent T>
+  static CoroutineRunPtr Fade(T& target, float fromAlpha, float toAlpha, float duration,
+                              std::function<void()> doLast = nullptr, bool isDeltaTime = true) {
+    auto cr = std::make_shared<CoroutineRun>();
+    engine::Ref<T> ref(target);
+    auto callback = [ref](engine::Color c) {
+      if (ref) ref->SetColor(c);
+    };
+    return cr->Initialize(IEFadeFromTo(cr, TransformRef(target.transform()), target.GetColor(), callback, fromAlpha,
+                                       toAlpha, duration, isDeltaTime),
+                          std::move(doLast));
+  }
+
+ private:
+  // Sets `color` to the colour of the T on `trans` (opaque white when there is none) and gives
+  // back a callback that writes a colour to it.
+  template <class T>
+  static std::function<void(engine::Color)> PopUpSetCallbackMethod(engine::Transform& trans, engine::Color& color);
+
+  template <class T1, class T2>
+  static bool LerpValue(const T1& startValue, const T1& endValue, const engine::Vector3& startPoint, float t,
+                        T2& out);
+};
+
+// --- templates -------------------------------------------------------------------------------
+
+template <class T1, class T2>
+bool CoroutineFundamental::LerpValue(const T1& startValue, const T1& endValue, const engine::Vector3& startPoint,
+                                     float t, T2& out) {
+  if constexpr (std::is_same_v<T1, int> && std::is_same_v<T2, int>) {
+    out = static_cast<int>(engine::Mathf::Lerp(static_cast<float>(startValue), static_cast<float>(endValue), t));
+    return true;
+  } else if constexpr (std::is_same_v<T1, float> && std::is_same_v<T2, float>) {
+    out = engine::Mathf::Lerp(startValue, endValue, t);
+    return true;
+  } else if constexpr (std::is_same_v<T1, engine::Vector2> && std::is_same_v<T2, engine::Vector2>) {
+    out = engine::Vector2::Lerp(startValue, endValue, t);
+    return true;
+  } else if constexpr (std::is_same_v<T1, engine::Vector3> && std::is_same_v<T2, engine::Vector3>) {
+    out = engine::Vector3::Lerp(startValue, endValue, t);
+    return true;
+  } else if constexpr (std::is_same_v<T1, engine::Color> && std::is_same_v<T2, engine::Color>) {
+    out = engine::Color::Lerp(startValue, endValue, t);
+    return true;
+  } else if constexpr (std::is_same_v<T1, TransformRef> && std::is_same_v<T2, engine::Vector3>) {
+    (void)startValue;
+    if (!endValue) return false;
+    out = engine::Vector3::Lerp(startPoint, endValue->position(), t);
+    return true;
+  } else {
+    (void)startValue;
+    (void)endValue;
+    (void)startPoint;
+    (void)t;
+    (void)out;
+    return false;
+  }
+}
+
+template <class T1, class T2>
+engine::Routine CoroutineFundamental::IELerpWithinSeconds(CoroutineRunPtr cr, T1 startValue, T1 endValue,
+                                                          float duration, std::function<void(T2)> callbackMethod,
+                                                          std::function<bool()> breakMethod, bool isDeltaTime) {
+  constexpr bool kSupported =
+      (std::is_same_v<T1, T2> && (std::is_same_v<T1, int> || std::is_same_v<T1, float> ||
+                                  std::is_same_v<T1, engine::Vector2> || std::is_same_v<T1, engine::Vector3> ||
+                                  std::is_same_v<T1, engine::Color>)) ||
+      (std::is_same_v<T1, TransformRef> && std::is_same_v<T2, engine::Vector3>);
+  if constexpr (!kSupported) {
+    engine::Log::Info("IELerpWithinSeconds unsupported type!");
+    co_return;
+  } else {
+    float timer = 0.0f;
+    engine::Vector3 startPoint;
+    if constexpr (std::is_same_v<T1, TransformRef>) {
+      if (startValue) startPoint = startValue->position();
+    }
+    while (timer <= duration) {
+      if (cr->IsPause()) co_await IEPause(cr);
+      timer += FrameTime(isDeltaTime);
+      // A zero duration is already at its end (the division would give 0/0 on a paused frame).
+      const float t = duration > 0.0f ? timer / duration : 1.0f;
+      T2 value{};
+      // The target transform is gone: nothing left to follow.
+      if (!LerpValue<T1, T2>(startValue, endValue, startPoint, t, value)) co_return;
+      if (callbackMethod) callbackMethod(value);
+      if (breakMethod && breakMethod()) co_return;
+      co_await engine::NextFrame{};
+    }
+    if constexpr (std::is_same_v<T1, T2>) {
+      if (callbackMethod) callbackMethod(endValue);
+    }
+  }
+}
+
+template <class T>
+std::function<void(engine::Color)> CoroutineFundamental::PopUpSetCallbackMethod(engine::Transform& trans,
+                                                                               engine::Color& color) {
+  color = engine::Color::white;
+  if constexpr (ColorComponent<T>) {
+    if (T* target = trans.GetComponent<T>()) {
+      color = target->GetColor();
+      engine::Ref<T> ref(target);
+      return [ref](engine::Color c) {
+        if (ref) ref->SetColor(c);
+      };
+    }
+  }
+  return [](engine::Color) {};
+}
+
+template <class T>
+engine::Routine CoroutineFundamental::IEPopUPDisappear(CoroutineRunPtr cr, TransformRef trans,
+                                                       engine::Vector3 direction, float distance, float duration,
+                                                       float waitBeforeFade, float fadeTime, bool isDeltaTime) {
+  if (!trans) co_return;
+  trans->gameObject().SetActive(true);
+  engine::Color color;
+  std::function<void(engine::Color)> callbackMethod = PopUpSetCallbackMethod<T>(*trans, color);
+  const float defaultAlpha = color.a;
+  // The pop-up shows at once at its own alpha; no separate fade-in runs while it rises.
+  const engine::Vector3 fromPos = trans->position();
+  const engine::Vector3 toPos = fromPos + direction * distance;
+  const float speed = distance / duration;
+  float d = 0.0f;
+  while (d < distance) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    if (!trans) co_return;
+    trans->Translate(direction * speed * FrameTime(isDeltaTime), engine::Space::Self);
+    co_await engine::NextFrame{};
+    d += speed * FrameTime(isDeltaTime);
+  }
+  if (!trans) co_return;
+  trans->SetPosition(toPos);
+  co_await engine::WaitForSeconds{waitBeforeFade};
+  auto fadeRun = std::make_shared<CoroutineRun>();
+  co_await IEFadeFromTo(fadeRun, trans, engine::Color(color.r, color.g, color.b, 1.0f), callbackMethod, 1.0f, 0.0f,
+                        fadeTime, isDeltaTime);
+  if (!trans) co_return;
+  trans->SetPosition(fromPos);
+  trans->gameObject().SetActive(false);
+  callbackMethod(engine::Color(color.r, color.g, color.b, defaultAlpha));
+}
+
+}  // namespace Tavo::Helper

@@ -1,0 +1,155 @@
+#include "helper/CoroutineHelper.h"
+
+#include <cmath>
+
+#include "helper/HelperObj.h"
+
+namespace Tavo::Helper {
+
+namespace {
+engine::Vector3 ReadPosition(const engine::Transform& t, engine::Space space) {
+  return space == engine::Space::Self ? t.localPosition() : t.position();
+}
+void WritePosition(engine::Transform& t, const engine::Vector3& p, engine::Space space) {
+  if (space == engine::Space::Self) {
+    t.SetLocalPosition(p);
+  } else {
+    t.SetPosition(p);
+  }
+}
+}  // namespace
+
+CoroutineRunPtr CoroutineHelper::WaitFor(float seconds, std::function<void()> doLast,
+                                         std::function<void(float)> callbackMethod, bool isRealSeconds) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEWaitFor(cr, seconds, std::move(callbackMethod), isRealSeconds), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::WaitNextFrame(std::function<void()> doLast) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEWaitNextFrame(cr), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod,
+                                                          std::function<void()> doLast, float timeOutDuration) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEWaitUntilFuncReturnsTrue(cr, std::move(checkMethod), timeOutDuration), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::RunActionUntilBreak(float runEvery, std::function<void()> action,
+                                                     std::function<bool()> breakMethod, bool isRunAtStart,
+                                                     bool isRealSeconds, bool isFixedUpdate, float timeOutDuration) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IERunActionUntilBreak(cr, runEvery, std::move(action), std::move(breakMethod), isRunAtStart,
+                                              isRealSeconds, isFixedUpdate, timeOutDuration));
+}
+
+void CoroutineHelper::StopAllCoroutine() {
+  // Only an existing host: stopping must never create one.
+  if (auto* host = HelperObj::ExistingInstance()) host->StopAllCoroutines();
+}
+
+CoroutineRunPtr CoroutineHelper::MoveTo(engine::Transform& instance, engine::Vector3 goToPosition, float moveSpeed,
+                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        bool isDeltaTime, engine::Space space) {
+  goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
+  const engine::Vector3 direction = GetDirection(instance.position(), goToPosition);
+  TransformRef ref(instance);
+  auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
+    if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEMove(cr, ref, moveAct, goToPosition), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::MoveToWithin(engine::Transform& instance, engine::Vector3 goToPosition,
+                                              float duration, std::function<void()> doLast, bool isDeltaTime,
+                                              engine::Space space) {
+  const float moveSpeed = engine::Vector3::Distance(instance.position(), goToPosition) / duration;
+  const engine::Vector3 direction = GetDirection(instance.position(), goToPosition);
+  TransformRef ref(instance);
+  auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
+    if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEMove(cr, moveAct, duration, isDeltaTime), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::MoveFor(engine::Transform& instance, engine::Vector3 direction, float moveSpeed,
+                                         float duration, std::function<void()> doLast, bool isDeltaTime,
+                                         engine::Space space) {
+  TransformRef ref(instance);
+  auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
+    if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEMove(cr, moveAct, duration, isDeltaTime), std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::RotateWithinSeconds(engine::Transform& target, engine::Vector3 rotateAmount,
+                                                     float duration, std::function<void()> doLast, bool isDeltaTime,
+                                                     engine::Space space) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IERotateWithinSeconds(cr, TransformRef(target), rotateAmount, duration, isDeltaTime, space),
+                        std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::LerpFromTo(engine::Transform& instance, engine::Vector3 fromPosition,
+                                            engine::Vector3 goToPosition, float duration,
+                                            std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                            bool isDeltaTime, engine::Space space) {
+  fromPosition = DisregardAxisNewPosition(fromPosition, disregardAxis);
+  goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
+  WritePosition(instance, fromPosition, space);
+  return LerpTo(instance, goToPosition, duration, std::move(doLast), engine::Vector3::zero, isDeltaTime, space);
+}
+
+CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Vector3 goToPosition, float duration,
+                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        bool isDeltaTime, engine::Space space) {
+  const engine::Vector3 start = ReadPosition(instance, space);
+  const engine::Vector3 end = DisregardAxisNewPosition(goToPosition, disregardAxis);
+  TransformRef ref(instance);
+  std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
+    if (ref) WritePosition(*ref, p, space);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IELerpWithinSeconds<engine::Vector3, engine::Vector3>(cr, start, end, duration, write,
+                                                                              nullptr, isDeltaTime),
+                        std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Transform& goToInstance, float duration,
+                                        std::function<void()> doLast, engine::Vector3 /*disregardAxis*/,
+                                        bool isDeltaTime, engine::Space space) {
+  TransformRef ref(instance);
+  std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
+    if (ref) WritePosition(*ref, p, space);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IELerpWithinSeconds<TransformRef, engine::Vector3>(cr, ref, TransformRef(goToInstance),
+                                                                           duration, write, nullptr, isDeltaTime),
+                        std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::LerpWithSpeed(float startValue, float endValue, float speed,
+                                               std::function<void(float)> callbackMethod,
+                                               std::function<void()> doLast, std::function<bool()> breakMethod,
+                                               bool isDeltaTime) {
+  const float duration = std::fabs(endValue - startValue) / speed;
+  return LerpWithinSeconds<float>(startValue, endValue, duration, std::move(callbackMethod), std::move(doLast),
+                                  std::move(breakMethod), isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::QuaternionLerpWithinSeconds(engine::Transform& instance,
+                                                             engine::Quaternion startValue,
+                                                             engine::Quaternion endValue, float duration,
+                                                             std::function<void()> doLast,
+                                                             std::function<bool()> breakMethod, bool isDeltaTime) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEQuaternionLerpWithinSeconds(cr, TransformRef(instance), startValue, endValue, duration,
+                                                      std::move(breakMethod), isDeltaTime),
+                        std::move(doLast));
+}
+
+}  // namespace Tavo::Helper

@@ -1,0 +1,3 @@
+#include "helper/HelperObj.h"
+
+ENGINE_REGISTER_TYPE(Tavo::Helper::HelperObj)
