@@ -1,0 +1,19 @@
+#include "game/PersistentObject.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+
+namespace Tavo::HyperCasualGame {
+
+void PersistentObject::Awake() {
+  if (sSingleton_ && sSingleton_.get() != this) {
+    engine::Object::DestroyImmediate(&gameObject());
+    return;
+  }
+  sSingleton_ = this;
+  engine::Object::DontDestroyOnLoad(&gameObject());
+}
+
+}  // namespace Tavo::HyperCasualGame
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::PersistentObject)

@@ -1,0 +1,5 @@
+#include "setting/SkyboxHandler.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::SkyboxHandler)

@@ -1,0 +1,5 @@
+#include "shop/SkinSelect.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::SkinSelect)

@@ -1,0 +1,5 @@
+#include "ui/UIFromPoolToEndRandom.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::UIFromPoolToEndRandom)
