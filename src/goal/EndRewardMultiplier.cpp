@@ -1,0 +1,17 @@
+#include "goal/EndRewardMultiplier.h"
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::EndRewardMultiplier)
+
+namespace Tavo::HyperCasualGame {
+
+void EndRewardMultiplier::SetMultiplier(int multiplier) {
+  engine::Log::Info("x " + std::to_string(multiplier));
+  multiplyBy = multiplier;
+}
+
+}  // namespace Tavo::HyperCasualGame
