@@ -1,0 +1,5 @@
+#include "shop/SkinSet.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::SkinSet)

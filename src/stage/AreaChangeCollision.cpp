@@ -1,0 +1,5 @@
+#include "stage/AreaChangeCollision.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::AreaChangeCollision)

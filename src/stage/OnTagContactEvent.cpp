@@ -1,0 +1,18 @@
+#include "stage/OnTagContactEvent.h"
+
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactEvent)
+
+namespace Tavo::HyperCasualGame::Stage {
+
+void OnTagContactEvent::Contact(engine::GameObject& go) {
+  if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || !gm->Player1()) return;
+  gm->Player1()->GetPickupable(&go.transform());
+}
+
+}  // namespace Tavo::HyperCasualGame::Stage

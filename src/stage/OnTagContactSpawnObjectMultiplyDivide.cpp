@@ -1,0 +1,71 @@
+#include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
+
+#include <nlohmann/json.hpp>
+
+#include "character/PlayerCollision.h"
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/SpawnablePool.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpawnObjectMultiplyDivide)
+
+namespace Tavo::HyperCasualGame::Stage {
+
+using Tavo::Helper::ArithmeticOperator;
+
+void OnTagContactSpawnObjectMultiplyDivide::Start() {
+  if (GameManager* gm = GameManager::sSingleton()) pc = gm->Player1();
+  col = GetComponent<engine::Collider>();
+  engine::Transform* parent = transform().parent();
+  textLabel = parent ? parent->GetComponentInChildren<engine::TextLabel>(true) : GetComponentInChildren<engine::TextLabel>(true);
+  SetText(multiplyDivideBy);
+}
+
+std::string OnTagContactSpawnObjectMultiplyDivide::SignFor(int value) const {
+  return (arithmeticOperator == ArithmeticOperator::Division ? "\u00F7" : "x") + std::to_string(value);
+}
+
+void OnTagContactSpawnObjectMultiplyDivide::SetText(int value) {
+  if (textLabel) textLabel->SetText(SignFor(value));
+}
+
+void OnTagContactSpawnObjectMultiplyDivide::ChangeValue(int value) {
+  multiplyDivideBy = value;
+  engine::Ref<OnTagContactSpawnObjectMultiplyDivide> self(this);
+  Tavo::Helper::CoroutineHelper::WaitNextFrame([self, value] {
+    if (self) self->SetText(value);
+  });
+}
+
+void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
+  if (!Passes(go)) return;
+  if (!pc) {
+    if (GameManager* gm = GameManager::sSingleton()) pc = gm->Player1();
+    if (!pc) return;
+  }
+  engine::Ref<Character::PlayerController> player = pc;
+  const int value = multiplyDivideBy;
+  const auto op = arithmeticOperator;
+  Tavo::Helper::CoroutineHelper::WaitFor(0.0f, [player, value, op] {
+    if (!player) return;
+    player->CollectCoin(value, op);
+    auto kind = op == ArithmeticOperator::Division ? Pool::PoolType::Effect_Skull : Pool::PoolType::Effect_GetGold;
+    if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(kind))
+      pool->SpawnOut(player->transform().position(), player->transform().parent());
+  });
+  if (Character::PlayerCollision* collision = pc->PlayerCollision()) collision->Vibrate_HitMultiply(value);
+  // A gate works once, however many minions touch it.
+  if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
+  else gameObject().SetActive(false);
+}
+
+void OnTagContactSpawnObjectMultiplyDivide::DumpState(nlohmann::json& out) const {
+  out["sign"] = SignFor(multiplyDivideBy);
+}
+
+}  // namespace Tavo::HyperCasualGame::Stage

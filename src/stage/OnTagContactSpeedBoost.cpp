@@ -1,0 +1,20 @@
+#include "stage/OnTagContactSpeedBoost.h"
+
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/GameManager.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpeedBoost)
+
+namespace Tavo::HyperCasualGame::Stage {
+
+void OnTagContactSpeedBoost::Contact(engine::GameObject& go) {
+  if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || !gm->Player1()) return;
+  gm->Player1()->SpeedBoost(boostDirection, force);
+  if (isDisappearAfterContact && thisParent) thisParent->gameObject().SetActive(false);
+}
+
+}  // namespace Tavo::HyperCasualGame::Stage
