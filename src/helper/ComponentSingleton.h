@@ -32,6 +32,14 @@ class ComponentSingleton : public engine::MonoBehaviour {
   // The instance if one has been taken and is still alive; never finds or creates one.
   static T* ExistingInstance() { return m_Instance.get(); }
 
+ protected:
+  // A copy that a scene load brings while the instance lives on removes itself.
+  void Awake() override {
+    if (m_Instance && m_Instance.get() != this) engine::Object::Destroy(&gameObject());
+  }
+
+ public:
+
  private:
   static inline engine::Ref<T> m_Instance;
 };
