@@ -25,24 +25,39 @@ using detail::GpuDevice;
 
 // ---- QuadBatch ----
 
-void QuadBatch::Use(const Texture2D* texture, std::uint32_t addedIndices) {
-  if (!commands.empty() && commands.back().texture == texture &&
-      commands.back().firstIndex + commands.back().indexCount == indices.size() - addedIndices) {
-    commands.back().indexCount += addedIndices;
-    return;
+void QuadBatch::Use(const Texture2D* texture, std::uint32_t addedIndices, bool anyTexture) {
+  if (!commands.empty() && commands.back().firstIndex + commands.back().indexCount == indices.size() - addedIndices) {
+    Command& last = commands.back();
+    if (anyTexture || last.texture == texture || last.anyTexture) {
+      if (last.anyTexture && !anyTexture) {
+        last.texture = texture;
+        last.anyTexture = false;
+      }
+      last.indexCount += addedIndices;
+      return;
+    }
   }
-  commands.push_back({texture, static_cast<std::uint32_t>(indices.size() - addedIndices), addedIndices});
+  commands.push_back({texture, static_cast<std::uint32_t>(indices.size() - addedIndices), addedIndices, anyTexture});
 }
 
-void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
-                        const QuadVertex& d) {
+void QuadBatch::Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
   auto base = static_cast<std::uint32_t>(vertices.size());
   vertices.push_back(a);
   vertices.push_back(b);
   vertices.push_back(c);
   vertices.push_back(d);
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
+                        const QuadVertex& d) {
+  Push(a, b, c, d);
   Use(texture, 6);
+}
+
+void QuadBatch::AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
+  Push(a, b, c, d);
+  Use(nullptr, 6, true);
 }
 
 void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan) {

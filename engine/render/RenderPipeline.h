@@ -45,6 +45,7 @@ struct QuadBatch {
     const Texture2D* texture = nullptr;  // null: white
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
+    bool anyTexture = false;  // text only so far: any sprite texture may join
   };
   std::vector<QuadVertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -59,12 +60,15 @@ struct QuadBatch {
   // command when the texture is the same.
   void AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
                const QuadVertex& d);
+  // A quad of text: it reads only the font atlas, so it joins whatever texture is bound.
+  void AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d);
   // Appends a triangle fan around vertices[first] (for shapes such as radial fills).
   void AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan);
   bool empty() const { return indices.empty(); }
 
  private:
-  void Use(const Texture2D* texture, std::uint32_t addedIndices);
+  void Use(const Texture2D* texture, std::uint32_t addedIndices, bool anyTexture = false);
+  void Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d);
 };
 
 class RenderPipeline : public Subsystem {

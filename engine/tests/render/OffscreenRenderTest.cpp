@@ -74,7 +74,7 @@ TEST(OffscreenRender, TheAppLoopDrawsALitSphereATexturedBoxAndTheSky) {
   }
   const std::string path = et::BesideExecutable("render_scene.png");
   ASSERT_TRUE(window->SaveScreenshot(path));
-  et::Image img;
+  et::PngImage img;
   ASSERT_TRUE(img.Load(path));
   EXPECT_EQ(img.width, 540);
   EXPECT_EQ(img.height, 960);
@@ -166,7 +166,7 @@ TEST(OffscreenRender, CulledLayersAndCamerasInDepthOrder) {
   EXPECT_EQ(s.renderersDrawn, 2);  // the sphere by the first, the box by the second
   const std::string path = et::BesideExecutable("render_layers.png");
   ASSERT_TRUE(window->SaveScreenshot(path));
-  et::Image img;
+  et::PngImage img;
   ASSERT_TRUE(img.Load(path));
   Vector3 bc = scene.camera->WorldToScreenPoint({1.3f, 0, 0});
   auto p = img.At(bc.x, bc.y);

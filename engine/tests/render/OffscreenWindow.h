@@ -38,7 +38,7 @@ inline std::string JoinLog(const CaptureSink& log) {
   return out;
 }
 
-struct Image {
+struct PngImage {
   int width = 0, height = 0;
   std::vector<unsigned char> rgb;
   bool Load(const std::string& path) {

@@ -1,0 +1,87 @@
+#include "engine/ui/UIRenderer.h"
+
+#include <algorithm>
+
+#include "engine/core/Application.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/TextLabel.h"
+#include "engine/ui/UIRegistry.h"
+
+namespace engine {
+
+namespace {
+
+void PopulateTree(GameObject& root, QuadBatch& batch) {
+  root.VisitHierarchy(false, [&](GameObject& go) {
+    for (auto& c : go.components())
+      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(batch);
+    return true;
+  });
+}
+
+const bool registered = [] {
+  UIRenderer::Instance();
+  return true;
+}();
+
+}  // namespace
+
+UIRenderer& UIRenderer::Instance() {
+  static UIRenderer r;
+  return r;
+}
+
+UIRenderer::UIRenderer() {
+  RenderPipeline::AddOverlayPass([this](RenderPipeline& p) { DrawOverlay(p); });
+  RenderPipeline::AddWorldPass([this](RenderPipeline& p, const Camera& c, const Matrix4x4& vp) { DrawWorld(p, c, vp); });
+}
+
+void UIRenderer::BuildOverlay(QuadBatch& batch) const {
+  batch.Clear();
+  std::vector<Canvas*> canvases;
+  UIRegistry::ScreenCanvases(canvases);
+  for (Canvas* c : canvases) {
+    c->UpdateLayout();
+    PopulateTree(c->gameObject(), batch);
+  }
+}
+
+void UIRenderer::DrawOverlay(RenderPipeline& pipeline) {
+  if (UIRegistry::canvases().empty()) return;
+  BuildOverlay(batch_);
+  const float w = static_cast<float>(pipeline.frameWidth()), h = static_cast<float>(pipeline.frameHeight());
+  pipeline.DrawQuads(batch_, Matrix4x4::Ortho(0, w, 0, h, -10000.0f, 10000.0f), false);
+}
+
+void UIRenderer::DrawWorld(RenderPipeline& pipeline, const Camera& camera, const Matrix4x4& viewProjection) {
+  if (UIRegistry::worldLabels().empty() && UIRegistry::canvases().empty()) return;
+  world_.clear();
+  const int mask = camera.cullingMask();
+  const Vector3 eye = camera.transform().position();
+  const Vector3 fwd = camera.transform().forward();
+  auto visible = [&](GameObject& go) { return (mask & (1 << go.layer())) != 0; };
+  for (Canvas* c : UIRegistry::canvases())
+    if (!c->isScreenSpace() && c->isRootCanvas() && visible(c->gameObject()))
+      world_.emplace_back(Vector3::Dot(c->transform().position() - eye, fwd), &c->gameObject());
+  for (TextLabel* l : UIRegistry::worldLabels())
+    if (l->enabled() && visible(l->gameObject()))
+      world_.emplace_back(Vector3::Dot(l->transform().position() - eye, fwd), &l->gameObject());
+  if (world_.empty()) return;
+  std::stable_sort(world_.begin(), world_.end(), [](auto& a, auto& b) { return a.first > b.first; });
+  batch_.Clear();
+  for (auto& [d, go] : world_) {
+    if (go->GetComponent<Canvas>()) {
+      PopulateTree(*go, batch_);
+    } else {
+      for (auto& comp : go->components())
+        if (auto* l = dynamic_cast<TextLabel*>(comp.get()); l && l->enabled()) l->Populate(batch_);
+    }
+  }
+  pipeline.DrawQuads(batch_, viewProjection, true);
+}
+
+}  // namespace engine
