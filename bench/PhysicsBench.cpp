@@ -1,0 +1,161 @@
+// The swarm load of the physics budget: 501 minion spheres (radius 0.25) packed in a ball of
+// radius 1, position Y frozen, no gravity, on a layer that ignores itself, sweeping back and
+// forth through 50 static trigger gates above a static floor. One step through the engine is
+// set against the same load in a bare Bullet world (default dbvt broadphase, group/mask
+// filtering), which walks every swarm pair only for the filter to drop it.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include <btBulletDynamicsCommon.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Scene.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace {
+
+constexpr int kMinions = 501;
+constexpr int kGates = 50;
+constexpr int kTerrainLayer = 14;
+constexpr int kTriggerLayer = 15;
+constexpr int kMinionLayer = 19;
+constexpr float kDt = 0.02f;
+constexpr int kStepsPerSweep = 500;  // 10 s at 5 m/s: the swarm crosses every gate, then turns
+
+struct Minion {
+  float x, y, z, vx, vz;
+};
+
+// The same swarm for both worlds.
+std::vector<Minion> MakeSwarm() {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> u(-1.0f, 1.0f);
+  std::vector<Minion> out;
+  while (static_cast<int>(out.size()) < kMinions) {
+    float x = u(rng), y = u(rng), z = u(rng);
+    if (x * x + y * y + z * z > 1) continue;
+    out.push_back({x, 1.5f + y, z - 1.0f, 0.1f * u(rng), 5.0f + 0.1f * u(rng)});
+  }
+  return out;
+}
+
+float GateZ(int i) { return 2.0f + static_cast<float>(i); }
+
+void BM_PhysicsStep501(benchmark::State& state) {
+  engine::Runtime runtime;
+  engine::Scene& scene = runtime.ResetActiveScene("PhysicsBench", -1);
+  runtime.ActivateScene(scene);
+  engine::Physics::ResetSettings();
+  engine::Physics::IgnoreLayerCollision(kMinionLayer, kMinionLayer);
+
+  auto& floor = engine::GameObject::Create("Floor");
+  floor.SetLayer(kTerrainLayer);
+  floor.transform().SetPosition({0, -0.5f, 25});
+  floor.AddComponent<engine::BoxCollider>().SetSize({20, 1, 120});
+  for (int i = 0; i < kGates; ++i) {
+    auto& gate = engine::GameObject::Create("Gate");
+    gate.SetLayer(kTriggerLayer);
+    gate.transform().SetPosition({0, 2, GateZ(i)});
+    auto& box = gate.AddComponent<engine::BoxCollider>();
+    box.SetSize({6, 4, 0.5f});
+    box.SetIsTrigger(true);
+  }
+  auto& container = engine::GameObject::Create("Swarm");
+  std::vector<engine::Rigidbody*> bodies;
+  for (const Minion& m : MakeSwarm()) {
+    auto& go = engine::GameObject::Create("Minion", container.transform());
+    go.SetLayer(kMinionLayer);
+    go.transform().SetPosition({m.x, m.y, m.z});
+    go.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
+    auto& rb = go.AddComponent<engine::Rigidbody>();
+    rb.SetUseGravity(false);
+    rb.SetConstraints(engine::RigidbodyConstraints::FreezePositionY);
+    rb.SetVelocity({m.vx, 0, m.vz});
+    bodies.push_back(&rb);
+  }
+  auto& world = runtime.GetSubsystem<engine::PhysicsWorld>();
+  int step = 0;
+  double touching = 0, pairs = 0;
+  for (auto _ : state) {
+    if (++step % kStepsPerSweep == 0)
+      for (auto* rb : bodies) rb->SetVelocity(rb->velocity() * -1.0f);
+    world.FixedStep(kDt);
+    touching += world.touchingPairCount();
+    pairs += world.broadphasePairCount();
+  }
+  // Averages over the steps: how many minion-gate pairs touch, and how many pairs the
+  // broadphase handed to the narrowphase.
+  state.counters["touching"] = benchmark::Counter(touching, benchmark::Counter::kAvgIterations);
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
+  engine::Physics::ResetSettings();
+}
+BENCHMARK(BM_PhysicsStep501)->Unit(benchmark::kMillisecond);
+
+void BM_BareBulletStep501(benchmark::State& state) {
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher(&configuration);
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
+  world.setGravity(btVector3(0, -9.81f, 0));
+
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  std::vector<std::unique_ptr<btCollisionObject>> objects;
+  const int all = -1;
+  auto addStatic = [&](btCollisionShape* shape, const btVector3& at, int group, bool trigger) {
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(shape);
+    obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
+    if (trigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
+    world.addCollisionObject(obj.get(), group, all);
+    objects.push_back(std::move(obj));
+  };
+  shapes.push_back(std::make_unique<btBoxShape>(btVector3(10, 0.5f, 60)));
+  addStatic(shapes.back().get(), btVector3(0, -0.5f, 25), 1 << kTerrainLayer, false);
+  shapes.push_back(std::make_unique<btBoxShape>(btVector3(3, 2, 0.25f)));
+  for (int i = 0; i < kGates; ++i) addStatic(shapes.back().get(), btVector3(0, 2, GateZ(i)), 1 << kTriggerLayer, true);
+
+  shapes.push_back(std::make_unique<btSphereShape>(0.25f));
+  btCollisionShape* sphere = shapes.back().get();
+  btVector3 inertia;
+  sphere->calculateLocalInertia(1.0f, inertia);
+  std::vector<btRigidBody*> bodies;
+  for (const Minion& m : MakeSwarm()) {
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, sphere, inertia);
+    info.m_startWorldTransform.setOrigin(btVector3(m.x, m.y, m.z));
+    auto body = std::make_unique<btRigidBody>(info);
+    body->setLinearFactor(btVector3(1, 0, 1));
+    body->setFlags(body->getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    world.addRigidBody(body.get(), 1 << kMinionLayer, ~(1 << kMinionLayer));
+    body->setGravity(btVector3(0, 0, 0));
+    body->setLinearVelocity(btVector3(m.vx, 0, m.vz));
+    bodies.push_back(body.get());
+    objects.push_back(std::move(body));
+  }
+  int step = 0;
+  double pairs = 0;
+  for (auto _ : state) {
+    if (++step % kStepsPerSweep == 0)
+      for (auto* b : bodies) b->setLinearVelocity(-b->getLinearVelocity());
+    world.stepSimulation(kDt, 0);
+    pairs += broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+  }
+  state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
+  for (auto& obj : objects) {
+    if (auto* body = btRigidBody::upcast(obj.get())) world.removeRigidBody(body);
+    else world.removeCollisionObject(obj.get());
+  }
+}
+BENCHMARK(BM_BareBulletStep501)->Unit(benchmark::kMillisecond);
+
+}  // namespace

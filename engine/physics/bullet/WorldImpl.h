@@ -1,0 +1,203 @@
+#pragma once
+// The Bullet side of the physics world. Only the physics sources include this.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include <btBulletCollisionCommon.h>
+#include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include "engine/core/Ref.h"
+#include "engine/math/Quaternion.h"
+#include "engine/math/Vector3.h"
+#include "engine/physics/Collision.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/bullet/LayeredBroadphase.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+class GameObject;
+class MonoBehaviour;
+class Transform;
+}  // namespace engine
+
+namespace engine::physics_detail {
+
+inline btVector3 ToBt(const Vector3& v) { return {v.x, v.y, v.z}; }
+inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
+inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
+
+// The process-wide settings behind the Physics statics.
+struct PhysicsSettings {
+  Vector3 gravity{0.0f, -9.81f, 0.0f};
+  std::array<std::uint32_t, 32> ignore{};  // bit j of ignore[i]: layers i and j do not touch
+  bool queriesHitTriggers = true;
+  unsigned version = 1;
+
+  int RowMask(int layer) const { return static_cast<int>(~ignore[static_cast<std::size_t>(layer & 31)]); }
+  // The layers that touch any of the layers in `group`.
+  int MaskFor(int group) const {
+    std::uint32_t m = 0;
+    for (auto g = static_cast<std::uint32_t>(group); g; g &= g - 1) m |= ~ignore[static_cast<std::size_t>(__builtin_ctz(g))];
+    return static_cast<int>(m);
+  }
+  bool Ignored(int a, int b) const { return (ignore[static_cast<std::size_t>(a & 31)] >> (b & 31)) & 1u; }
+};
+PhysicsSettings& Settings();
+
+// What the user pointer and user index of each Bullet collision object stand for.
+enum class ObjectKind : int { StaticCollider = 1, Body = 2, BodyTrigger = 3 };
+
+struct BodyRec;
+
+struct ColliderRec {
+  Collider* collider = nullptr;
+  std::uint32_t id = 0;
+  std::size_t index = 0;                       // in WorldImpl::colliders
+  BodyRec* body = nullptr;                     // the body it moves with, or null (static)
+  std::unique_ptr<btCollisionShape> shape;     // the leaf shape, at the transform's scale
+  std::unique_ptr<btCollisionObject> object;   // static collider, or a body's trigger
+  int layer = 0;
+  bool trigger = false;
+  bool shapeDirty = true;
+  bool queuedDirty = false;
+  std::uint64_t version = 0;                   // transform version last seen
+  Vector3 scale{1, 1, 1};                      // lossy scale the shape was built at
+  btTransform local = btTransform::getIdentity();  // attached: pose in the body's frame
+};
+
+struct BodyRec {
+  Rigidbody* rb = nullptr;
+  std::size_t index = 0;                       // in WorldImpl::bodies
+  std::unique_ptr<btRigidBody> body;
+  std::unique_ptr<btCompoundShape> compound;
+  std::vector<std::unique_ptr<btCollisionShape>> retired;  // kept alive until the next rebuild
+  std::vector<ColliderRec*> colliders;         // attached, solids and triggers
+  Vector3 com;                                 // centre of mass used at the last build
+  bool dirty = true;                           // shape, mass or filters need a rebuild
+  bool queuedDirty = false;
+  bool inWorld = false;
+  bool kinematic = false;
+  bool hasTriggers = false;
+  bool hasChildColliders = false;              // colliders on other transforms than the body's
+  int group = 0;
+  bool collides = false;                       // has solid colliders and detects collisions
+  int depth = 0;
+  std::uint64_t version = 0;
+  // Step state.
+  btVector3 preStepOrigin{0, 0, 0};
+  btVector3 preStepVelocity{0, 0, 0};
+  bool moveTarget = false;
+  btVector3 movePosition{0, 0, 0};
+  bool moveTargetRotation = false;
+  bool moveTargetApplied = false;
+  btQuaternion moveRotation = btQuaternion::getIdentity();
+};
+
+// A pair of colliders touching after a step, with the first few contact points as seen from
+// the collider with id `a` (normals point from b towards a).
+struct TouchingPair {
+  std::uint32_t a = 0, b = 0;
+  bool trigger = false;
+  int count = 0;
+  std::array<ContactPoint, 4> points{};
+  btVector3 impulse{0, 0, 0};
+};
+
+struct ContactEvent {
+  TouchingPair pair;
+  bool enter = true;
+};
+
+struct WorldImpl {
+  WorldImpl();
+  ~WorldImpl();
+
+  // Registration.
+  void AddBody(Rigidbody& rb);
+  void RemoveBody(Rigidbody& rb);
+  void MarkBodyDirty(BodyRec& b);
+  void AddCollider(Collider& c);
+  void RemoveCollider(Collider& c);
+  void MarkColliderDirty(ColliderRec& c);
+
+  // The step.
+  void Sync(bool forStep, float dt);
+  void Step(float dt);
+
+  // Queries.
+  bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
+               RaycastHit* hit);
+  std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
+                                     int layerMask, bool hitTriggers);
+  bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, float maxDistance, int layerMask,
+                  bool hitTriggers, RaycastHit* hit);
+  std::vector<Collider*> OverlapSphere(const Vector3& position, float radius, int layerMask, bool hitTriggers);
+
+  // Body state helpers (also used by Rigidbody).
+  btTransform BodyPoseFromTransform(const BodyRec& b) const;
+  void Teleport(BodyRec& b, const btTransform& pose);
+  void UpdateTriggerPoses(BodyRec& b);
+  void ApplyBodySettings(BodyRec& b);  // settings that need no rebuild
+  btTransform ColliderWorldPose(const ColliderRec& c) const;
+
+  ColliderRec* ColliderAt(const btCollisionObject* obj, int childIndex) const;
+  ColliderRec* FindCollider(std::uint32_t id) const;
+  BodyRec* FindBodyFor(const GameObject& go) const;
+
+  // Bullet. Sphere against box uses Bullet's analytic test, which its default configuration
+  // leaves behind a build flag in favour of GJK and EPA, several times slower for the swarm's
+  // spheres inside trigger boxes.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  btDefaultCollisionConfiguration configuration;
+  btCollisionDispatcher dispatcher{&configuration};
+  LayeredBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  btEmptyShape emptyShape;
+  std::unique_ptr<btOverlapFilterCallback> filter;
+
+  std::vector<std::unique_ptr<BodyRec>> bodies;
+  std::vector<std::unique_ptr<ColliderRec>> colliders;
+  std::unordered_map<const GameObject*, BodyRec*> bodyByObject;
+  std::unordered_map<std::uint32_t, ColliderRec*> colliderById;
+  std::vector<BodyRec*> dirtyBodies;
+  std::vector<ColliderRec*> dirtyColliders;
+  std::vector<BodyRec*> writeOrder;  // bodies, parents before children
+  bool writeOrderDirty = true;
+  std::uint32_t nextColliderId = 1;
+  unsigned appliedSettings = 0;
+  Vector3 appliedGravity;
+  bool stepping = false;
+
+  // Touching pairs of the last step and the one being built, with their keys in the order found.
+  std::unordered_map<std::uint64_t, TouchingPair> touching, building;
+  std::vector<std::uint64_t> touchingOrder, buildingOrder;
+  std::vector<ContactEvent> eventBuffer;
+  std::vector<Ref<MonoBehaviour>> receiverBuffer;
+
+ private:
+  void FlushStructure();
+  void RebuildBody(BodyRec& b);
+  void BuildShape(ColliderRec& c);
+  void AddColliderObject(ColliderRec& c);
+  void RemoveColliderObject(ColliderRec& c);
+  void Attach(ColliderRec& c, BodyRec* body);
+  void Detach(ColliderRec& c);
+  void ReResolve(ColliderRec& c);
+  void ApplySettingsChange();
+  void SyncStatic(ColliderRec& c);
+  void SyncBody(BodyRec& b, bool forStep, float dt);
+  void WriteBack();
+  void CollectContacts();
+  void DispatchContacts();
+  void ForgetPairsOf(std::uint32_t id);
+  int GroupOf(const ColliderRec& c) const { return static_cast<int>(1u << (c.layer & 31)); }
+};
+
+}  // namespace engine::physics_detail
