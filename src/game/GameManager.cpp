@@ -105,7 +105,9 @@ void GameManager::Awake() {
   saveHandler = GetComponentInChildren<Save::SaveHandler>(true);
   debugHandler = GetComponentInChildren<Debugging::DebugHandler>(true);
 
-  adServiceInit = engine::GameObject::FindObjectOfType<Ads::AdServiceInit>();
+  // The ad service lives for the whole run; the copy a reload brings removes itself.
+  adServiceInit = Ads::AdServiceInit::sSingleton();
+  if (!adServiceInit) adServiceInit = engine::GameObject::FindObjectOfType<Ads::AdServiceInit>();
   uiHandler = engine::GameObject::FindObjectOfType<UI::UIHandler>();
   uiParticleEffectHandler = engine::GameObject::FindObjectOfType<UI::UIParticleEffectHandler>();
   shopHandler = engine::GameObject::FindObjectOfType<Shop::ShopHandler>();

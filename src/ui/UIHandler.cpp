@@ -9,6 +9,10 @@
 
 namespace Tavo::HyperCasualGame::UI {
 
+UI::SilhouetteHandler* UIHandler::SilhouetteHandler() const { return silhouetteHandler.get(); }
+UIFromPoolToEndRandom* UIHandler::IconHandler() const { return iconHandler.get(); }
+Minigame::RouletteStop* UIHandler::MinigameRouletteStop() const { return rouletteStop.get(); }
+
 void UIHandler::SetActive(const engine::Ref<engine::Transform>& panel, bool active) {
   if (panel) panel->gameObject().SetActive(active);
 }

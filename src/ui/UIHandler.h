@@ -18,9 +18,9 @@ class UIFromPoolToEndRandom;
 
 class UIHandler : public engine::MonoBehaviour {
  public:
-  UI::SilhouetteHandler* SilhouetteHandler() const { return silhouetteHandler.get(); }
-  UIFromPoolToEndRandom* IconHandler() const { return iconHandler.get(); }
-  Minigame::RouletteStop* MinigameRouletteStop() const { return rouletteStop.get(); }
+  UI::SilhouetteHandler* SilhouetteHandler() const;
+  UIFromPoolToEndRandom* IconHandler() const;
+  Minigame::RouletteStop* MinigameRouletteStop() const;
 
   void EnableGuidePanel(bool isEnable);
   // The goal banner, for 2 seconds.
