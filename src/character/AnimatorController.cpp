@@ -1,0 +1,12 @@
+#include "character/AnimatorController.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include "game/GameManager.h"
+
+// The engine's animator controller asset already goes by "AnimatorController" in scene files,
+// so the character's holder is written "CharacterAnimatorController" there.
+namespace {
+[[maybe_unused]] const bool registered = ::engine::TypeRegistry::Register<Tavo::HyperCasualGame::Character::AnimatorController>(
+    "CharacterAnimatorController");
+}

@@ -1,0 +1,57 @@
+#include "character/CharacterHandler.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include "audio/AudioHandler.h"
+#include "character/AnimatorController.h"
+#include "character/PlayerCollision.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/GameManager.h"
+#include "shop/SkinController.h"
+
+namespace Tavo::HyperCasualGame::Character {
+
+void CharacterHandler::Awake() {
+  gm = GameManager::sSingleton();
+  if (gm) audioHandler = gm->AudioHandler();
+  playerCollision_ = GetComponentInChildren<Character::PlayerCollision>(true);
+  skinController_ = GetComponentInChildren<Skin::SkinController>(true);
+  rgBody = GetComponentInChildren<engine::Rigidbody>(true);
+  boxCol = GetComponentInChildren<engine::BoxCollider>(true);
+  // The character hangs still until the stage starts.
+  if (rgBody) rgBody->SetUseGravity(false);
+}
+
+void CharacterHandler::Start() {
+  currentCharacter = transform().parent();
+  animatorController = GetComponentInChildren<Character::AnimatorController>(true);
+  if (gm) gm->OnStartPlayingEvent().Subscribe(this, &CharacterHandler::StartAnimation);
+}
+
+void CharacterHandler::OnDestroy() {
+  if (gm) gm->OnStartPlayingEvent().Unsubscribe(this, &CharacterHandler::StartAnimation);
+}
+
+Character::PlayerCollision* CharacterHandler::PlayerCollision() const { return playerCollision_.get(); }
+
+Skin::SkinController* CharacterHandler::SkinController() const { return skinController_.get(); }
+
+engine::Vector3 CharacterHandler::Center() const {
+  engine::Vector3 p = transform().position();
+  if (boxCol) p += boxCol->center();
+  return p;
+}
+
+void CharacterHandler::StartAnimation() {
+  isControl = true;
+  if (rgBody) rgBody->SetUseGravity(true);
+}
+
+void CharacterHandler::CollectCoin(int, Helper::ArithmeticOperator) {}
+
+void CharacterHandler::ClearStage(std::function<void()>) {}
+
+void CharacterHandler::GameOver() {}
+
+}  // namespace Tavo::HyperCasualGame::Character

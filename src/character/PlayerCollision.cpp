@@ -1,0 +1,93 @@
+#include "character/PlayerCollision.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include "character/PlayerController.h"
+#include "character/PlayerEffect.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "game/GameManager.h"
+#include "game/LayerHandler.h"
+#include "helper/PoolManager.h"
+#include "helper/SpawnablePool.h"
+#include "setting/VibrationHandler.h"
+
+namespace Tavo::HyperCasualGame::Character {
+
+using HyperCasualGame::GameState;
+
+PlayerCollision::PlayerCollision() {
+  onCollisionHitLayerDict[LayerHandler::TerrainLayer()] = [this](engine::Collision& c) { HitTerrainLayer(c); };
+  onCollisionHitLayerDict[LayerHandler::ColaFunnelLayer()] = [this](engine::Collision& c) { HitColaFunnel(c); };
+  onTriggerHitLayerDict[LayerHandler::PickupableLayer()] = [this](engine::Collider& c) { HitPickupableLayer(c); };
+}
+
+void PlayerCollision::Start() {
+  playerController = GetComponentInParent<PlayerController>();
+  playerEffect = GetComponentInParent<PlayerEffect>();
+}
+
+void PlayerCollision::OnCollisionEnter(engine::Collision& collision) {
+  auto it = onCollisionHitLayerDict.find(collision.gameObject().layer());
+  if (it != onCollisionHitLayerDict.end()) it->second(collision);
+}
+
+void PlayerCollision::OnTriggerEnter(engine::Collider& other) {
+  auto it = onTriggerHitLayerDict.find(other.gameObject().layer());
+  if (it != onTriggerHitLayerDict.end()) it->second(other);
+}
+
+void PlayerCollision::HitTerrainLayer(engine::Collision&) {
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && gm->IsReachTheEnd()) return;
+  if (playerController && playerController->DidoziCollected() <= 1) playerController->BounceBack();
+}
+
+void PlayerCollision::HitColaFunnel(engine::Collision&) { gameObject().SetActive(false); }
+
+void PlayerCollision::HitPickupableLayer(engine::Collider& other) {
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && gm->GameState() == GameState::ClearStage) return;
+  GetPickupable(&other.transform());
+}
+
+void PlayerCollision::GetPickupable(engine::Transform* trans) {
+  if (!trans) return;
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && (gm->GameState() == GameState::Initialize || gm->GameState() == GameState::StageStart)) return;
+  SpawnPointsUI(trans);
+  if (playerEffect && playerEffect->HitPickUpEffectIndex() >= 1)
+    if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::Effect_Hit))
+      pool->SpawnOut(trans->position());
+  if (gm && gm->VibrationHandler() && playerEffect)
+    gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
+  if (playerController) playerController->CollectCoin(1, Helper::ArithmeticOperator::Addition);
+  DisableTheGO(trans);
+}
+
+void PlayerCollision::Vibrate_HitMultiply(int multiply) {
+  const int factor = multiply <= 5 ? multiply : 7;
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || !gm->VibrationHandler() || !playerEffect) return;
+  gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
+}
+
+void PlayerCollision::SpawnPointsUI(engine::Transform*) {}
+
+void PlayerCollision::DisableTheGO(engine::Transform* trans) {
+  if (!trans) return;
+  trans->gameObject().SetActive(false);
+  engine::Transform* parent = trans->parent();
+  if (parent && IsAllChildrenDisabled(*parent) && trans->gameObject().layer() == parent->gameObject().layer())
+    parent->gameObject().SetActive(false);
+}
+
+bool PlayerCollision::IsAllChildrenDisabled(const engine::Transform& parent) {
+  for (int i = 0; i < parent.childCount(); ++i)
+    if (parent.GetChild(i).gameObject().activeSelf()) return false;
+  return true;
+}
+
+}  // namespace Tavo::HyperCasualGame::Character
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::PlayerCollision)
