@@ -1,0 +1,369 @@
+#!/usr/bin/env python3
+"""Writes the stage world's content: the base templates of the stage items, their materials,
+the template catalogue (every kind, by the naming rule of the kinds) and the stage list.
+
+The moving coins and gates and the gates of every number are not written here: the game makes
+them from these base templates (src/stage/CollidableTemplateBuilder.cpp). Run from anywhere:
+    python3 tools/gen_stage_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+TEMPLATES = os.path.join(ROOT, "templates")
+DATA = os.path.join(ROOT, "data")
+
+PICKUP, PLAYER, TERRAIN, TRIGGER, MINION = 10, 12, 14, 15, 19
+PLAYER_OR_MINION = (1 << PLAYER) | (1 << MINION)
+GAME_STATE_GOAL, GAME_STATE_GAME_OVER = 5, 9
+
+# --- the kinds, by their naming rule ----------------------------------------------------------
+AXES = ["X", "Y", "Z", "XY", "XZ", "YZ"]
+
+
+def kinds():
+    out = [("None", 0), ("Coin", 1), ("GoldBar", 2), ("Jewel", 3), ("Gold_Coin", 4)]
+    out += [(f"MultiplierX{k}", 498 + k) for k in range(2, 11)]
+    out += [(f"DivisionX{k}", 548 + k) for k in range(2, 11)]
+    out += [("SpeedBoostForward", 600), ("SpeedBoostBackward", 601), ("Terrain", 1000), ("Goal", 1001)]
+    out += [(f"Gold_Coin_{ax}Move_{n}", 2000 + 100 * a + n - 1) for a, ax in enumerate(AXES) for n in (1, 2, 3)]
+    for op, offset in (("Multiplier", 1), ("Division", 10)):
+        out += [(f"{op}X{k}_{ax}Move_{n}", 1000 * (k + offset) + 100 * a + n - 1)
+                for k in range(2, 11) for a, ax in enumerate(AXES[:3]) for n in (1, 2, 3)]
+    assert len(out) == 207
+    return out
+
+
+KIND = dict(kinds())
+
+# --- helpers ----------------------------------------------------------------------------------
+
+
+def v(x=0.0, y=0.0, z=0.0):
+    return {"x": x, "y": y, "z": z}
+
+
+def obj(name, layer=0, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+        active=True):
+    o = {"name": name, "layer": layer}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position:
+        o["position"] = position
+    if rotation:
+        o["rotation"] = rotation
+    if scale:
+        o["scale"] = scale
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, material):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material}
+
+
+def box(size, center=None, trigger=False):
+    c = {"type": "BoxCollider", "isTrigger": trigger, "size": size}
+    if center:
+        c["center"] = center
+    return c
+
+
+def label(text, size, color="#FFFFFF"):
+    r, g, b = (int(color[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    return {"type": "TextLabel", "text": text, "fontSize": size, "fontStyle": 1, "alignment": 514,
+            "color": {"r": r, "g": g, "b": b, "a": 1.0}}
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+# --- materials --------------------------------------------------------------------------------
+MATERIALS = {
+    "StageTrack": ("#8FD3F4", 0.2, 0),
+    "StageTrackEdge": ("#5AA9D6", 0.2, 0),
+    "StageWall": ("#FFFFFF", 0.4, 0),
+    "StageFallOut": ("#2B2B44", 0.0, 0),
+    "StageCoinGold": ("#FFC928", 0.8, 0),
+    "StageGoldBar": ("#F2A900", 0.9, 0),
+    "StageJewel": ("#C23BFF", 0.9, 0),
+    "StageGateMultiply": ("#2F8BFF80", 0.6, 2),
+    "StageGateDivide": ("#FF3B4E80", 0.6, 2),
+    "StageGatePost": ("#FFFFFF", 0.5, 0),
+    "StagePadForward": ("#39D96B", 0.4, 0),
+    "StagePadBackward": ("#FF8A1F", 0.4, 0),
+    "StageGoalWhite": ("#FFFFFF", 0.3, 0),
+    "StageGoalBlack": ("#222222", 0.3, 0),
+}
+# One look per didozi skin for the gold coins.
+SKINS = [("Default", 0, "#F7F4EE"), ("ColorA", 1, "#FF6FA8"), ("ColorB", 2, "#6FD6FF"), ("ColorC", 3, "#9CFF6F"),
+         ("ColorD", 4, "#FFE36F"), ("Mirror", 5, "#D9E2EA"), ("Diamond", 6, "#A8F0FF"), ("Donut", 7, "#E8A36B"),
+         ("Poop", 8, "#7A4E2D"), ("RewardSkin1", 1000, "#FF4040"), ("RewardSkin2", 1001, "#40FF90"),
+         ("RewardSkin3", 1002, "#8A5CFF")]
+for name, _, color in SKINS:
+    MATERIALS["StageCoinSkin" + name] = (color, 0.7, 0)
+# The reward floors, from cool to hot.
+FLOOR_COLORS = ["#6C8CFF", "#5FA8FF", "#4FC3F7", "#4DD0B4", "#7BD85A", "#C6DC45", "#FFD23F", "#FFA53F",
+                "#FF7043", "#FF4081"]
+for i, color in enumerate(FLOOR_COLORS, 1):
+    MATERIALS[f"StageFloorX{i}"] = (color, 0.3, 0)
+
+
+def write_materials():
+    for key, (color, smooth, mode) in MATERIALS.items():
+        write(os.path.join(DATA, key + ".asset.json"),
+              {"type": "Material", "shader": "Lit", "colors": {"_BaseColor": color},
+               "floats": {"_Smoothness": smooth}, "mode": mode, "renderQueue": -1})
+
+
+# --- base templates ---------------------------------------------------------------------------
+
+
+def pickup(key, kind, model_children):
+    # Collected by the character's own pickup trigger (layer 10) or by any minion touching it.
+    return obj(key, PICKUP, components=[
+        {"type": "CollidableSet", "collidableType": kind},
+        {"type": "SphereCollider", "isTrigger": True, "center": v(0, 0.6, 0), "radius": 0.55},
+        {"type": "OnTagContactEvent", "contactType": 1, "onHitLayerMask": 1 << MINION},
+    ], children=model_children)
+
+
+def spinning(name, mesh_kind, material, scale, position=None, rotation=None, active=True, extra=None):
+    comps = [mesh(mesh_kind, material)]
+    if extra:
+        comps.append(extra)
+    return obj(name, PICKUP, position=position or v(0, 0.6, 0), rotation=rotation, scale=scale, active=active,
+               components=comps)
+
+
+def coin_templates():
+    spin = {"type": "SelfRotate", "speed": 140, "rotation": v(0, 0, 1)}
+    write(os.path.join(TEMPLATES, "Stage_Coin.template.json"),
+          pickup("Stage_Coin", KIND["Coin"], [
+              spinning("Model", "Cylinder", "StageCoinGold", v(0.6, 0.06, 0.6), rotation=v(90, 0, 0), extra=spin)]))
+    write(os.path.join(TEMPLATES, "Stage_GoldBar.template.json"),
+          pickup("Stage_GoldBar", KIND["GoldBar"], [
+              spinning("Model", "Cube", "StageGoldBar", v(0.7, 0.3, 0.35),
+                       extra={"type": "SelfRotate", "speed": 90, "rotation": v(0, 1, 0)})]))
+    write(os.path.join(TEMPLATES, "Stage_Jewel.template.json"),
+          pickup("Stage_Jewel", KIND["Jewel"], [
+              spinning("Model", "Sphere", "StageJewel", v(0.45, 0.6, 0.45),
+                       extra={"type": "SelfRotate", "speed": 90, "rotation": v(0, 1, 0)})]))
+    # One model per didozi skin; the spawner's skin change shows the equipped one.
+    looks = []
+    for name, value, _ in SKINS:
+        looks.append(obj("Skin_" + name, PICKUP, position=v(0, 0.6, 0), rotation=v(90, 0, 0),
+                         scale=v(0.55, 0.22, 0.55), active=(value == 0), components=[
+                             {"type": "SkinSet", "skinType": value},
+                             mesh("Sphere", "StageCoinSkin" + name),
+                             {"type": "SelfRotate", "speed": 120, "rotation": v(0, 0, 1)}]))
+    write(os.path.join(TEMPLATES, "Stage_Gold_Coin.template.json"),
+          pickup("Stage_Gold_Coin", KIND["Gold_Coin"], looks))
+
+
+def gate_template():
+    # The gate object; its trigger child carries the gate, another child the sign. The builder
+    # makes every operator and number from this one.
+    write(os.path.join(TEMPLATES, "Stage_Gate.template.json"), obj("Stage_Gate", components=[
+        {"type": "CollidableSet", "collidableType": KIND["MultiplierX2"]}], children=[
+        obj("Trigger", TRIGGER, position=v(0, 1.5, 0), components=[
+            box(v(5.6, 3, 0.4), trigger=True),
+            {"type": "OnTagContactSpawnObjectMultiplyDivide", "contactType": 1, "poolType": 1001,
+             "onHitLayerMask": PLAYER_OR_MINION, "arithmeticOperator": 2, "multiplyDivideBy": 2}]),
+        obj("Panel", position=v(0, 1.5, 0), scale=v(5.6, 3, 0.08), components=[mesh("Cube", "StageGateMultiply")]),
+        obj("PostLeft", position=v(-2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
+        obj("PostRight", position=v(2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
+        obj("Sign", position=v(0, 1.7, -0.1), components=[label("x2", 14)]),
+    ]))
+
+
+def pad_templates():
+    for key, kind, direction, force, material, arrow in (
+            ("Stage_SpeedBoostForward", "SpeedBoostForward", v(0, 0.35, 1), 450, "StagePadForward", ">>"),
+            ("Stage_SpeedBoostBackward", "SpeedBoostBackward", v(0, 0.2, -1), 250, "StagePadBackward", "<<")):
+        # Spent at the first touch, so a whole swarm crossing it pushes once.
+        write(os.path.join(TEMPLATES, key + ".template.json"), obj(key, components=[
+            {"type": "CollidableSet", "collidableType": KIND[kind]}], children=[
+            obj("Pad", TRIGGER, position=v(0, 0.05, 0), scale=v(3, 0.1, 2.5), components=[
+                mesh("Cube", material), box(v(1, 12, 1), center=v(0, 6, 0), trigger=True),
+                {"type": "OnTagContactSpeedBoost", "contactType": 1, "onHitLayerMask": PLAYER_OR_MINION,
+                 "isDisappearAfterContact": True, "thisParent": key, "boostDirection": direction, "force": force}]),
+            obj("Arrow", position=v(0, 0.12, 0), rotation=v(90, 0, 0), components=[label(arrow, 10)]),
+        ]))
+
+
+TRACK_LENGTH = 10.0
+TRACK_WIDTH = 6.0
+
+
+def terrain_template():
+    # One piece of track from its position forward: a floor the didozi lands on, low walls on
+    # the terrain layer at the sides, and a fall-out below that ends the stage.
+    half = TRACK_WIDTH / 2
+    write(os.path.join(TEMPLATES, "Stage_Terrain.template.json"), obj("Stage_Terrain", components=[
+        {"type": "CollidableSet", "collidableType": KIND["Terrain"]}], children=[
+        obj("Floor", position=v(0, -0.5, TRACK_LENGTH / 2), scale=v(TRACK_WIDTH, 1, TRACK_LENGTH),
+            components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1))]),
+        obj("Stripe", position=v(0, 0.005, TRACK_LENGTH - 0.15), scale=v(TRACK_WIDTH, 0.01, 0.3),
+            components=[mesh("Cube", "StageTrackEdge")]),
+        obj("WallLeft", TERRAIN, position=v(-half - 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),
+            components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        obj("WallRight", TERRAIN, position=v(half + 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),
+            components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        obj("FallOut", TRIGGER, position=v(0, -6, TRACK_LENGTH / 2), components=[
+            box(v(60, 2, TRACK_LENGTH + 0.5), trigger=True),
+            {"type": "OnPlayerContactChangeToState", "contactType": 1, "changeToGameState": GAME_STATE_GAME_OVER}]),
+    ]))
+
+
+def goal_template():
+    # The goal line across the track, then the reward floors x1 .. x10 on the terrain layer,
+    # where the goal ray finds the ground and the landing spot sets the end multiplier.
+    tiles = []
+    for i in range(6):
+        tiles.append(obj(f"Check{i}", position=v(-2.5 + i, 0.01, 0), scale=v(1, 0.02, 0.6),
+                         components=[mesh("Cube", "StageGoalWhite" if i % 2 == 0 else "StageGoalBlack")]))
+    floors = []
+    depth = 3.0
+    for i in range(1, 11):
+        z = 1.0 + depth * (i - 1) + depth / 2
+        floors.append(obj(f"X{i}", TERRAIN, position=v(0, -0.5, z), scale=v(TRACK_WIDTH, 1, depth - 0.05),
+                          components=[mesh("Cube", f"StageFloorX{i}"), box(v(1, 1, 1)),
+                                      {"type": "OnMultiplierContact", "contactType": 0,
+                                       "onHitLayerMask": PLAYER_OR_MINION, "multiplier": i}]))
+        floors.append(obj(f"LabelX{i}", position=v(0, 0.02, z), rotation=v(90, 0, 0),
+                          components=[label(f"x{i}", 12)]))
+    end = 1.0 + depth * 10
+    write(os.path.join(TEMPLATES, "Stage_Goal.template.json"), obj("Stage_Goal", components=[
+        {"type": "CollidableSet", "collidableType": KIND["Goal"]}], children=[
+        obj("GoalFloor", TERRAIN, position=v(0, -0.5, 0.5), scale=v(TRACK_WIDTH, 1, 1),
+            components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1))]),
+        obj("Line", children=tiles),
+        obj("GoalLine", TRIGGER, position=v(0, 2, 0), components=[
+            box(v(TRACK_WIDTH, 4, 0.4), trigger=True),
+            {"type": "OnPlayerContactChangeToState", "contactType": 1, "changeToGameState": GAME_STATE_GOAL}]),
+        obj("GoalSign", position=v(0, 3.6, 0), components=[label("GOAL", 12)]),
+        obj("PostLeft", position=v(-3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
+        obj("PostRight", position=v(3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
+        obj("Floors", components=[{"type": "EndRewardMultiplier"}], children=floors),
+        obj("EndWall", TERRAIN, position=v(0, 1, end + 0.25), scale=v(TRACK_WIDTH, 2, 0.5),
+            components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+    ]))
+
+
+def catalogue():
+    # Every kind but None, each to the template named after it; the builder makes the
+    # systematic ones on first use.
+    entries = [{"collidableType": value, "collidableTransform": "Stage_" + name}
+               for name, value in kinds() if value != 0]
+    write(os.path.join(DATA, "StageCatalogue.asset.json"),
+          {"type": "CollidableDefinition", "fields": {"collidableList": entries}})
+
+
+# --- the stage list ---------------------------------------------------------------------------
+
+
+def item(kind, x, z, y=0.0, rot_y=0.0):
+    return {"collidableType": KIND[kind], "position": v(round(x, 2), y, round(z, 2)), "rotation": v(0, rot_y, 0),
+            "scale": v(1, 1, 1)}
+
+
+def coin_row(kind, z, xs):
+    return [item(kind, x, z) for x in xs]
+
+
+def stage(number, sections):
+    """A stage of `sections` (each about 10 m of track with one idea on it), start to goal."""
+    items = []
+    z = 0.0
+    length = 12.0 + 10.0 * len(sections)
+    pieces = int(-(-(length + 4.0) // TRACK_LENGTH))
+    for i in range(pieces):
+        items.append(item("Terrain", 0, -4.0 + TRACK_LENGTH * i))
+    z = 8.0
+    for kind, *args in sections:
+        if kind == "coins":
+            what, xs = args
+            for k in range(3):
+                items += coin_row(what, z + 1.5 * k, xs)
+        elif kind == "gate":
+            items.append(item(args[0], 0, z + 3))
+        elif kind == "pad":
+            items.append(item(args[0], args[1] if len(args) > 1 else 0, z + 2))
+        elif kind == "moving":
+            items.append(item(args[0], 0, z + 3))
+        z += 10.0
+    goal_z = -4.0 + TRACK_LENGTH * pieces
+    items.append(item("Goal", 0, goal_z))
+    return {"savedTransformInfoList": items}
+
+
+STAGES = [
+    # 1: learn to tap: coins, one doubling gate.
+    [("coins", "Gold_Coin", [0]), ("gate", "MultiplierX2"), ("coins", "Coin", [-1, 1])],
+    # 2: a choice of gates.
+    [("coins", "Gold_Coin", [-1, 0, 1]), ("gate", "MultiplierX3"), ("coins", "Coin", [0]),
+     ("gate", "DivisionX2")],
+    # 3: a speed pad.
+    [("coins", "Gold_Coin", [0]), ("gate", "MultiplierX2"), ("pad", "SpeedBoostForward"),
+     ("coins", "GoldBar", [-1, 1]), ("gate", "MultiplierX3")],
+    # 4: the first moving coins.
+    [("coins", "Gold_Coin_XMove_1", [0]), ("gate", "MultiplierX4"), ("coins", "Jewel", [0]),
+     ("gate", "DivisionX3"), ("coins", "Gold_Coin", [-1, 1])],
+    # 5: a pad that pushes back.
+    [("coins", "Gold_Coin", [-1, 1]), ("gate", "MultiplierX2"), ("pad", "SpeedBoostBackward"),
+     ("gate", "MultiplierX5"), ("coins", "Gold_Coin_YMove_1", [0]), ("gate", "DivisionX4")],
+    # 6: a moving gate.
+    [("coins", "Gold_Coin", [0]), ("moving", "MultiplierX3_XMove_1"), ("coins", "Coin", [-1, 0, 1]),
+     ("gate", "DivisionX2"), ("pad", "SpeedBoostForward"), ("gate", "MultiplierX6")],
+    # 7
+    [("coins", "Gold_Coin_XZMove_1", [0]), ("gate", "MultiplierX2"), ("moving", "DivisionX2_XMove_2"),
+     ("coins", "GoldBar", [0]), ("gate", "MultiplierX4"), ("pad", "SpeedBoostBackward"),
+     ("gate", "MultiplierX7")],
+    # 8
+    [("coins", "Gold_Coin", [-1, 0, 1]), ("moving", "MultiplierX5_YMove_2"), ("gate", "DivisionX3"),
+     ("coins", "Gold_Coin_XMove_2", [0]), ("gate", "MultiplierX8"), ("pad", "SpeedBoostForward"),
+     ("moving", "DivisionX5_ZMove_1"), ("coins", "Jewel", [-1, 1])],
+    # 9
+    [("coins", "Gold_Coin_YZMove_2", [0]), ("gate", "MultiplierX3"), ("moving", "DivisionX4_XMove_3"),
+     ("coins", "Coin", [-1, 0, 1]), ("gate", "MultiplierX9"), ("pad", "SpeedBoostBackward"),
+     ("moving", "MultiplierX2_ZMove_3"), ("gate", "DivisionX6"), ("coins", "GoldBar", [0])],
+    # 10: everything at once.
+    [("coins", "Gold_Coin_XYMove_3", [0]), ("moving", "MultiplierX4_XMove_3"), ("gate", "DivisionX2"),
+     ("coins", "Gold_Coin", [-1, 0, 1]), ("gate", "MultiplierX10"), ("pad", "SpeedBoostBackward"),
+     ("moving", "DivisionX10_YMove_2"), ("gate", "MultiplierX5"), ("pad", "SpeedBoostForward"),
+     ("moving", "DivisionX3_ZMove_1"), ("coins", "Jewel", [0])],
+]
+
+
+def stage_list():
+    stages = []
+    for i, sections in enumerate(STAGES):
+        # Each stage is one section longer than the one before; short ones get more coins.
+        sections = list(sections)
+        fillers = [("coins", "Coin", [-1, 1]), ("coins", "Gold_Coin", [0])]
+        while len(sections) < i + 3:
+            sections.insert(len(sections) - 1, fillers[len(sections) % 2])
+        stages.append(stage(i + 1, sections))
+    write(os.path.join(DATA, "StageList.asset.json"),
+          {"type": "StageCollidableDefinitionData", "fields": {"stageCollidableList": stages}})
+
+
+if __name__ == "__main__":
+    os.makedirs(TEMPLATES, exist_ok=True)
+    os.makedirs(DATA, exist_ok=True)
+    write_materials()
+    coin_templates()
+    gate_template()
+    pad_templates()
+    terrain_template()
+    goal_template()
+    catalogue()
+    stage_list()
