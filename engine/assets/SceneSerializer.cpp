@@ -71,7 +71,14 @@ void ApplyComponentFields(const nlohmann::json& cj, Component& c, BuildState& st
       Codec<bool>::Read(*it, enabled, st.ctx);
       b->SetEnabled(enabled);
     }
-  c.descriptor().ReadFields(cj, c, st.ctx);
+  // "type" names the component; it is never a value for a field of the same name (Image has one).
+  if (cj.contains("type") && c.descriptor().FindField("type")) {
+    nlohmann::json fields = cj;
+    fields.erase("type");
+    c.descriptor().ReadFields(fields, c, st.ctx);
+  } else {
+    c.descriptor().ReadFields(cj, c, st.ctx);
+  }
   st.built.push_back(c.handle());
 }
 
@@ -295,9 +302,10 @@ nlohmann::json SceneSerializer::Serialize(const GameObject& go) {
     for (std::size_t i = 1; i < go.components().size(); ++i) {
       const Component& c = *go.components()[i];
       nlohmann::json cj = nlohmann::json::object();
+      c.descriptor().WriteFields(cj, c, wctx);
+      // Written last: a field named "type" must not replace the component's type.
       cj["type"] = c.descriptor().name;
       if (auto* b = dynamic_cast<const Behaviour*>(&c); b && !b->enabled()) cj["enabled"] = false;
-      c.descriptor().WriteFields(cj, c, wctx);
       comps.push_back(std::move(cj));
     }
   }
