@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/PlayerPrefs.h"
 #include "game/LayerHandler.h"
@@ -91,8 +92,8 @@ void GameManager::Awake() {
 
   if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
     player1 = player->GetComponentInChildren<Character::PlayerController>();
-  // The rig sits on the main camera's object or one of its parents; it is the only one.
-  cameraHandler = engine::GameObject::FindObjectOfType<CameraView::CameraHandler>();
+  if (engine::Camera* camera = engine::Camera::main())
+    cameraHandler = camera->GetComponentInParent<CameraView::CameraHandler>();
 
   pushNotificationHandler = GetComponentInChildren<PushNotification::PushNotificationHandler>(true);
   settingHandler = GetComponentInChildren<Setting::SettingHandler>(true);

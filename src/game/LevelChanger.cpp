@@ -1,7 +1,7 @@
 #include "game/LevelChanger.h"
 
 #include "engine/assets/SceneManager.h"
-#include "engine/core/ColorTarget.h"
+#include "engine/ui/Image.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/ColorExtensions.h"
@@ -18,7 +18,7 @@ void LevelChanger::Awake() {
 
   if (animator) {
     // The new scene starts fully covered; the animator's fade-in uncovers it.
-    if (auto* image = animator->GetComponentInChildren<engine::ColorTarget>(true))
+    if (auto* image = animator->GetComponentInChildren<engine::Image>(true))
       image->SetColor(Helper::ColorExtensions::With(image->GetColor(), std::nullopt, std::nullopt, std::nullopt, 1.0f));
   }
   engine::Ref<engine::Animator> fader = animator;

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "helper/ShaderHelper.h"
+
 namespace Tavo::Helper {
 
 namespace {
@@ -48,6 +50,14 @@ engine::Routine CoroutineFundamental::IEWaitFor(CoroutineRunPtr cr, float second
 }
 
 engine::Routine CoroutineFundamental::IEWaitNextFrame(CoroutineRunPtr) { co_await engine::NextFrame{}; }
+
+engine::Routine CoroutineFundamental::IEWaitUntilCurrentAnimationEnds(CoroutineRunPtr cr,
+                                                                      engine::Ref<engine::Animator> animator) {
+  while (animator && animator->GetCurrentAnimatorStateInfo(0).normalizedTime < 1.0f) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    co_await engine::NextFrame{};
+  }
+}
 
 engine::Routine CoroutineFundamental::IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
                                                                  float timeOutDuration) {
@@ -219,6 +229,58 @@ void CoroutineFundamental::LookAt2D(engine::Transform& instanceTransform, const 
 void CoroutineFundamental::TransformMove(engine::Transform& instanceTransform, const engine::Vector3& direction,
                                          float moveSpeed, bool isDeltaTime, engine::Space space) {
   instanceTransform.Translate(direction * moveSpeed * FrameTime(isDeltaTime), space);
+}
+
+void CoroutineFundamental::RigidbodyMove(const engine::Transform& instanceTransform, engine::Rigidbody& rgbd,
+                                         const engine::Vector3& direction, float moveSpeed, bool isDeltaTime) {
+  const float step = isDeltaTime ? engine::Time::fixedDeltaTime() : engine::Time::fixedUnscaledDeltaTime();
+  rgbd.MovePosition(instanceTransform.position() + direction * moveSpeed * step);
+}
+
+CoroutineRunPtr CoroutineFundamental::FadeUsingShader(engine::Renderer& rend, std::string propertyName,
+                                                      float fromAlpha, float toAlpha, float duration,
+                                                      std::function<void()> doLast, bool isDeltaTime) {
+  const engine::Color current = rend.material().color();
+  auto block = std::make_shared<engine::MaterialPropertyBlock>(
+      ShaderHelper::GetPropertyBlock_InitializeColor(rend, current, propertyName));
+  engine::Ref<engine::Renderer> ref(rend);
+  auto callback = [ref, block, propertyName](engine::Color c) {
+    if (!ref) return;
+    block->SetColor(propertyName, c);
+    ref->SetPropertyBlock(*block);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(
+      IEFadeFromTo(cr, TransformRef(rend.transform()), current, callback, fromAlpha, toAlpha, duration, isDeltaTime),
+      std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineFundamental::FadeUsingMaterial(engine::Renderer& rend, std::string propertyName,
+                                                        float fromAlpha, float toAlpha, float duration,
+                                                        std::function<void()> doLast, bool isDeltaTime) {
+  const engine::Color current = rend.material().color();
+  engine::Ref<engine::Renderer> ref(rend);
+  auto callback = [ref, propertyName](engine::Color c) {
+    if (ref) ref->material().SetColor(propertyName, c);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(
+      IEFadeFromTo(cr, TransformRef(rend.transform()), current, callback, fromAlpha, toAlpha, duration, isDeltaTime),
+      std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineFundamental::ColorChangeUsingMaterial(engine::Renderer& rend, std::string propertyName,
+                                                               engine::Color fromColor, engine::Color toColor,
+                                                               float duration, std::function<void()> doLast,
+                                                               int materialIndex, bool isDeltaTime) {
+  engine::Ref<engine::Renderer> ref(rend);
+  std::function<void(engine::Color)> callback = [ref, propertyName, materialIndex](engine::Color c) {
+    if (ref) ref->GetMaterial(materialIndex).SetColor(propertyName, c);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IELerpWithinSeconds<engine::Color, engine::Color>(cr, fromColor, toColor, duration, callback,
+                                                                          nullptr, isDeltaTime),
+                        std::move(doLast));
 }
 
 }  // namespace Tavo::Helper

@@ -22,6 +22,9 @@
 #include "engine/math/Quaternion.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
+#include "engine/anim/Animator.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/routine/Routine.h"
 #include "helper/CoroutineRun.h"
 
@@ -46,6 +49,7 @@ class CoroutineFundamental {
   static engine::Routine IEWaitFor(CoroutineRunPtr cr, float seconds, std::function<void(float)> callbackMethod,
                                    bool isRealSeconds);
   static engine::Routine IEWaitNextFrame(CoroutineRunPtr cr);
+  static engine::Routine IEWaitUntilCurrentAnimationEnds(CoroutineRunPtr cr, engine::Ref<engine::Animator> animator);
   static engine::Routine IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
                                                     float timeOutDuration);
   static engine::Routine IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery, std::function<void()> action,
@@ -84,6 +88,10 @@ class CoroutineFundamental {
   static void LookAt2D(engine::Transform& instanceTransform, const engine::Vector3& lookAt);
   static void TransformMove(engine::Transform& instanceTransform, const engine::Vector3& direction, float moveSpeed,
                             bool isDeltaTime, engine::Space space);
+  // Moves the body one physics step's worth along `direction`; the body's own move takes
+  // effect in the next physics step.
+  static void RigidbodyMove(const engine::Transform& instanceTransform, engine::Rigidbody& rgbd,
+                            const engine::Vector3& direction, float moveSpeed, bool isDeltaTime);
 
   // Fades the alpha of a colour component between two values, keeping its r, g and b.
   template <ColorComponent T>
@@ -98,6 +106,18 @@ class CoroutineFundamental {
                                        toAlpha, duration, isDeltaTime),
                           std::move(doLast));
   }
+  // Fades a named colour through the renderer's property override block.
+  static CoroutineRunPtr FadeUsingShader(engine::Renderer& rend, std::string propertyName, float fromAlpha,
+                                         float toAlpha, float duration, std::function<void()> doLast = nullptr,
+                                         bool isDeltaTime = true);
+  // Fades a named colour of the renderer's own material.
+  static CoroutineRunPtr FadeUsingMaterial(engine::Renderer& rend, std::string propertyName, float fromAlpha,
+                                           float toAlpha, float duration, std::function<void()> doLast = nullptr,
+                                           bool isDeltaTime = true);
+  static CoroutineRunPtr ColorChangeUsingMaterial(engine::Renderer& rend, std::string propertyName,
+                                                  engine::Color fromColor, engine::Color toColor, float duration,
+                                                  std::function<void()> doLast = nullptr, int materialIndex = 0,
+                                                  bool isDeltaTime = true);
 
  private:
   // Sets `color` to the colour of the T on `trans` (opaque white when there is none) and gives

@@ -30,6 +30,12 @@ CoroutineRunPtr CoroutineHelper::WaitNextFrame(std::function<void()> doLast) {
   return cr->Initialize(IEWaitNextFrame(cr), std::move(doLast));
 }
 
+CoroutineRunPtr CoroutineHelper::WaitUntilCurrentAnimationEnds(engine::Animator& animator,
+                                                               std::function<void()> doLast) {
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEWaitUntilCurrentAnimationEnds(cr, engine::Ref<engine::Animator>(animator)), std::move(doLast));
+}
+
 CoroutineRunPtr CoroutineHelper::WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod,
                                                           std::function<void()> doLast, float timeOutDuration) {
   auto cr = std::make_shared<CoroutineRun>();
@@ -47,6 +53,62 @@ CoroutineRunPtr CoroutineHelper::RunActionUntilBreak(float runEvery, std::functi
 void CoroutineHelper::StopAllCoroutine() {
   // Only an existing host: stopping must never create one.
   if (auto* host = HelperObj::ExistingInstance()) host->StopAllCoroutines();
+}
+
+CoroutineRunPtr CoroutineHelper::MoveTo(engine::Rigidbody& rgbd, engine::Vector3 goToPosition, float moveSpeed,
+                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        bool isDeltaTime) {
+  goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
+  const engine::Vector3 direction = GetDirection(rgbd.transform().position(), goToPosition);
+  engine::Ref<engine::Rigidbody> body(rgbd);
+  auto moveAct = [body, direction, moveSpeed, isDeltaTime] {
+    if (body) RigidbodyMove(body->transform(), *body, direction, moveSpeed, isDeltaTime);
+  };
+  auto cr = std::make_shared<CoroutineRun>();
+  return cr->Initialize(IEMove(cr, TransformRef(rgbd.transform()), moveAct, goToPosition, [] {}, true),
+                        std::move(doLast));
+}
+
+CoroutineRunPtr CoroutineHelper::FadeToUsingShader(engine::Renderer& rend, float toAlpha, float duration,
+                                                   std::function<void()> doLast, std::string propertyName,
+                                                   bool isDeltaTime) {
+  return FadeUsingShader(rend, std::move(propertyName), rend.material().color().a, toAlpha, duration,
+                         std::move(doLast), isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::FadeFromToUsingShader(engine::Renderer& rend, float fromAlpha, float toAlpha,
+                                                       float duration, std::function<void()> doLast,
+                                                       std::string propertyName, bool isDeltaTime) {
+  return FadeUsingShader(rend, std::move(propertyName), fromAlpha, toAlpha, duration, std::move(doLast), isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::FadeToUsingMaterial(engine::Renderer& rend, float toAlpha, float duration,
+                                                     std::function<void()> doLast, std::string propertyName,
+                                                     bool isDeltaTime) {
+  return FadeUsingMaterial(rend, std::move(propertyName), rend.material().color().a, toAlpha, duration,
+                           std::move(doLast), isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::FadeFromToUsingMaterial(engine::Renderer& rend, float fromAlpha, float toAlpha,
+                                                         float duration, std::function<void()> doLast,
+                                                         std::string propertyName, bool isDeltaTime) {
+  return FadeUsingMaterial(rend, std::move(propertyName), fromAlpha, toAlpha, duration, std::move(doLast),
+                           isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::ColorToUsingMaterial(engine::Renderer& rend, engine::Color toColor, float duration,
+                                                      std::function<void()> doLast, int materialIndex,
+                                                      std::string propertyName, bool isDeltaTime) {
+  return ColorChangeUsingMaterial(rend, std::move(propertyName), rend.material().color(), toColor, duration,
+                                  std::move(doLast), materialIndex, isDeltaTime);
+}
+
+CoroutineRunPtr CoroutineHelper::ColorToUsingMaterial(engine::Renderer& rend, engine::Color fromColor,
+                                                      engine::Color toColor, float duration,
+                                                      std::function<void()> doLast, std::string propertyName,
+                                                      bool isDeltaTime) {
+  return ColorChangeUsingMaterial(rend, std::move(propertyName), fromColor, toColor, duration, std::move(doLast), 0,
+                                  isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::MoveTo(engine::Transform& instance, engine::Vector3 goToPosition, float moveSpeed,

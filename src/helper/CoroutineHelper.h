@@ -9,6 +9,7 @@
 #include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 #include <type_traits>
 
 #include "helper/CoroutineFundamental.h"
@@ -27,6 +28,8 @@ class CoroutineHelper : public CoroutineFundamental {
   static CoroutineRunPtr WaitFor(float seconds, std::function<void()> doLast,
                                  std::function<void(float)> callbackMethod = nullptr, bool isRealSeconds = false);
   static CoroutineRunPtr WaitNextFrame(std::function<void()> doLast);
+  // Ends once the animator's current state on layer 0 has played to its end.
+  static CoroutineRunPtr WaitUntilCurrentAnimationEnds(engine::Animator& animator, std::function<void()> doLast);
   // Ends when the predicate holds (tried at once, then every frame) or the time-out has passed;
   // `doLast` runs either way.
   static CoroutineRunPtr WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod, std::function<void()> doLast,
@@ -41,6 +44,10 @@ class CoroutineHelper : public CoroutineFundamental {
   static void StopAllCoroutine();
 
   // --- moves ---------------------------------------------------------------------------------
+  // On physics steps, through the body's own move.
+  static CoroutineRunPtr MoveTo(engine::Rigidbody& rgbd, engine::Vector3 goToPosition, float moveSpeed,
+                                std::function<void()> doLast = nullptr,
+                                engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true);
   static CoroutineRunPtr MoveTo(engine::Transform& instance, engine::Vector3 goToPosition, float moveSpeed,
                                 std::function<void()> doLast = nullptr,
                                 engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true,
@@ -63,6 +70,25 @@ class CoroutineHelper : public CoroutineFundamental {
                                     std::function<void()> doLast = nullptr, bool isDeltaTime = true) {
     return Fade(target, fromAlpha, toAlpha, duration, std::move(doLast), isDeltaTime);
   }
+
+  static CoroutineRunPtr FadeToUsingShader(engine::Renderer& rend, float toAlpha, float duration,
+                                           std::function<void()> doLast = nullptr,
+                                           std::string propertyName = "_Color", bool isDeltaTime = true);
+  static CoroutineRunPtr FadeFromToUsingShader(engine::Renderer& rend, float fromAlpha, float toAlpha, float duration,
+                                               std::function<void()> doLast = nullptr,
+                                               std::string propertyName = "_Color", bool isDeltaTime = true);
+  static CoroutineRunPtr FadeToUsingMaterial(engine::Renderer& rend, float toAlpha, float duration,
+                                             std::function<void()> doLast = nullptr,
+                                             std::string propertyName = "_BaseColor", bool isDeltaTime = true);
+  static CoroutineRunPtr FadeFromToUsingMaterial(engine::Renderer& rend, float fromAlpha, float toAlpha,
+                                                 float duration, std::function<void()> doLast = nullptr,
+                                                 std::string propertyName = "_BaseColor", bool isDeltaTime = true);
+  static CoroutineRunPtr ColorToUsingMaterial(engine::Renderer& rend, engine::Color toColor, float duration,
+                                              std::function<void()> doLast = nullptr, int materialIndex = 0,
+                                              std::string propertyName = "_BaseColor", bool isDeltaTime = true);
+  static CoroutineRunPtr ColorToUsingMaterial(engine::Renderer& rend, engine::Color fromColor, engine::Color toColor,
+                                              float duration, std::function<void()> doLast = nullptr,
+                                              std::string propertyName = "_BaseColor", bool isDeltaTime = true);
 
   // Moves a pop-up along `direction`, waits, fades it out and hides it, then puts back its
   // position and alpha (a pooled pop-up is ready for its next use).
