@@ -49,6 +49,8 @@ class CharacterFixture : public ::testing::Test {
   void TearDown() override {
     std::remove(path.c_str());
     engine::Physics::ResetSettings();
+    // Templates loaded from files must go before the process's statics do.
+    engine::Assets::Clear();
   }
 
   // Past the start-up wait and the first minion, with the stage playing.
