@@ -84,6 +84,19 @@ TEST_F(GameManagerTest, AFingerHeldThroughTheWaitStartsPlayingInTheFirstFrameOfS
   EXPECT_EQ(started, 1);
 }
 
+TEST_F(GameManagerTest, APressOnAButtonOfTheUserInterfaceDoesNotStartTheStage) {
+  LoadToStageStart();
+  // The option button sits in the top right corner.
+  H().Press(965, 115);
+  H().Step(5);
+  EXPECT_EQ(Gm().GameState(), GameState::StageStart);
+  H().Release(965, 115);
+  H().Step();
+  H().Press(540, 1200);
+  H().Step();
+  EXPECT_EQ(Gm().GameState(), GameState::Playing);
+}
+
 TEST_F(GameManagerTest, TheGoalIsEnteredOnceAndNotFromTheEndStates) {
   LoadToPlaying();
   Gm().HitGoal();
@@ -170,6 +183,7 @@ TEST_F(GameManagerTest, StagesPastTheEndRepeatFromTheGivenStage) {
 
 TEST_F(GameManagerTest, AnIndexOutsideTheListGivesNothing) {
   Load();
+  Gm().ReplaceCollidableDefinitionData(nullptr);
   EXPECT_EQ(Gm().GetStageCollidable(), nullptr) << "no stage list";
   Gm().ReplaceCollidableDefinitionData(StageList(3));
   EXPECT_EQ(EntryOf(Gm().GetStageCollidable(2)), 2);
