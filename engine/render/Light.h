@@ -23,7 +23,7 @@ class Light : public Behaviour {
   void OnDisable() override;
 
   static void Reflect(TypeInfo<Light>& t) {
-    t.Field("type", &Light::type_);
+    t.Field("lightType", &Light::type_);  // "type" names the component in scene files
     t.Field("color", &Light::color_);
     t.Field("intensity", &Light::intensity_);
   }

@@ -58,6 +58,7 @@ void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const Qua
 void QuadBatch::AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
   Push(a, b, c, d);
   Use(nullptr, 6, true);
+  hasText = true;
 }
 
 void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan) {
@@ -481,8 +482,11 @@ void RenderPipeline::DrawQuads(const QuadBatch& batch, const Matrix4x4& mvp, boo
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, dev->Texture(&Font::atlas()));
+  if (batch.hasText) {
+    // Only text needs the font; binding it otherwise would load the fonts for nothing.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, dev->Texture(&Font::atlas()));
+  }
   glActiveTexture(GL_TEXTURE0);
   for (const auto& cmd : batch.commands) {
     glBindTexture(GL_TEXTURE_2D, dev->Texture(cmd.texture));

@@ -51,10 +51,13 @@ struct QuadBatch {
   std::vector<std::uint32_t> indices;
   std::vector<Command> commands;
 
+  bool hasText = false;
+
   void Clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
+    hasText = false;
   }
   // Appends a quad (corners in order around it) with one texture; merges with the previous
   // command when the texture is the same.

@@ -6,6 +6,10 @@
 
 #include <vector>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
@@ -68,6 +72,14 @@ int MouseButton(Uint8 b) {
 Window::Window() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+#if defined(__GLIBC__)
+  // Software GL allocates and frees megabytes of vertex data every frame; by default glibc
+  // hands that back to the kernel each time and faults it in again, which costs more than the
+  // drawing. Keep it in the heap.
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
+  mallopt(M_TOP_PAD, 64 << 20);
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+#endif
   if (!SDL_WasInit(SDL_INIT_VIDEO) && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
@@ -112,7 +124,14 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   float ddpi = 0;
   if (SDL_GetDisplayDPI(display < 0 ? 0 : display, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) Screen::SetDpi(ddpi);
 
-  w->impl_->device = std::make_unique<detail::GpuDevice>(options.msaaSamples);
+  int samples = options.msaaSamples;
+  if (samples < 0) {
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
+                    renderer.find("SwiftShader") != std::string::npos;
+    samples = software ? 0 : 4;
+  }
+  w->impl_->device = std::make_unique<detail::GpuDevice>(samples);
   if (!w->impl_->device->ok()) {
     Log::Error("the renderer's shaders do not build on this GL");
     return nullptr;

@@ -25,8 +25,9 @@ struct WindowOptions {
   std::string title = "Didozi";
   bool resizable = true;
   bool vsync = true;
-  // Multisampling of the frame (0 or 1: none). Smooth edges on the candy shapes.
-  int msaaSamples = 4;
+  // Multisampling of the frame (0 or 1: none; -1: 4 on a GPU, none on a software renderer,
+  // where it would cost more than the rest of the frame).
+  int msaaSamples = -1;
   // Not shown (tests and screenshots on a desktop).
   bool hidden = false;
 };

@@ -49,16 +49,29 @@ float CanvasScaler::ScaleFor(float w, float h) const {
   }
 }
 
-Canvas::~Canvas() { RenderRegistry::Remove(UIRegistry::canvases(), this); }
+void CanvasScaler::Relayout() {
+  if (auto* c = GetComponent<Canvas>()) c->UpdateLayout();
+}
+
+Canvas::~Canvas() {
+  RenderRegistry::Remove(UIRegistry::canvases(), this);
+  if (resizedToken_) Screen::resized().Unsubscribe(resizedToken_);
+}
 
 void Canvas::OnEnable() {
   RenderRegistry::Add(UIRegistry::canvases(), this);
+  // Layout follows the screen as it changes, not every frame.
+  if (!resizedToken_) resizedToken_ = Screen::resized().Subscribe([this](int, int) { UpdateLayout(); });
   // Taps reach buttons through the event system of the runtime this canvas lives in.
   if (Runtime::CurrentOrNull()) EventSystem::current();
   UpdateLayout();
 }
 
-void Canvas::OnDisable() { RenderRegistry::Remove(UIRegistry::canvases(), this); }
+void Canvas::OnDisable() {
+  RenderRegistry::Remove(UIRegistry::canvases(), this);
+  if (resizedToken_) Screen::resized().Unsubscribe(resizedToken_);
+  resizedToken_ = 0;
+}
 
 float Canvas::scaleFactor() const {
   if (auto* scaler = GetComponent<CanvasScaler>())

@@ -6,6 +6,7 @@
 // A screen-space-camera canvas is laid out and drawn as an overlay; its worldCamera is kept
 // for code that binds canvases to cameras.
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
@@ -56,6 +57,7 @@ class Canvas : public Behaviour {
   int sortingOrder_ = 0;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100.0f;
+  EventToken resizedToken_ = 0;
 };
 
 }  // namespace engine

@@ -14,15 +14,15 @@ class CanvasScaler : public Behaviour {
   enum class ScreenMatchMode { MatchWidthOrHeight = 0, Expand = 1, Shrink = 2 };
 
   ScaleMode uiScaleMode() const { return uiScaleMode_; }
-  void SetUiScaleMode(ScaleMode m) { uiScaleMode_ = m; }
+  void SetUiScaleMode(ScaleMode m) { uiScaleMode_ = m; Relayout(); }
   const Vector2& referenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; }
+  void SetReferenceResolution(Vector2 r) { referenceResolution_ = r; Relayout(); }
   ScreenMatchMode screenMatchMode() const { return screenMatchMode_; }
-  void SetScreenMatchMode(ScreenMatchMode m) { screenMatchMode_ = m; }
+  void SetScreenMatchMode(ScreenMatchMode m) { screenMatchMode_ = m; Relayout(); }
   float matchWidthOrHeight() const { return matchWidthOrHeight_; }
-  void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = m; }
+  void SetMatchWidthOrHeight(float m) { matchWidthOrHeight_ = m; Relayout(); }
   float constantScaleFactor() const { return scaleFactor_; }
-  void SetScaleFactor(float f) { scaleFactor_ = f; }
+  void SetScaleFactor(float f) { scaleFactor_ = f; Relayout(); }
 
   // Canvas units to pixels for a screen of this size.
   float ScaleFor(float screenWidth, float screenHeight) const;
@@ -36,6 +36,7 @@ class CanvasScaler : public Behaviour {
   }
 
  private:
+  void Relayout();
   ScaleMode uiScaleMode_ = ScaleMode::ScaleWithScreenSize;
   Vector2 referenceResolution_{1080.0f, 1920.0f};
   ScreenMatchMode screenMatchMode_ = ScreenMatchMode::MatchWidthOrHeight;

@@ -40,7 +40,7 @@ class Image : public Graphic {
   static void Reflect(TypeInfo<Image>& t) {
     Graphic::Reflect(t);
     t.Field("sprite", &Image::sprite_);
-    t.Field("type", &Image::type_);
+    t.Field("imageType", &Image::type_);  // "type" names the component in scene files
     t.Field("fillMethod", &Image::fillMethod_);
     t.Field("fillOrigin", &Image::fillOrigin_);
     t.Field("fillAmount", &Image::fillAmount_);

@@ -1,0 +1,152 @@
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderPipeline.h"
+#include "engine/render/Window.h"
+#include "engine/testing/Harness.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace {
+
+using namespace engine;
+
+RectTransform& Element(Component& parent, const char* name, Vector2 size, Vector2 pos) {
+  GameObject& go = GameObject::Create(name, parent.transform());
+  auto& rt = go.AddComponent<RectTransform>();
+  rt.SetSizeDelta(size);
+  rt.SetAnchoredPosition(pos);
+  return rt;
+}
+
+Image& Img(Component& parent, const char* name, Vector2 size, Vector2 pos, const char* sprite, Color c) {
+  auto& img = Element(parent, name, size, pos).gameObject().AddComponent<Image>();
+  img.SetSprite(Sprite::Find(sprite));
+  img.SetColor(c);
+  return img;
+}
+
+TextLabel& Label(Component& parent, const char* name, Vector2 size, Vector2 pos, const char* text, float fontSize) {
+  auto& l = Element(parent, name, size, pos).gameObject().AddComponent<TextLabel>();
+  l.SetText(text);
+  l.SetFontSize(fontSize);
+  l.SetAlignment(TextAlignmentOptions::Center);
+  l.SetColor(Color(0.15f, 0.15f, 0.25f));
+  return l;
+}
+
+// A stage at its busiest: the swarm of 501 didozi, 60 props and the in-stage UI, one frame
+// drawn offscreen at the phone's 540x960 under llvmpipe.
+void BM_RenderFrame501(benchmark::State& state) {
+  testing::Harness h;
+  h.NewScene();
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.width = 540;
+  o.height = 960;
+  o.hidden = true;
+  o.vsync = false;
+  if (const char* m = std::getenv("BENCH_MSAA")) o.msaaSamples = std::atoi(m);
+  auto window = Window::Open(o);
+  if (!window) {
+    state.SkipWithError("no GL ES context from the offscreen driver");
+    return;
+  }
+
+  GameObject& camGo = h.Create("Main Camera");
+  camGo.transform().SetPosition({0, 6, -9});
+  camGo.transform().LookAt(Vector3(0, 0, 4));
+  camGo.AddComponent<Camera>().SetFieldOfView(62);
+  GameObject& sun = h.Create("Sun");
+  sun.transform().SetEulerAngles({50, -30, 0});
+  sun.AddComponent<Light>();
+
+  Material candy("Lit"), props[3] = {Material("Lit"), Material("Lit"), Material("Unlit")};
+  candy.SetColor(Color::white);
+  props[0].SetColor(Color(0.3f, 0.7f, 1.0f));
+  props[1].SetColor(Color(1.0f, 0.6f, 0.2f));
+  props[2].SetColor(Color(0.5f, 0.9f, 0.5f));
+  // The swarm: minions in a ball, some tinted by a colour-only property block.
+  for (int i = 0; i < 501; ++i) {
+    GameObject& m = h.Create("Minion");
+    float a = i * 2.399963f, y = 1.0f - 2.0f * (i + 0.5f) / 501.0f, r = std::sqrt(1 - y * y);
+    float d = 2.2f * std::cbrt((i % 97 + 1) / 97.0f);
+    m.transform().SetPosition({std::cos(a) * r * d, 1.5f + y * d, 4 + std::sin(a) * r * d});
+    m.transform().SetLocalScale({0.35f, 0.35f, 0.35f});
+    auto& mr = m.AddComponent<MeshRenderer>();
+    mr.SetMesh(Mesh::Builtin("Sphere"));
+    mr.SetSharedMaterial(&candy);
+    if (i % 5 == 0) {
+      MaterialPropertyBlock b;
+      b.SetColor("_BaseColor", Color(1.0f, 0.85f, 0.9f));
+      mr.SetPropertyBlock(b);
+    }
+  }
+  // Props along the road.
+  const char* meshes[] = {"Cube", "Cylinder", "Capsule", "Plane"};
+  for (int i = 0; i < 60; ++i) {
+    GameObject& p = h.Create("Prop");
+    p.transform().SetPosition({(i % 2 ? 3.0f : -3.0f), 0.5f, 2.0f + i * 1.5f});
+    p.transform().SetLocalScale(i % 4 == 3 ? Vector3(0.3f, 1, 0.3f) : Vector3(1, 1, 1));
+    auto& mr = p.AddComponent<MeshRenderer>();
+    mr.SetMesh(Mesh::Builtin(meshes[i % 4]));
+    mr.SetSharedMaterial(&props[i % 3]);
+  }
+
+  // The in-stage UI: progress bar, gold counter, option buttons, emoji, a result panel with
+  // a roulette dial and labels.
+  GameObject& canvasGo = h.Create("Canvas");
+  canvasGo.AddComponent<RectTransform>();
+  Canvas& canvas = canvasGo.AddComponent<Canvas>();
+  canvasGo.AddComponent<CanvasScaler>();
+  Img(canvas, "Bar", {700, 60}, {0, 860}, "Pill", Color(1, 1, 1, 0.8f)).SetType(Image::Type::Sliced);
+  Img(canvas, "BarFill", {420, 44}, {-130, 860}, "Pill", Color(0.3f, 0.8f, 0.4f)).SetType(Image::Type::Sliced);
+  Img(canvas, "PlayerIcon", {80, 80}, {80, 860}, "Circle", Color(1, 0.5f, 0.6f));
+  Label(canvas, "Current", {100, 80}, {-420, 860}, "12", 50);
+  Label(canvas, "Next", {100, 80}, {420, 860}, "13", 50);
+  Img(canvas, "GoldBack", {300, 90}, {340, 760}, "Pill", Color(0, 0, 0, 0.35f)).SetType(Image::Type::Sliced);
+  Img(canvas, "GoldIcon", {70, 70}, {230, 760}, "Coin", Color::white);
+  Label(canvas, "Gold", {200, 80}, {370, 760}, "1 234 567", 44);
+  for (int i = 0; i < 4; ++i) {
+    Image& b = Img(canvas, "Option", {110, 110}, {-440, 760 - i * 130.0f}, "Circle", Color(1, 1, 1, 0.9f));
+    b.gameObject().AddComponent<Button>();
+    Img(b, "Icon", {60, 60}, {0, 0}, i % 2 ? "Gear" : "Heart", Color(0.4f, 0.4f, 0.5f));
+  }
+  Img(canvas, "Emoji", {160, 160}, {0, 560}, "Star", Color(1, 0.85f, 0.2f));
+  Image& panel = Img(canvas, "Result", {900, 700}, {0, -420}, "RoundedRect", Color(1, 1, 1, 0.95f));
+  panel.SetType(Image::Type::Sliced);
+  Label(panel, "Title", {800, 120}, {0, 260}, "<b>Level Complete!</b>", 70);
+  for (int i = 0; i < 5; ++i) {
+    Image& sector = Img(panel, "Sector", {420, 420}, {0, 20}, "Circle",
+                        Color::HSVToRGB(i / 5.0f, 0.5f, 1.0f));
+    sector.SetType(Image::Type::Filled);
+    sector.SetFillAmount(1.0f - i * 0.2f);
+  }
+  Image& collect = Img(panel, "Collect", {500, 130}, {0, -270}, "RoundedRect", Color(0.3f, 0.75f, 0.4f));
+  collect.SetType(Image::Type::Sliced);
+  collect.gameObject().AddComponent<Button>();
+  Label(collect, "CollectLabel", {480, 120}, {0, 0}, "250 <sprite=0>", 64).SetColor(Color::white);
+
+  h.Step(2);  // uploads and font atlas
+  window->Finish();
+  for (auto _ : state) {
+    h.Step();
+    window->Finish();
+  }
+  state.counters["draw_calls"] = RenderPipeline::Current().stats().drawCalls;
+  state.counters["triangles"] = RenderPipeline::Current().stats().triangles;
+}
+BENCHMARK(BM_RenderFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
