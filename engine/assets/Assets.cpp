@@ -27,9 +27,11 @@ struct Registry {
   unsigned generation = 0;
 };
 
+// Never destroyed: tearing templates down during exit would run component code after the
+// engine's other statics have gone. What it holds stays reachable, so leak checks stay quiet.
 Registry& R() {
-  static Registry r;
-  return r;
+  static Registry* r = new Registry;
+  return *r;
 }
 
 std::string DefaultRoot() {

@@ -22,9 +22,11 @@ struct ObjectTable {
   int nextInstanceId = 1;
 };
 
+// Never destroyed: registries with their own statics (templates, pools) may free objects
+// during exit, after this table would otherwise have gone.
 ObjectTable& Table() {
-  static ObjectTable table;
-  return table;
+  static ObjectTable* table = new ObjectTable;
+  return *table;
 }
 
 }  // namespace
