@@ -205,7 +205,8 @@ TRACK_WIDTH = 6.0
 
 def terrain_template():
     # One piece of track from its position forward: a floor the didozi lands on, low walls on
-    # the terrain layer at the sides, and a fall-out below that ends the stage.
+    # the terrain layer at the sides, and a fall-out below that ends the stage. The fall-out is
+    # solid and answers the collision: a falling body met it reliably, a trigger did not.
     half = TRACK_WIDTH / 2
     write(os.path.join(TEMPLATES, "Stage_Terrain.template.json"), obj("Stage_Terrain", components=[
         {"type": "CollidableSet", "collidableType": KIND["Terrain"]}], children=[
@@ -218,8 +219,8 @@ def terrain_template():
         obj("WallRight", TERRAIN, position=v(half + 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),
             components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
         obj("FallOut", TRIGGER, position=v(0, -6, TRACK_LENGTH / 2), components=[
-            box(v(60, 2, TRACK_LENGTH + 0.5), trigger=True),
-            {"type": "OnPlayerContactChangeToState", "contactType": 1, "changeToGameState": GAME_STATE_GAME_OVER}]),
+            box(v(60, 2, TRACK_LENGTH + 0.5)),
+            {"type": "OnPlayerContactChangeToState", "contactType": 0, "changeToGameState": GAME_STATE_GAME_OVER}]),
     ]))
 
 
