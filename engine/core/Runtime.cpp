@@ -131,7 +131,10 @@ void Runtime::ActivateScene(Scene& scene) {
 void Runtime::OnActivated(Component& c) {
   if (!c.awakeCalled_) {
     c.awakeCalled_ = true;
+    const ObjectHandle handle = c.handle();
     c.Awake();
+    // Awake may have destroyed its own object at once (DestroyImmediate): `c` is gone then.
+    if (!Object::Resolve(handle)) return;
     if (!c.gameObject_->activeInHierarchy_ || c.destroyCalled_) return;
   }
   if (c.enabledState_ || !c.IsEnabledSelf()) return;
