@@ -31,6 +31,8 @@ class GameSceneTest : public ::testing::Test {
   }
   ~GameSceneTest() override {
     h.reset();
+    // Templates the scene loaded go now, not among the process's exit-time destructors.
+    engine::Assets::Clear();
     engine::SceneManager::ClearBuildScenes();
     engine::ProgressionAnalytics::SetCurrent(nullptr);
     engine::PlayerPrefs::Close();
