@@ -76,7 +76,10 @@ void BM_StageFrame501(benchmark::State& state) {
 BENCHMARK(BM_StageFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The same bodies in a plain Bullet world with its default broadphase: 501 minion spheres that
-// may not move vertically or turn, the character's box and the floor.
+// may not move vertically or turn, kept off each other by group/mask filtering as the layer matrix
+// keeps them in the game, carried along with the swarm (placed anew before each step, as the
+// engine places the bodies whose transforms the swarm container moved), the character's box and
+// the floor.
 void BM_BareBulletStage501(benchmark::State& state) {
   btDefaultCollisionConfiguration config;
   btCollisionDispatcher dispatcher(&config);
@@ -84,11 +87,12 @@ void BM_BareBulletStage501(benchmark::State& state) {
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
   world.setGravity(btVector3(0, -9.81f, 0));
+  const int kWorld = 1, kMinion = 2;
 
   btBoxShape groundShape(btVector3(20, 0.5f, 50000));
   btDefaultMotionState groundMotion(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.5f, 0)));
   btRigidBody ground(btRigidBody::btRigidBodyConstructionInfo(0, &groundMotion, &groundShape));
-  world.addRigidBody(&ground);
+  world.addRigidBody(&ground, kWorld, kWorld | kMinion);
 
   btBoxShape playerShape(btVector3(0.4f, 0.2f, 0.4f));
   btVector3 playerInertia;
@@ -96,30 +100,37 @@ void BM_BareBulletStage501(benchmark::State& state) {
   btDefaultMotionState playerMotion(btTransform(btQuaternion::getIdentity(), btVector3(0, 1, 0)));
   btRigidBody player(btRigidBody::btRigidBodyConstructionInfo(1, &playerMotion, &playerShape, playerInertia));
   player.setAngularFactor(0);
-  world.addRigidBody(&player);
+  world.addRigidBody(&player, kWorld, kWorld | kMinion);
 
   btSphereShape minionShape(0.22f);
   btVector3 minionInertia;
   minionShape.calculateLocalInertia(0.2f, minionInertia);
   std::mt19937 rng(1);
   std::uniform_real_distribution<float> u(-1.1f, 1.1f);
+  std::vector<btVector3> slots;
   std::vector<std::unique_ptr<btDefaultMotionState>> motions;
   std::vector<std::unique_ptr<btRigidBody>> minions;
   for (int i = 0; i < 501; ++i) {
     btVector3 p;
     do p = btVector3(u(rng), u(rng), u(rng));
     while (p.length2() > 1.21f);
-    motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), p + btVector3(0, 1, 0))));
+    slots.push_back(p + btVector3(0, 1, 0));
+    motions.push_back(std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), slots.back())));
     btRigidBody::btRigidBodyConstructionInfo info(0.2f, motions.back().get(), &minionShape, minionInertia);
     minions.push_back(std::make_unique<btRigidBody>(info));
     minions.back()->setLinearFactor(btVector3(1, 0, 1));
     minions.back()->setAngularFactor(0);
-    minions.back()->setGravity(btVector3(0, 0, 0));
     minions.back()->setActivationState(DISABLE_DEACTIVATION);
-    world.addRigidBody(minions.back().get());
+    world.addRigidBody(minions.back().get(), kMinion, kWorld);
     minions.back()->setGravity(btVector3(0, 0, 0));
   }
-  for (auto _ : state) world.stepSimulation(0.02f, 0);
+  float z = 0;
+  for (auto _ : state) {
+    z += 0.1f;
+    for (std::size_t i = 0; i < minions.size(); ++i)
+      minions[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), slots[i] + btVector3(0, 0, z)));
+    world.stepSimulation(0.02f, 0);
+  }
   for (auto& m : minions) world.removeRigidBody(m.get());
   world.removeRigidBody(&player);
   world.removeRigidBody(&ground);
