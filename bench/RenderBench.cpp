@@ -57,7 +57,6 @@ void BM_RenderFrame501(benchmark::State& state) {
   o.height = 960;
   o.hidden = true;
   o.vsync = false;
-  if (const char* m = std::getenv("BENCH_MSAA")) o.msaaSamples = std::atoi(m);
   auto window = Window::Open(o);
   if (!window) {
     state.SkipWithError("no GL ES context from the offscreen driver");
@@ -101,7 +100,7 @@ void BM_RenderFrame501(benchmark::State& state) {
     p.transform().SetLocalScale(i % 4 == 3 ? Vector3(0.3f, 1, 0.3f) : Vector3(1, 1, 1));
     auto& mr = p.AddComponent<MeshRenderer>();
     mr.SetMesh(Mesh::Builtin(meshes[i % 4]));
-    mr.SetSharedMaterial(&props[i % 3]);
+    mr.SetSharedMaterial(&props[i % 4 % 3]);  // each kind of prop has its material
   }
 
   // The in-stage UI: progress bar, gold counter, option buttons, emoji, a result panel with

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/math/Mathf.h"
@@ -39,6 +40,11 @@ void Mesh::Clear() {
   triangles_.clear();
   bounds_ = Bounds();
   Touch();
+}
+
+void Mesh::SetLowerDetail(Mesh* coarser, float belowPixels) {
+  lowerDetail_ = coarser == this ? nullptr : coarser;
+  lowerDetailPixels_ = belowPixels;
 }
 
 void Mesh::RecalculateBounds() {
@@ -228,16 +234,30 @@ namespace {
 
 struct BuiltinMeshes {
   std::map<std::string, std::unique_ptr<Mesh>, std::less<>> byKey;
+  std::vector<std::unique_ptr<Mesh>> coarse;
   BuiltinMeshes() {
-    auto add = [&](const char* key, void (*build)(Mesh&)) {
+    auto add = [&](const char* key, void (*build)(Mesh&)) -> Mesh& {
       auto mesh = std::make_unique<Mesh>(key);
       build(*mesh);
+      Mesh& ref = *mesh;
       byKey.emplace(key, std::move(mesh));
+      return ref;
+    };
+    auto coarser = [&](Mesh& fine, void (*build)(Mesh&), float belowPixels) {
+      coarse.push_back(std::make_unique<Mesh>(fine.name() + " (coarse)"));
+      build(*coarse.back());
+      fine.SetLowerDetail(coarse.back().get(), belowPixels);
     };
     add("Cube", &Mesh::BuildCube);
-    add("Sphere", [](Mesh& m) { Mesh::BuildSphere(m); });
-    add("Cylinder", [](Mesh& m) { Mesh::BuildCylinder(m); });
-    add("Capsule", [](Mesh& m) { Mesh::BuildCapsule(m); });
+    // Round shapes get a coarse version for when they are small on screen, where their
+    // facets cannot be seen: software GL and phones alike pay per vertex.
+    Mesh& sphere = add("Sphere", [](Mesh& m) { Mesh::BuildSphere(m, 24, 16); });
+    coarser(sphere, [](Mesh& m) { Mesh::BuildSphere(m, 12, 9); }, 80.0f);
+    coarser(*coarse.back(), [](Mesh& m) { Mesh::BuildSphere(m, 8, 6); }, 36.0f);
+    Mesh& cylinder = add("Cylinder", [](Mesh& m) { Mesh::BuildCylinder(m); });
+    coarser(cylinder, [](Mesh& m) { Mesh::BuildCylinder(m, 10); }, 64.0f);
+    Mesh& capsule = add("Capsule", [](Mesh& m) { Mesh::BuildCapsule(m); });
+    coarser(capsule, [](Mesh& m) { Mesh::BuildCapsule(m, 10, 3); }, 64.0f);
     add("Plane", [](Mesh& m) { Mesh::BuildPlane(m); });
     add("Quad", &Mesh::BuildQuad);
   }

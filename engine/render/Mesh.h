@@ -39,6 +39,12 @@ class Mesh : public Object {
   void RecalculateBounds();
 
   const Bounds& bounds() const { return bounds_; }
+
+  // A coarser mesh drawn instead of this one where it covers fewer than `belowPixels` pixels
+  // across on screen (the swarm's minions are a few dozen pixels; the hero is hundreds).
+  void SetLowerDetail(Mesh* coarser, float belowPixels);
+  Mesh* lowerDetail() const { return lowerDetail_; }
+  float lowerDetailBelowPixels() const { return lowerDetailPixels_; }
   // Bumped on every change; the renderer re-uploads when it differs from what it has.
   std::uint64_t version() const { return version_; }
 
@@ -65,6 +71,8 @@ class Mesh : public Object {
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
+  Mesh* lowerDetail_ = nullptr;  // not owned: the built-ins own their coarse versions
+  float lowerDetailPixels_ = 0.0f;
 };
 
 }  // namespace engine

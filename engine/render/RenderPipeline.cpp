@@ -194,6 +194,7 @@ struct RenderPipeline::Impl {
   struct CameraState {
     Matrix4x4 viewProj;
     Vector3 position, right, up, forward;
+    float pixelsPerUnit = 1.0f;  // at distance 1 (perspective) or anywhere (orthographic)
   } cam;
 
   void SetCameraUniforms(GpuDevice& dev, const Camera& camera);
@@ -286,6 +287,14 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
     const glm::mat4& model = r->transform().localToWorldMatrix();
     Bounds wb = TransformBounds(mesh->bounds(), model);
     if (!frustum.Visible(wb)) continue;
+    // Coarser versions where the mesh is small on screen.
+    while (Mesh* coarse = mesh->lowerDetail()) {
+      float diameter = 2.0f * std::max(wb.extents.x, std::max(wb.extents.y, wb.extents.z));
+      float distance = std::max(Vector3::Dot(wb.center - cam.position, cam.forward), 1e-3f);
+      float pixels = camera.orthographic() ? diameter * cam.pixelsPerUnit : diameter * cam.pixelsPerUnit / distance;
+      if (pixels >= mesh->lowerDetailBelowPixels()) break;
+      mesh = coarse;
+    }
     Material* mat = r->sharedMaterial();
     Item item{r, mesh, mat, model, mat->color(), 0.0f, mat->renderQueue(), true};
     if (r->HasPropertyBlock()) {
@@ -528,6 +537,9 @@ void RenderPipeline::Render() {
     m.cam.forward = ct.forward();
     m.cam.right = ct.right();
     m.cam.up = ct.up();
+    m.cam.pixelsPerUnit = camera->orthographic()
+                              ? h / (2.0f * std::max(camera->orthographicSize(), 1e-4f))
+                              : h / (2.0f * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad));
     switch (camera->clearFlags()) {
       case CameraClearFlags::Skybox:
         glClear(GL_DEPTH_BUFFER_BIT);

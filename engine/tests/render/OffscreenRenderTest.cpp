@@ -130,18 +130,25 @@ TEST(OffscreenRender, RenderersSharingMeshAndMaterialDrawInOneInstancedCallEvenW
       r.SetPropertyBlock(block);
     }
   }
+  scene.sphere->gameObject().SetActive(false);
   h.Step();
   const RenderStats& s = RenderPipeline::Current().stats();
-  EXPECT_EQ(s.renderersDrawn, 100);
-  EXPECT_EQ(s.drawCalls, 2);  // sky + every sphere in one
+  EXPECT_EQ(s.renderersDrawn, 99);
+  EXPECT_EQ(s.drawCalls, 2);  // sky + every minion in one
   EXPECT_EQ(s.instancedDraws, 1);
 
   // A block that overrides more than the main colour takes its renderer out of the batch.
   MaterialPropertyBlock glow;
   glow.SetColor("_EmissionColor", Color(0.2f, 0.2f, 0));
-  scene.sphere->SetPropertyBlock(glow);
+  GameObject::Find("Minion")->GetComponent<MeshRenderer>()->SetPropertyBlock(glow);
   h.Step();
   EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);
+  EXPECT_EQ(RenderPipeline::Current().stats().renderersDrawn, 99);
+
+  // Big on screen, the same mesh draws its fine version: a draw of its own.
+  scene.sphere->gameObject().SetActive(true);
+  h.Step();
+  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 4);
 }
 
 TEST(OffscreenRender, CulledLayersAndCamerasInDepthOrder) {

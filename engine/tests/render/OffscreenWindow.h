@@ -8,12 +8,32 @@
 #include <string>
 #include <vector>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Window.h"
 
 namespace engine::testing {
+
+// Mesa unloads its driver when the window's EGL display closes; the driver's own leaks would
+// then show under the sanitizers with no module name, which no suppression can match. Keeping
+// the GL libraries loaded until exit lets tools/lsan.supp name them.
+inline void KeepGlDriversLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        std::string name = info->dlpi_name ? info->dlpi_name : "";
+        for (const char* part : {"dri", "gallium", "LLVM", "EGL", "GLES", "glapi", "epoxy"})
+          if (name.find(part) != std::string::npos) {
+            dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+            break;
+          }
+        return 0;
+      },
+      nullptr);
+}
 
 inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height = 960, int msaa = 4) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
@@ -23,7 +43,9 @@ inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height =
   o.hidden = true;
   o.vsync = false;
   o.msaaSamples = msaa;
-  return Window::Open(o);
+  auto w = Window::Open(o);
+  if (w) KeepGlDriversLoaded();
+  return w;
 }
 
 inline std::string BesideExecutable(const std::string& file) {
