@@ -173,8 +173,9 @@ def gate_template():
     # makes every operator and number from this one.
     write(os.path.join(TEMPLATES, "Stage_Gate.template.json"), obj("Stage_Gate", components=[
         {"type": "CollidableSet", "collidableType": KIND["MultiplierX2"]}], children=[
+        # The trigger reaches far above the panel: a didozi hopping high still goes through.
         obj("Trigger", TRIGGER, position=v(0, 1.5, 0), components=[
-            box(v(5.6, 3, 0.4), trigger=True),
+            box(v(5.6, 20, 0.4), center=v(0, 8.5, 0), trigger=True),
             {"type": "OnTagContactSpawnObjectMultiplyDivide", "contactType": 1, "poolType": 1001,
              "onHitLayerMask": PLAYER_OR_MINION, "arithmeticOperator": 2, "multiplyDivideBy": 2}]),
         obj("Panel", position=v(0, 1.5, 0), scale=v(5.6, 3, 0.08), components=[mesh("Cube", "StageGateMultiply")]),
@@ -248,7 +249,7 @@ def goal_template():
             components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1))]),
         obj("Line", children=tiles),
         obj("GoalLine", TRIGGER, position=v(0, 2, 0), components=[
-            box(v(TRACK_WIDTH, 4, 0.4), trigger=True),
+            box(v(TRACK_WIDTH, 40, 0.4), center=v(0, 18, 0), trigger=True),
             {"type": "OnPlayerContactChangeToState", "contactType": 1, "changeToGameState": GAME_STATE_GOAL}]),
         obj("GoalSign", position=v(0, 3.6, 0), components=[label("GOAL", 12)]),
         obj("PostLeft", position=v(-3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
