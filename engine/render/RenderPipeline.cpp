@@ -222,10 +222,10 @@ void RenderPipeline::Impl::SetCameraUniforms(GpuDevice& dev, const Camera& camer
   Color gr = RenderSettings::ambientGroundColor() * ai;
   if (RenderSettings::ambientMode() != AmbientMode::Trilight) eq = gr = sky;
   Vector3 pos = camera.transform().position();
-  for (detail::Program* p : {&dev.lit, &dev.unlit}) {
+  for (detail::Program* p : {&dev.lit, &dev.unlit, &dev.litCutout, &dev.unlitCutout}) {
     glUseProgram(p->id);
     glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, cam.viewProj.data());
-    if (p == &dev.lit) {
+    if (p == &dev.lit || p == &dev.litCutout) {
       glUniform3f(p->U("uLightDir"), dir.x, dir.y, dir.z);
       glUniform3f(p->U("uLightColor"), lc.r, lc.g, lc.b);
       glUniform3f(p->U("uAmbSky"), sky.r, sky.g, sky.b);
@@ -238,12 +238,7 @@ void RenderPipeline::Impl::SetCameraUniforms(GpuDevice& dev, const Camera& camer
 
 void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const Camera& camera, RenderStats& stats) {
   Material* sky = RenderSettings::skybox();
-  if (!sky) {
-    Color c = camera.backgroundColor();
-    glClearColor(c.r, c.g, c.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT);
-    return;
-  }
+  if (!sky) return;
   glUseProgram(dev.sky.id);
   Matrix4x4 inv = cam.viewProj.inverse();
   glUniformMatrix4fv(dev.sky.U("uInvViewProj"), 1, GL_FALSE, inv.data());
@@ -257,7 +252,8 @@ void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const Camera& camera, RenderS
   glUniform3f(dev.sky.U("uBottom"), bot.r, bot.g, bot.b);
   float e = sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 1.0f;
   glUniform1f(dev.sky.U("uExponent"), std::max(0.05f, e));
-  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
@@ -310,13 +306,16 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
       item.distance = Vector3::Dot(wb.center - cam.position, cam.forward);
       transparent.push_back(item);
     } else {
+      item.distance = Vector3::Dot(wb.center - cam.position, cam.forward);
       opaque.push_back(item);
     }
   }
   std::stable_sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
     if (a.material != b.material) return a.material < b.material;
-    return a.mesh < b.mesh;
+    if (a.mesh != b.mesh) return a.mesh < b.mesh;
+    if (a.instanceable != b.instanceable) return a.instanceable;  // one unbroken instanced run
+    return a.distance < b.distance;  // near first, so that depth testing saves shading
   });
   std::stable_sort(transparent.begin(), transparent.end(), [](const Item& a, const Item& b) {
     if (a.queue != b.queue) return a.queue < b.queue;
@@ -326,7 +325,8 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
 
 void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides) {
   const ShaderKind kind = m.shader().kind();
-  detail::Program& prog = kind == ShaderKind::Lit ? dev.lit : dev.unlit;
+  const bool cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
+  detail::Program& prog = kind == ShaderKind::Lit ? (cutout ? dev.litCutout : dev.lit) : (cutout ? dev.unlitCutout : dev.unlit);
   glUseProgram(prog.id);
   SetBlend(m.srcBlend(), m.dstBlend());
   glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
@@ -354,10 +354,9 @@ void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, cons
   glBindTexture(GL_TEXTURE_2D, dev.Texture(tex));
   Vector2 s = m.mainTextureScale(), o = m.mainTextureOffset();
   glUniform4f(prog.U("uST"), s.x, s.y, o.x, o.y);
-  const bool cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
   glUniform1f(prog.U("uCutoff"), cutout ? m.GetFloat("_Cutoff") : -1.0f);
   glUniform1f(prog.U("uPremultiply"), m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1.0f : 0.0f);
-  if (&prog == &dev.lit) {
+  if (kind == ShaderKind::Lit) {
     glUniform3f(prog.U("uEmission"), emission.r, emission.g, emission.b);
     glUniform1f(prog.U("uSmoothness"), Mathf::Clamp01(smooth));
   }
@@ -540,11 +539,16 @@ void RenderPipeline::Render() {
     m.cam.pixelsPerUnit = camera->orthographic()
                               ? h / (2.0f * std::max(camera->orthographicSize(), 1e-4f))
                               : h / (2.0f * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad));
+    bool sky = false;
     switch (camera->clearFlags()) {
-      case CameraClearFlags::Skybox:
-        glClear(GL_DEPTH_BUFFER_BIT);
-        m.DrawSky(*dev, *camera, stats_);
+      case CameraClearFlags::Skybox: {
+        // The background colour shows wherever there is no sky material.
+        Color c = camera->backgroundColor();
+        glClearColor(c.r, c.g, c.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        sky = RenderSettings::skybox() != nullptr;
         break;
+      }
       case CameraClearFlags::SolidColor: {
         Color c = camera->backgroundColor();
         glClearColor(c.r, c.g, c.b, 1.0f);
@@ -561,6 +565,8 @@ void RenderPipeline::Render() {
     m.SetCameraUniforms(*dev, *camera);
     m.Collect(*camera, Frustum(m.cam.viewProj.ToGlm()));
     m.DrawItems(*dev, m.opaque, stats_);
+    // The sky after the opaque geometry, at the far plane: only what shows of it is shaded.
+    if (sky) m.DrawSky(*dev, *camera, stats_);
     m.DrawItems(*dev, m.transparent, stats_);
     m.DrawSprites(*this, *camera);
     m.DrawParticles(*this, *camera);

@@ -64,7 +64,9 @@ uniform float uPremultiply;
 out vec4 fragColor;
 void main() {
   vec4 base = texture(uBaseMap, vUV) * vColor;
+#ifdef ALPHA_TEST
   if (base.a < uCutoff) discard;
+#endif
   vec3 n = normalize(vNormal);
   if (!gl_FrontFacing) n = -n;
   vec3 L = -uLightDir;
@@ -97,7 +99,9 @@ uniform float uPremultiply;
 out vec4 fragColor;
 void main() {
   vec4 c = texture(uBaseMap, vUV) * vColor;
+#ifdef ALPHA_TEST
   if (c.a < uCutoff) discard;
+#endif
   if (uPremultiply > 0.5) c.rgb *= c.a;
   fragColor = c;
 }
@@ -256,7 +260,7 @@ GpuDevice::~GpuDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Program* p : {&lit, &unlit, &sky, &quads})
+  for (Program* p : {&lit, &unlit, &litCutout, &unlitCutout, &sky, &quads})
     if (p->id) glDeleteProgram(p->id);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadVbo);
@@ -267,10 +271,19 @@ GpuDevice::~GpuDevice() {
 }
 
 bool GpuDevice::BuildPrograms() {
+  // Alpha testing gets programs of its own: a shader that can discard turns off early depth
+  // testing, which the opaque swarm needs.
+  auto withAlphaTest = [](const char* src) {
+    std::string s(src);
+    s.insert(s.find('\n') + 1, "#define ALPHA_TEST 1\n");
+    return s;
+  };
+  const std::string litCut = withAlphaTest(kLitFragment), unlitCut = withAlphaTest(kUnlitFragment);
   bool ok = Link(lit, kMeshVertex, kLitFragment) && Link(unlit, kMeshVertex, kUnlitFragment) &&
+            Link(litCutout, kMeshVertex, litCut.c_str()) && Link(unlitCutout, kMeshVertex, unlitCut.c_str()) &&
             Link(sky, kSkyVertex, kSkyFragment) && Link(quads, kQuadVertex, kQuadFragment);
   if (!ok) return false;
-  for (Program* p : {&lit, &unlit}) {
+  for (Program* p : {&lit, &unlit, &litCutout, &unlitCutout}) {
     glUseProgram(p->id);
     glUniform1i(p->U("uBaseMap"), 0);
   }

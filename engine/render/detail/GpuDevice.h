@@ -59,7 +59,7 @@ class GpuDevice {
   GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(const Texture2D* texture);
 
-  Program lit, unlit, sky, quads;
+  Program lit, unlit, litCutout, unlitCutout, sky, quads;
   GLuint instanceBuffer = 0, quadVbo = 0, quadIbo = 0, quadVao = 0, skyVao = 0;
 
  private:
