@@ -180,4 +180,39 @@ TEST(OffscreenRender, CulledLayersAndCamerasInDepthOrder) {
   EXPECT_TRUE((p.r > 150 && p.b < 100) || (p.b > 150 && p.r < 100)) << p.r << "," << p.g << "," << p.b;
 }
 
+TEST(OffscreenRender, AMaterialSwitchedToFadeBlendsWithTheSkyAndVanishesAtZeroAlpha) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  scene.sphere->gameObject().SetActive(false);
+  Material red("Unlit");
+  red.SetColor(Color::red);
+  scene.box->SetSharedMaterial(&red);
+  Vector3 p = scene.camera->WorldToScreenPoint({1.3f, 0, 0});
+  auto shot = [&](const char* name) {
+    h.Step();
+    const std::string path = et::BesideExecutable(name);
+    EXPECT_TRUE(window->SaveScreenshot(path));
+    et::PngImage img;
+    EXPECT_TRUE(img.Load(path));
+    return img.At(p.x, p.y);
+  };
+  auto opaque = shot("fade_opaque.png");
+  EXPECT_GT(opaque.r, 240);
+  EXPECT_LT(opaque.b, 15);
+
+  Material& own = scene.box->material();
+  own.SetRenderMode(RenderMode::Fade);
+  own.SetColor(Color(1, 0, 0, 0.5f));
+  auto half = shot("fade_half.png");
+  EXPECT_GT(half.b, 80);   // the sky shows through
+  EXPECT_GT(half.r, half.b);
+  own.SetColor(Color(1, 0, 0, 0));
+  auto gone = shot("fade_gone.png");
+  EXPECT_GT(gone.b, gone.r);
+  EXPECT_EQ(red.color(), Color::red);  // the shared material never changed
+}
+
 }  // namespace
