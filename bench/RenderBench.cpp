@@ -148,4 +148,37 @@ void BM_RenderFrame501(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// Headless, the same objects with and without their presentation components: the frame must
+// cost the same (no window, no GL; renderers, canvases and labels are data).
+void HeadlessFrame(benchmark::State& state, bool presentation) {
+  testing::Harness h;
+  h.NewScene();
+  Material candy("Lit");
+  for (int i = 0; i < 561; ++i) {
+    GameObject& m = h.Create("Minion");
+    m.transform().SetPosition({static_cast<float>(i % 20), 0, static_cast<float>(i / 20)});
+    if (presentation) {
+      auto& mr = m.AddComponent<MeshRenderer>();
+      mr.SetMesh(Mesh::Builtin(i < 501 ? "Sphere" : "Cube"));
+      mr.SetSharedMaterial(&candy);
+    }
+  }
+  GameObject& canvasGo = h.Create("Canvas");
+  canvasGo.AddComponent<RectTransform>();
+  if (presentation) {
+    Canvas& canvas = canvasGo.AddComponent<Canvas>();
+    canvasGo.AddComponent<CanvasScaler>();
+    for (int i = 0; i < 30; ++i) {
+      Img(canvas, "Icon", {80, 80}, {i * 10.0f, 0}, "Circle", Color::white);
+      Label(canvas, "Label", {200, 80}, {0, i * 10.0f}, "1 234", 40);
+    }
+  }
+  h.Step(2);
+  for (auto _ : state) h.Step();
+}
+void BM_HeadlessFrame561Bare(benchmark::State& state) { HeadlessFrame(state, false); }
+void BM_HeadlessFrame561WithPresentation(benchmark::State& state) { HeadlessFrame(state, true); }
+BENCHMARK(BM_HeadlessFrame561Bare)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_HeadlessFrame561WithPresentation)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
