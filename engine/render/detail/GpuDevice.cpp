@@ -79,9 +79,9 @@ void main() {
   vec3 ambient = up >= 0.0 ? mix(uAmbEquator, uAmbSky, up) : mix(uAmbEquator, uAmbGround, -up);
   vec3 H = normalize(L + V);
   float shininess = mix(8.0, 96.0, uSmoothness);
-  float spec = pow(max(dot(n, H), 0.0), shininess) * uSmoothness * 0.45 * step(0.0, ndl);
+  float specular = pow(max(dot(n, H), 0.0), shininess) * uSmoothness * 0.45 * step(0.0, ndl);
   float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.18;
-  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * spec + ambient * rim + uEmission;
+  vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + ambient * rim + uEmission;
   if (uPremultiply > 0.5) color *= base.a;
   fragColor = vec4(color, base.a);
 }
