@@ -827,18 +827,23 @@ void WorldImpl::CollectContacts() {
     if (m->getNumContacts() == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
-    // The narrowphase ran on the poses from before the step; measure at the poses after it, so
-    // a contact counts in the step that made it (and with the velocity it arrived at).
-    m->refreshContactPoints(o0->getWorldTransform(), o1->getWorldTransform());
+    // The narrowphase ran on the poses from before the step; measure each point's separation at
+    // the poses after it, so a contact counts in the step that made it. The manifold itself is
+    // left alone: refreshing it would drop every point that slid sideways further than Bullet's
+    // breaking threshold, and a body crossing a trigger at an angle would never enter it.
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
     const int np = m->getNumContacts();
-    if (np == 0) continue;
     for (int j = 0; j < np; ++j) {
       const btManifoldPoint& pt = m->getContactPoint(j);
       ColliderRec* c0 = ColliderAt(o0, pt.m_index0);
       ColliderRec* c1 = ColliderAt(o1, pt.m_index1);
       if (!c0 || !c1 || c0 == c1) continue;
       const bool trigger = c0->trigger || c1->trigger;
-      if (pt.getDistance() > (trigger ? 0.0f : kContactOffset)) continue;
+      const btVector3 onA = t0(pt.m_localPointA);
+      const btVector3 onB = t1(pt.m_localPointB);
+      const btScalar separation = (onA - onB).dot(pt.m_normalWorldOnB);
+      if (separation > (trigger ? 0.0f : kContactOffset)) continue;
       const std::uint64_t key = PairKey(c0->id, c1->id);
       auto [it, inserted] = building.try_emplace(key);
       TouchingPair& tp = it->second;
@@ -853,9 +858,9 @@ void WorldImpl::CollectContacts() {
       tp.impulse += normal * pt.getAppliedImpulse();
       if (tp.count < static_cast<int>(tp.points.size())) {
         ContactPoint& cp = tp.points[static_cast<std::size_t>(tp.count++)];
-        cp.point = FromBt((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+        cp.point = FromBt((onA + onB) * 0.5f);
         cp.normal = FromBt(normal);
-        cp.separation = pt.getDistance();
+        cp.separation = separation;
       }
     }
   }

@@ -42,9 +42,9 @@ class FirstStage : public ::testing::Test {
     ASSERT_TRUE(harness.StepUntil([this] { return pc->DidoziCollected() == 1; }, 200));
   }
   // Puts the character just before `z` on the track and lets it slide on.
-  void PlaceAt(float z, float y = 0.5f) {
+  void PlaceAt(float z, float y = 0.5f, float speed = 4.0f) {
     pc->transform().SetPosition(engine::Vector3(0, y, z));
-    if (auto* body = pc->GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0, 0, 4));
+    if (auto* body = pc->GetComponent<engine::Rigidbody>()) body->SetVelocity(engine::Vector3(0, 0, speed));
   }
   engine::Transform* First(const std::string& name) {
     engine::Transform& parent = *spawner->CollidableParent();
@@ -107,7 +107,8 @@ TEST_F(FirstStage, TheGoalLineIsReached) {
   Start();
   engine::Transform* goal = First("Stage_Goal");
   ASSERT_NE(goal, nullptr);
-  PlaceAt(goal->position().z - 1.5f, 1.0f);
+  // Arriving as a hop does, fast enough to come down past the line on the goal floor.
+  PlaceAt(goal->position().z - 1.5f, 1.0f, 10.0f);
   ASSERT_TRUE(harness.StepUntil([this] { return gm->GameState() == GameState::Goal; }, 300));
   EXPECT_TRUE(harness.StepUntil([this] { return pc->IsGoalHitGround(); }, 300));
 }
