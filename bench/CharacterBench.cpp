@@ -4,6 +4,8 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <fstream>
 #include <memory>
@@ -42,7 +44,7 @@ struct Stage {
 
   explicit Stage(bool fullSwarm) {
     engine::Assets::SetContentRoot(std::string(DIDOZI_SOURCE_DIR) + "/content");
-    const std::string path = "/tmp/didozi_character_bench_scene.json";
+    const std::string path = "/tmp/didozi_character_bench_scene-" + std::to_string(::getpid()) + ".json";
     std::ofstream(path) << kStage;
     h.LoadSceneFile(path);
     std::remove(path.c_str());

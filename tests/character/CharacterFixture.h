@@ -2,6 +2,7 @@
 // The character as the game scene has it: the game manager, the minion pool with its manager,
 // the player template and a floor, loaded from a scene file like the real one.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <fstream>
@@ -36,7 +37,8 @@ class CharacterFixture : public ::testing::Test {
 
   void SetUp() override {
     engine::Assets::SetContentRoot(std::string(DIDOZI_SOURCE_DIR) + "/content");
-    path = ::testing::TempDir() + "character_test_scene.json";
+    // One file per process: ctest runs the cases of this fixture side by side.
+    path = ::testing::TempDir() + "character_test_scene-" + std::to_string(::getpid()) + ".json";
     std::ofstream(path) << kScene;
     h.LoadSceneFile(path);
     gm = Tavo::HyperCasualGame::GameManager::sSingleton();
