@@ -66,10 +66,12 @@ def mesh(kind, material):
     return {"type": "MeshRenderer", "mesh": kind, "material": material}
 
 
-def box(size, center=None, trigger=False):
+def box(size, center=None, trigger=False, friction=None):
     c = {"type": "BoxCollider", "isTrigger": trigger, "size": size}
     if center:
         c["center"] = center
+    if friction is not None:
+        c["friction"] = friction
     return c
 
 
@@ -212,7 +214,8 @@ def terrain_template():
     write(os.path.join(TEMPLATES, "Stage_Terrain.template.json"), obj("Stage_Terrain", components=[
         {"type": "CollidableSet", "collidableType": KIND["Terrain"]}], children=[
         obj("Floor", position=v(0, -0.5, TRACK_LENGTH / 2), scale=v(TRACK_WIDTH, 1, TRACK_LENGTH),
-            components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1))]),
+            # Slick, so a hop keeps its run and a swarm glides between taps.
+            components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1), friction=0.05)]),
         obj("Stripe", position=v(0, 0.005, TRACK_LENGTH - 0.15), scale=v(TRACK_WIDTH, 0.01, 0.3),
             components=[mesh("Cube", "StageTrackEdge")]),
         obj("WallLeft", TERRAIN, position=v(-half - 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),

@@ -81,4 +81,10 @@ Bounds Collider::bounds() const {
   return b;
 }
 
+void Collider::SetFriction(float friction) {
+  if (friction_ == friction) return;
+  friction_ = friction;
+  ShapeChanged();
+}
+
 }  // namespace engine

@@ -56,9 +56,14 @@ class Collider : public Behaviour {
   static void SetMeshPointsSource(MeshPointsSource source);
   static bool MeshPointsOf(const GameObject& go, std::vector<Vector3>& out);
 
+  // Surface friction of a collider without a body (floors, walls); bodies slide with the
+  // engine's default. Bullet multiplies the two sides' values.
+  float friction() const { return friction_; }
+  void SetFriction(float friction);
+
   template <class T>
   static void Reflect(T& t) {
-    t.Field("isTrigger", &Collider::isTrigger_);
+    t.Field("isTrigger", &Collider::isTrigger_).Field("friction", &Collider::friction_);
   }
 
  protected:
@@ -68,6 +73,7 @@ class Collider : public Behaviour {
   virtual void FitToPoints(const std::vector<Vector3>& /*points*/) {}
 
   bool isTrigger_ = false;
+  float friction_ = 0.6f;
   bool fieldsFromData_ = false;
 
  private:

@@ -267,7 +267,7 @@ void WorldImpl::AddColliderObject(ColliderRec& c) {
   auto obj = std::make_unique<btCollisionObject>();
   obj->setCollisionShape(c.shape.get());
   obj->setUserPointer(&c);
-  obj->setFriction(kDefaultFriction);
+  obj->setFriction(c.body ? kDefaultFriction : c.collider->friction());
   if (!c.body) {
     obj->setUserIndex(static_cast<int>(ObjectKind::StaticCollider));
     obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (c.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));

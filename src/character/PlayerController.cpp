@@ -51,6 +51,11 @@ void PlayerController::Awake() {
   // Minions fly as a loose cloud: they never push each other, which also keeps the physics of a
   // full swarm cheap.
   engine::Physics::IgnoreLayerCollision(LayerHandler::MinionLayer(), LayerHandler::MinionLayer());
+  // The character's feet stand on the track floor and touch nothing else: in the swarm display
+  // its box is off, and without them the character (and the swarm that follows its height)
+  // would sink through the track between taps.
+  for (int layer = 0; layer < 32; ++layer)
+    engine::Physics::IgnoreLayerCollision(kFeetLayer, layer, layer != kTrackFloorLayer);
 }
 
 void PlayerController::Start() {

@@ -31,6 +31,12 @@ class FollowTransformPosition;
 class PlayerController : public CharacterHandler,
                          public IRemoteConfigUpdate<RemoteService::PlayerControllerUpdate> {
  public:
+  // A child collider that holds the character up on the track floor (the default layer) and
+  // nothing else; see Awake.
+  static constexpr int kFeetLayer = 20;
+  static constexpr int kTrackFloorLayer = 0;
+
+ public:
   float SphereSize() const { return sphereSize; }
   int MaxMinion() const { return maxMinion; }
   bool IsGoalHitGround() const { return isGoalHitGround; }
