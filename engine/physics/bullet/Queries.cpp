@@ -129,50 +129,48 @@ float Reach(const LayeredBroadphase& bp, const btVector3& from, float maxDistanc
 
 }  // namespace
 
-bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                        bool hitTriggers, RaycastHit* hit) {
+namespace {
+
+// One ray through the world; false when the ray is empty or there is nothing to hit.
+bool CastRay(WorldImpl& w, const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+             bool hitTriggers, bool all, RayCollector& cb, float& reach) {
   float dirLength = direction.magnitude();
-  if (!(dirLength > 1e-6f) || !(maxDistance > 0) || colliders.empty()) return false;
-  Sync(false, 0);
+  if (!(dirLength > 1e-6f) || !(maxDistance > 0) || w.colliders.empty()) return false;
+  w.Sync(false, 0);
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction) / dirLength;
-  float reach = Reach(broadphase, from, maxDistance);
-  RayCollector cb;
-  cb.world = this;
+  reach = Reach(w.broadphase, from, maxDistance);
+  cb.world = &w;
+  cb.all = all;
   cb.from = from;
   cb.to = from + dir * reach;
   cb.length = reach;
   cb.layerMask = layerMask;
   cb.hitTriggers = hitTriggers;
-  broadphase.SetQueryLayerMask(layerMask);
-  world.rayTest(cb.from, cb.to, cb);
-  broadphase.SetQueryLayerMask(~0);
-  if (!cb.best) return false;
-  if (hit) *hit = MakeHit(*cb.best, from.lerp(cb.to, cb.m_closestHitFraction), cb.bestNormal, cb.m_closestHitFraction * reach);
+  w.broadphase.SetQueryLayerMask(layerMask);
+  w.world.rayTest(cb.from, cb.to, cb);
+  w.broadphase.SetQueryLayerMask(~0);
+  return true;
+}
+
+}  // namespace
+
+bool WorldImpl::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
+                        bool hitTriggers, RaycastHit* hit) {
+  RayCollector cb;
+  float reach = 0;
+  if (!CastRay(*this, origin, direction, maxDistance, layerMask, hitTriggers, false, cb, reach) || !cb.best) return false;
+  if (hit) *hit = MakeHit(*cb.best, cb.from.lerp(cb.to, cb.m_closestHitFraction), cb.bestNormal, cb.m_closestHitFraction * reach);
   return true;
 }
 
 std::vector<RaycastHit> WorldImpl::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                               int layerMask, bool hitTriggers) {
   std::vector<RaycastHit> out;
-  float dirLength = direction.magnitude();
-  if (!(dirLength > 1e-6f) || !(maxDistance > 0) || colliders.empty()) return out;
-  Sync(false, 0);
-  btVector3 from = ToBt(origin);
-  btVector3 dir = ToBt(direction) / dirLength;
-  float reach = Reach(broadphase, from, maxDistance);
   RayCollector cb;
-  cb.world = this;
-  cb.all = true;
-  cb.from = from;
-  cb.to = from + dir * reach;
-  cb.length = reach;
-  cb.layerMask = layerMask;
-  cb.hitTriggers = hitTriggers;
-  broadphase.SetQueryLayerMask(layerMask);
-  world.rayTest(cb.from, cb.to, cb);
-  broadphase.SetQueryLayerMask(~0);
-  for (auto& [c, h] : cb.hits) out.push_back(MakeHit(*c, from.lerp(cb.to, h.first), h.second, h.first * reach));
+  float reach = 0;
+  if (!CastRay(*this, origin, direction, maxDistance, layerMask, hitTriggers, true, cb, reach)) return out;
+  for (auto& [c, h] : cb.hits) out.push_back(MakeHit(*c, cb.from.lerp(cb.to, h.first), h.second, h.first * reach));
   std::sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }
