@@ -137,6 +137,13 @@ bool RectTransform::ContainsWorldPoint(const Vector3& world) const {
 void RectTransform::Awake() { ApplyPendingAnchoredPosition(); }
 
 void RectTransform::OnFieldsChanged() {
+  // An element read from a file without an anchored position (and not placed by a position of
+  // its own) sits at its anchors, as the usual engine's default anchored position of zero
+  // means; the transform's local zero would be the parent's pivot instead.
+  if (!anchored_.given && transform().localPosition() == Vector3::zero) {
+    anchored_.value = Vector2::zero;
+    anchored_.given = true;
+  }
   // The root of a fresh copy has no parent yet: it takes its place when it wakes.
   if (transform().parent()) ApplyPendingAnchoredPosition();
 }

@@ -97,6 +97,10 @@ TEST(RectTransform, SceneFilesAndCopiesKeepAnchoredPositions) {
   auto* label = gold->transform().Find("Amount")->GetComponent<TextLabel>();
   EXPECT_EQ(label->alignment(), TextAlignmentOptions::Right);
   EXPECT_EQ(label->rectTransform()->rect().size(), Vector2(300, 90));
+  // Given no anchored position, the stretched label sits on its anchors, not on the pivot corner.
+  Vector3 lc[4];
+  label->rectTransform()->GetWorldCorners(lc);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(lc[i], c[i]) << "corner " << i;
   EXPECT_EQ(gold->GetComponent<Image>()->type(), Image::Type::Sliced);
 
   // A copy under another parent keeps its anchored position there.
