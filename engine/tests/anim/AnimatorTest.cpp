@@ -12,6 +12,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempContent.h"
 
 namespace animtest {
 
@@ -419,24 +420,8 @@ TEST_F(ClipBindings, EventsFireOncePerPassInOrder) {
 
 class ControllerFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("didozi-anim-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "data");
-    previousRoot = engine::Assets::ContentRoot();
-    engine::Assets::Clear();
-  }
-  void TearDown() override {
-    engine::Assets::Clear();
-    engine::Assets::SetContentRoot(previousRoot);
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-    engine::Assets::SetContentRoot(dir.string());
-  }
-  fs::path dir;
-  std::string previousRoot;
+  void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
+  engine::testing::TempContent content{"anim"};
 };
 
 const char* kFader = R"({
@@ -464,7 +449,7 @@ TEST_F(ControllerFiles, SceneAnimatorLoadsItsControllerAndFadesOnTriggers) {
      "children": [{"name": "Image", "components": [{"type": "FadeImage", "color": {"r": 0, "g": 0, "b": 0, "a": 1}}]}]}
   ]})");
   engine::testing::Harness h;
-  h.LoadSceneFile((dir / "scenes/Fade.scene.json").string());
+  h.LoadSceneFile(content.Path("scenes/Fade.scene.json"));
   auto* fader = engine::GameObject::Find("LevelChanger");
   ASSERT_NE(fader, nullptr);
   auto* a = fader->GetComponent<Animator>();

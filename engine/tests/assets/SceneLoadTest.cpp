@@ -10,6 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/JsonError.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempContent.h"
 
 namespace assettest {
 
@@ -43,24 +44,10 @@ using assettest::Journal;
 
 class SceneFiles : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir = fs::temp_directory_path() / ("didozi-scenes-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "scenes");
-    fs::create_directories(dir / "templates");
-    engine::Assets::SetContentRoot(dir.string());
-    engine::Assets::Clear();
-    Journal().clear();
-  }
-  void TearDown() override {
-    engine::Assets::Clear();
-    engine::SceneManager::ClearBuildScenes();
-    fs::remove_all(dir);
-  }
-  void Write(const std::string& rel, const std::string& text) {
-    std::ofstream(dir / rel) << text;
-    engine::Assets::SetContentRoot(dir.string());
-  }
-  fs::path dir;
+  void SetUp() override { Journal().clear(); }
+  void TearDown() override { engine::SceneManager::ClearBuildScenes(); }
+  void Write(const std::string& rel, const std::string& text) { content.Write(rel, text); }
+  engine::testing::TempContent content{"scenes"};
 };
 
 const char* kLevel = R"({"name": "Level", "objects": [
@@ -151,8 +138,12 @@ TEST_F(SceneFiles, MalformedFilesNameTheFileAndWhere) {
     } catch (const engine::JsonError& e) {
       std::string what = e.what();
       EXPECT_NE(what.find(".scene.json"), std::string::npos) << what;
-      if (i == 0) EXPECT_NE(what.find("objects[0].components[0].label"), std::string::npos) << what;
-      if (i == 1) EXPECT_NE(what.find("byte"), std::string::npos) << what;
+      if (i == 0) {
+        EXPECT_NE(what.find("objects[0].components[0].label"), std::string::npos) << what;
+      }
+      if (i == 1) {
+        EXPECT_NE(what.find("byte"), std::string::npos) << what;
+      }
     }
     EXPECT_TRUE(world) << "a failed load must leave the running scene alone";
   }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <sstream>
+
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempContent.h"
 
 namespace {
 
@@ -194,21 +198,16 @@ class AudioFiles : public Audio {
  protected:
   void SetUp() override {
     Audio::SetUp();
-    dir = fs::temp_directory_path() / ("didozi-audio-" + std::to_string(::getpid()));
-    fs::create_directories(dir / "sounds");
-    fs::create_directories(dir / "scenes");
-    previousRoot = engine::Assets::ContentRoot();
-    engine::Assets::Clear();
+    content = std::make_unique<engine::testing::TempContent>("audio");
   }
   void TearDown() override {
-    engine::Assets::Clear();
-    engine::Assets::SetContentRoot(previousRoot);
-    fs::remove_all(dir);
+    content.reset();
+    Audio::TearDown();
   }
   // A 16-bit mono WAV file at 22050 Hz.
   void WriteWav(const std::string& rel, float seconds) {
     const std::uint32_t rate = 22050, frames = static_cast<std::uint32_t>(seconds * rate), bytes = frames * 2;
-    std::ofstream f(dir / rel, std::ios::binary);
+    std::ostringstream f;
     auto u32 = [&](std::uint32_t v) { f.write(reinterpret_cast<const char*>(&v), 4); };
     auto u16 = [&](std::uint16_t v) { f.write(reinterpret_cast<const char*>(&v), 2); };
     f.write("RIFF", 4);
@@ -224,18 +223,17 @@ class AudioFiles : public Audio {
     f.write("data", 4);
     u32(bytes);
     for (std::uint32_t i = 0; i < frames; ++i) u16(static_cast<std::uint16_t>(static_cast<std::int16_t>(8000 * std::sin(i * 0.1))));
+    content->Write(rel, f.str());
   }
-  void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
-  fs::path dir;
-  std::string previousRoot;
+  void Write(const std::string& rel, const std::string& text) { content->Write(rel, text); }
+  std::unique_ptr<engine::testing::TempContent> content;
 };
 
 TEST_F(AudioFiles, SceneSourcePlaysAWavAssetOnAwake) {
   WriteWav("sounds/Beep.wav", 0.25f);
   Write("scenes/Speaker.scene.json", R"({"name": "Speaker", "objects": [{"name": "Speaker", "components": [
     {"type": "AudioSource", "clip": "Beep", "volume": 1.5, "loop": false, "playOnAwake": true}]}]})");
-  engine::Assets::SetContentRoot(dir.string());
-  h.LoadSceneFile((dir / "scenes/Speaker.scene.json").string());
+  h.LoadSceneFile(content->Path("scenes/Speaker.scene.json"));
   auto* s = engine::GameObject::FindObjectOfType<AudioSource>();
   ASSERT_NE(s, nullptr);
   ASSERT_NE(s->clip(), nullptr) << ::testing::PrintToString(h.log().Texts());
@@ -248,7 +246,6 @@ TEST_F(AudioFiles, SceneSourcePlaysAWavAssetOnAwake) {
 
 TEST_F(AudioFiles, UnreadableFileIsLoggedAndNotLoaded) {
   Write("sounds/Broken.wav", "this is not a wave file");
-  engine::Assets::SetContentRoot(dir.string());
   EXPECT_EQ(engine::Assets::Load<AudioClip>("Broken"), nullptr);
   EXPECT_TRUE(h.log().Contains("audio: cannot read"));
 }

@@ -10,6 +10,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/testing/Harness.h"
+#include "engine/testing/TempContent.h"
 
 namespace {
 
@@ -127,17 +128,12 @@ TEST(Material, PropertyBlocksOverrideWithoutCopying) {
 }
 
 TEST(Material, MaterialAssetsAndMeshesLoadByKeyFromSceneData) {
-  namespace fs = std::filesystem;
-  fs::path root = fs::temp_directory_path() / "didozi_material_test";
-  fs::create_directories(root / "data");
-  std::ofstream(root / "data" / "GlassPanel.asset.json") << R"({
+  et::TempContent content("material");
+  content.Write("data/GlassPanel.asset.json", R"({
     "type": "Material", "shader": "Universal Render Pipeline/Lit",
     "colors": {"_BaseColor": "#FF000080", "_EmissionColor": {"r": 0.1, "g": 0.1, "b": 0, "a": 1}},
     "floats": {"_Smoothness": 0.8}, "mode": 2, "keywords": ["_EMISSION"]
-  })";
-  std::string oldRoot = Assets::ContentRoot();
-  Assets::SetContentRoot(root.string());
-  Assets::Clear();
+  })");
   et::Harness h;
   h.NewScene();
   GameObject& go = h.Create("Panel");
@@ -159,9 +155,6 @@ TEST(Material, MaterialAssetsAndMeshesLoadByKeyFromSceneData) {
   auto& f = h.Create("Ball").AddComponent<MeshFilter>();
   f.descriptor().ReadFields(nlohmann::json{{"mesh", "Sphere"}}, f, ctx);
   EXPECT_EQ(f.sharedMesh(), Mesh::Builtin("Sphere"));
-  Assets::SetContentRoot(oldRoot);
-  Assets::Clear();
-  fs::remove_all(root);
 }
 
 TEST(Renderer, BoundsAreTheWorldBoxOfTheMeshUnderItsTransform) {
