@@ -11,6 +11,8 @@
 #include <exception>
 #include <limits>
 #include <memory>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <vector>
 
@@ -85,6 +87,12 @@ struct State {
   int depth = 0;          // open batches on the current connection
 };
 
+// Every transaction that reached the database, whether a single write or a whole batch.
+std::atomic<std::uint64_t>& CommitCounter() {
+  static std::atomic<std::uint64_t> commits{0};
+  return commits;
+}
+
 State& TheState() {
   static State state;
   return state;
@@ -137,6 +145,7 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
   }
   sqlite3* db = raw;
   sqlite3_extended_result_codes(db, 1);
+  sqlite3_commit_hook(db, [](void*) { CommitCounter().fetch_add(1, std::memory_order_relaxed); return 0; }, nullptr);
   // Another connection to the same file (a tool, a service keeping its own table) may hold
   // the write lock for a moment.
   sqlite3_busy_timeout(db, 2000);
@@ -306,6 +315,8 @@ bool Step(sqlite3_stmt* stmt) {
 }
 
 }  // namespace
+
+std::uint64_t PlayerPrefs::CommitCount() { return CommitCounter().load(std::memory_order_relaxed); }
 
 bool PlayerPrefs::Open(const std::string& path) {
   auto& s = TheState();

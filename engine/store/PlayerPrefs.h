@@ -16,6 +16,7 @@
 //
 // A get of a key stored as another type returns the default, like a get of a missing key.
 // Main thread use is expected; every call takes one lock, so other threads are safe too.
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -48,6 +49,10 @@ class PlayerPrefs {
   // Writes are already durable when committed, so this only folds the write-ahead log back
   // into the main file. Inside a batch it does nothing: the batch commits at its end.
   static void Save();
+
+  // How many transactions have been committed since the process started (a batch is one): lets
+  // a caller check that a save it means to be atomic really is a single commit.
+  static std::uint64_t CommitCount();
 
   // Groups writes into one transaction: all of them reach the file together, or none do.
   //

@@ -167,7 +167,9 @@ TEST_F(GameManagerTest, StagesPastTheEndRepeatFromTheGivenStage) {
     bool random;
   };
   const Case cases[] = {{3, 0, 0, false}, {3, 9, 9, false},  {3, 10, 2, true}, {3, 17, 9, true},
-                        {3, 18, 2, true}, {1, 10, 0, true},  {1, 25, 5, true}, {10, 12, 9, true}};
+                        {3, 18, 2, true}, {1, 10, 0, true},  {1, 25, 5, true}, {10, 12, 9, true},
+                        // a start before the first stage counts as the first stage
+                        {0, 10, 0, true},  {0, 19, 9, true},  {-5, 10, 0, true}, {-5, 25, 5, true}};
   for (const Case& c : cases) {
     Load();
     Gm().ReplaceCollidableDefinitionData(StageList(10));

@@ -63,6 +63,21 @@ TEST_F(SaveTest, EquippedSkinsAndGoldSurviveAReload) {
   EXPECT_EQ(Gm().Gold(), 250);
 }
 
+TEST_F(SaveTest, ASaveIsOneCommit) {
+  // Stage, gold and the equipped skins reach the store together or not at all: a crash between
+  // two separate commits would leave the new stage beside the old gold.
+  LoadAndStart();
+  Gm().AddGold(40, 0, false);
+  const auto before = PlayerPrefs::CommitCount();
+  Gm().SaveGame();
+  EXPECT_EQ(PlayerPrefs::CommitCount() - before, 1u);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 40);
+  const auto beforeGold = PlayerPrefs::CommitCount();
+  Gm().AddGold(2, 0, true);
+  EXPECT_EQ(PlayerPrefs::CommitCount() - beforeGold, 1u);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 42);
+}
+
 TEST_F(SaveTest, TheRoundTripGoesThroughAStoreFile) {
   const auto path = std::filesystem::temp_directory_path() / ("didozi-save-" + std::to_string(::getpid()) + ".db");
   std::filesystem::remove(path);

@@ -67,6 +67,21 @@ TEST_F(CoroutineRunTest, GameTimeWaitStandsStillAtTimeScaleZeroRealTimeGoesOn) {
   EXPECT_TRUE(gameDone);
 }
 
+TEST_F(CoroutineRunTest, AWaitCompletesOnTheFrameItsTimeIsReachedExactly) {
+  // Quarter-second frames add up exactly, so the frame on which the elapsed time equals the wait
+  // is the one that must call back: not a frame later.
+  for (const bool realSeconds : {false, true}) {
+    int calls = 0;
+    CoroutineHelper::WaitFor(0.5f, [&] { ++calls; }, nullptr, realSeconds);
+    H().StepFrame(0.25);
+    EXPECT_EQ(calls, 0) << (realSeconds ? "real" : "game") << " time";
+    H().StepFrame(0.25);
+    EXPECT_EQ(calls, 1) << (realSeconds ? "real" : "game") << " time, at exactly 0.5 s";
+    H().StepFrame(0.25);
+    EXPECT_EQ(calls, 1);
+  }
+}
+
 TEST_F(CoroutineRunTest, ProgressCallbackStartsAtZeroAndNeverReachesTheEnd) {
   std::vector<float> elapsed;
   CoroutineHelper::WaitFor(0.5f, [] {}, [&](float t) { elapsed.push_back(t); });
@@ -143,8 +158,7 @@ TEST_F(CoroutineRunTest, RepeatedActionRunsEveryPeriodUntilTheBreak) {
   auto run = CoroutineHelper::RunActionUntilBreak(0.5f, [&] { ++runs; }, [&] { return stop; }, true);
   EXPECT_EQ(runs, 1) << "isRunAtStart runs it inside the call";
   H().StepSeconds(2.05);
-  EXPECT_GE(runs, 4);
-  EXPECT_LE(runs, 5);
+  EXPECT_EQ(runs, 5) << "at 0, 0.5, 1, 1.5 and 2 s";
   stop = true;
   H().Step();
   const int atBreak = runs;

@@ -96,11 +96,19 @@ TEST(CollidableTypeTest, MovingKindsNameTheirStaticKindAxesAndVariant) {
 }
 
 TEST(CollidableTypeTest, OnlyStaticGatesUpToNineTakeRandomNumbers) {
-  for (CollidableType t : AllCollidableTypes()) {
-    const int v = static_cast<int>(t);
-    const bool expected = (v >= 500 && v <= 507) || (v >= 550 && v <= 557);
-    EXPECT_EQ(IsRandomizableGate(t), expected) << CollidableTypeName(t);
-  }
+  const struct {
+    CollidableType type;
+    bool random;
+  } cases[] = {
+      {CollidableType::MultiplierX2, true},   {CollidableType::MultiplierX9, true},
+      {CollidableType::MultiplierX10, false}, {CollidableType::DivisionX2, true},
+      {CollidableType::DivisionX9, true},     {CollidableType::DivisionX10, false},
+      {CollidableType::MultiplierX2_XMove_1, false}, {CollidableType::DivisionX3_ZMove_2, false},
+      {CollidableType::Coin, false},          {CollidableType::Gold_Coin, false},
+      {CollidableType::SpeedBoostForward, false}, {CollidableType::Goal, false},
+      {CollidableType::None, false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(IsRandomizableGate(c.type), c.random) << CollidableTypeName(c.type);
 }
 
 class StageJson : public ::testing::Test {

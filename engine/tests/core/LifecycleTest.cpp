@@ -72,8 +72,8 @@ TEST_F(Lifecycle, FixedStepsFollowTheAccumulatorAndTimeScale) {
   go.AddComponent<FrameProbe>();
   h.Step();
   Journal().clear();
-  h.Step(60);  // one second of 1/60 s frames holds 50 steps of 0.02 s
-  EXPECT_NEAR(std::count(Journal().begin(), Journal().end(), "FixedUpdate"), 50, 1);
+  h.Step(60);  // 61/60 s of frames in all hold 50 steps of 0.02 s, none of them in the first frame
+  EXPECT_EQ(std::count(Journal().begin(), Journal().end(), "FixedUpdate"), 50);
   engine::Time::SetTimeScale(0);
   Journal().clear();
   h.Step(30);

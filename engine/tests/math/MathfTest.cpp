@@ -10,26 +10,18 @@ using engine::Mathf;
 
 namespace {
 
-// The reference formula, written out as in the design brief.
-float ReferenceSmoothDamp(float current, float target, float& currentVelocity, float smoothTime, float maxSpeed,
-                          float dt) {
-  smoothTime = std::max(0.0001f, smoothTime);
-  float omega = 2.0f / smoothTime;
-  float x = omega * dt;
-  float exp = 1.0f / (1.0f + x + 0.48f * x * x + 0.235f * x * x * x);
-  float change = current - target;
-  float originalTo = target;
-  float maxChange = maxSpeed * smoothTime;
-  change = std::min(std::max(change, -maxChange), maxChange);
-  target = current - change;
-  float temp = (currentVelocity + omega * change) * dt;
-  currentVelocity = (currentVelocity - omega * temp) * exp;
-  float output = target + (change + temp) * exp;
-  if ((originalTo - current > 0) == (output > originalTo)) {
-    output = originalTo;
-    currentVelocity = (output - originalTo) / dt;
-  }
-  return output;
+// The critically damped spring solved exactly: x(t) = T + (x0 - T + (v0 + w (x0 - T)) t) e^(-w t),
+// w = 2 / smoothTime. SmoothDamp approximates the exponential per step, so small steps must land on
+// the curve; this is an independent oracle, not the same arithmetic written twice.
+struct Spring {
+  double x, v;
+};
+Spring ClosedFormSpring(double x0, double v0, double target, double smoothTime, double t) {
+  const double w = 2.0 / smoothTime;
+  const double c = x0 - target;
+  const double k = v0 + w * c;
+  const double e = std::exp(-w * t);
+  return {target + (c + k * t) * e, (v0 - w * k * t) * e};
 }
 
 }  // namespace
@@ -109,7 +101,11 @@ TEST(Mathf, LerpFamily) {
   EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.0f), 0.0f);
   EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 1.0f), 10.0f);
   EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.5f), 5.0f);
-  EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 10.0f * (3 * 0.0625f - 2 * 0.015625f));
+  EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.25f), 1.5625f);
+  EXPECT_FLOAT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 0.75f), 8.4375f);
+  EXPECT_FLOAT_EQ(Mathf::SmoothStep(2.0f, 4.0f, 0.1f), 2.056f);
+  EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, 1.5f), 10.0f);
+  EXPECT_EQ(Mathf::SmoothStep(0.0f, 10.0f, -0.5f), 0.0f);
 }
 
 TEST(Mathf, DeltaAngle) {
@@ -170,28 +166,45 @@ TEST(Mathf, Trigonometry) {
   EXPECT_NEAR(Mathf::Sqrt(9.0f), 3.0f, 1e-6f);
 }
 
-TEST(MathfSmoothDamp, MatchesTheReferenceStepByStep) {
+TEST(MathfSmoothDamp, FollowsTheClosedFormSpringInSmallSteps) {
   struct Case {
-    float current, target, velocity, smoothTime, maxSpeed, dt;
+    float current, target, velocity, smoothTime;
   };
   const Case cases[] = {
-      {0.0f, 10.0f, 0.0f, 0.3f, Mathf::Infinity, 1.0f / 60.0f},
-      {5.0f, -3.0f, 2.0f, 0.1f, Mathf::Infinity, 1.0f / 30.0f},
-      {0.0f, 100.0f, 0.0f, 1.0f, 5.0f, 0.02f},
-      {100.0f, 0.0f, -50.0f, 0.5f, 20.0f, 0.05f},
-      {1.0f, 1.0f, 0.0f, 0.2f, Mathf::Infinity, 0.016f},
-      {0.0f, 1.0f, 0.0f, 0.0f, Mathf::Infinity, 0.016f},  // smoothTime clamped to 0.0001
+      {0.0f, 10.0f, 0.0f, 0.3f},
+      {5.0f, -3.0f, 2.0f, 0.5f},
+      {100.0f, 90.0f, -5.0f, 1.0f},
+      {1.0f, 1.0f, 0.0f, 0.2f},
   };
+  const float dt = 1.0f / 1000.0f;
   for (const Case& c : cases) {
     float cur = c.current, vel = c.velocity;
-    float refCur = c.current, refVel = c.velocity;
-    for (int i = 0; i < 300; ++i) {
-      cur = Mathf::SmoothDamp(cur, c.target, vel, c.smoothTime, c.maxSpeed, c.dt);
-      refCur = ReferenceSmoothDamp(refCur, c.target, refVel, c.smoothTime, c.maxSpeed, c.dt);
-      ASSERT_FLOAT_EQ(cur, refCur) << "step " << i;
-      ASSERT_FLOAT_EQ(vel, refVel) << "step " << i;
+    for (int i = 1; i <= 2000; ++i) {
+      cur = Mathf::SmoothDamp(cur, c.target, vel, c.smoothTime, Mathf::Infinity, dt);
+      if (i % 100 != 0) continue;
+      const Spring want = ClosedFormSpring(c.current, c.velocity, c.target, c.smoothTime, i * double(dt));
+      ASSERT_NEAR(cur, want.x, 1e-3) << "from " << c.current << " to " << c.target << " at step " << i;
+      ASSERT_NEAR(vel, want.v, 1e-2) << "from " << c.current << " to " << c.target << " at step " << i;
     }
   }
+}
+
+TEST(MathfSmoothDamp, HandValues) {
+  // From rest, one smoothTime later the spring has covered 1 - 3e^-2 of the way.
+  float cur = 0.0f, vel = 0.0f;
+  for (int i = 0; i < 500; ++i) cur = Mathf::SmoothDamp(cur, 1.0f, vel, 0.5f, Mathf::Infinity, 0.001f);
+  EXPECT_NEAR(cur, 0.5940f, 1e-3f);
+  // Already at the target and at rest: nothing moves.
+  cur = 4.0f;
+  vel = 0.0f;
+  EXPECT_EQ(Mathf::SmoothDamp(cur, 4.0f, vel, 0.3f, Mathf::Infinity, 1.0f / 60.0f), 4.0f);
+  EXPECT_EQ(vel, 0.0f);
+  // A smoothTime of 0 is clamped, not a division by zero: one step reaches the target.
+  cur = 0.0f;
+  vel = 0.0f;
+  cur = Mathf::SmoothDamp(cur, 1.0f, vel, 0.0f, Mathf::Infinity, 0.016f);
+  EXPECT_FALSE(std::isnan(cur));
+  EXPECT_NEAR(cur, 1.0f, 1e-3f);
 }
 
 TEST(MathfSmoothDamp, ReachesTheTargetWithoutOvershoot) {
@@ -251,17 +264,18 @@ TEST(MathfSmoothDamp, ZeroDeltaTimeChangesNothing) {
 
 TEST(MathfSmoothDamp, AngleGoesTheShortWayAcross360) {
   float cur = 350.0f, vel = 0.0f;
-  float refCur = 350.0f, refVel = 0.0f;
   float prev = cur;
-  for (int i = 0; i < 300; ++i) {
-    cur = Mathf::SmoothDampAngle(cur, 10.0f, vel, 0.2f, Mathf::Infinity, 1.0f / 60.0f);
-    refCur = ReferenceSmoothDamp(refCur, refCur + Mathf::DeltaAngle(refCur, 10.0f), refVel, 0.2f,
-                                 Mathf::Infinity, 1.0f / 60.0f);
-    ASSERT_FLOAT_EQ(cur, refCur);
+  for (int i = 1; i <= 1000; ++i) {
+    cur = Mathf::SmoothDampAngle(cur, 10.0f, vel, 0.2f, Mathf::Infinity, 1.0f / 2000.0f);
+    // 350 -> 10 is the spring towards 370.
+    if (i % 100 == 0) {
+      ASSERT_NEAR(cur, ClosedFormSpring(350.0, 0.0, 370.0, 0.2, i / 2000.0).x, 2e-3);
+    }
     ASSERT_GE(cur, prev) << "went the long way round";
     ASSERT_LE(cur, 370.0f) << "overshot";
     prev = cur;
   }
+  for (int i = 0; i < 600; ++i) cur = Mathf::SmoothDampAngle(cur, 10.0f, vel, 0.2f, Mathf::Infinity, 1.0f / 60.0f);
   EXPECT_NEAR(Mathf::Repeat(cur, 360.0f), 10.0f, 1e-3f);
   EXPECT_GT(vel, -1e-3f);
   // And back the other way: 10 -> 350 decreases through 0.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <string>
 #include <thread>
@@ -76,16 +77,24 @@ bool ReadReport(int fd, Report& r) {
 
 using PlayerPrefsCrash = StoreFixture;
 
+// The seed of each round is printed with any failure; DIDOZI_CRASH_SEED replays one.
+unsigned BaseSeed() {
+  const char* text = std::getenv("DIDOZI_CRASH_SEED");
+  return text ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 20261223u;
+}
+
 TEST_F(PlayerPrefsCrash, AKilledWriterLosesNothingItCommittedAndTearsNoBatch) {
-  std::random_device device;
   for (int round = 0; round < 8; ++round) {
-    unsigned seed = device();
-    SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed));
+    const unsigned seed = BaseSeed() + static_cast<unsigned>(round);
     std::mt19937 random(seed);
+    // The kill comes after a number of reported commits (so the writer has surely written, however
+    // loaded the machine), then after a short random delay, so that it falls anywhere in the
+    // writer's stream, inside a batch too, not always just after a report.
+    const int killAfter = std::uniform_int_distribution<int>(30, 600)(random);
+    const auto delay = std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3'000)(random));
+    SCOPED_TRACE("round " + std::to_string(round) + ", seed " + std::to_string(seed) + ": kill after " +
+                 std::to_string(killAfter) + " reports and " + std::to_string(delay.count()) + " us");
     std::string path = File("crash" + std::to_string(round) + ".db");
-    // A random moment, not a random report: the parent wakes on each report, so killing on one
-    // would always catch the writer just after it, never inside a batch.
-    auto killAt = std::chrono::microseconds(std::uniform_int_distribution<int>(5'000, 150'000)(random));
 
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -99,16 +108,23 @@ TEST_F(PlayerPrefsCrash, AKilledWriterLosesNothingItCommittedAndTearsNoBatch) {
     ::close(fds[1]);
     // Room for every report until the kill, so the writer never waits on the pipe.
     ::fcntl(fds[0], F_SETPIPE_SZ, 1 << 20);
-    std::this_thread::sleep_for(killAt);
-    ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
 
     int maxKey = -1, maxLast = -1, maxBatch = -1, received = 0;
-    Report r{};
-    while (ReadReport(fds[0], r)) {
+    auto note = [&](const Report& r) {
       int& max = r.step == KeyCommitted ? maxKey : r.step == LastCommitted ? maxLast : maxBatch;
       max = std::max(max, r.value);
       ++received;
-    }
+    };
+    Report r{};
+    while (received < killAfter && ReadReport(fds[0], r)) note(r);
+    ASSERT_EQ(received, killAfter) << "the writer stopped before the kill";
+    // Never vacuous: commits, the last write and a whole batch were reported before the kill.
+    ASSERT_GE(maxKey, 0);
+    ASSERT_GE(maxLast, 0);
+    ASSERT_GE(maxBatch, 0);
+    std::this_thread::sleep_for(delay);
+    ASSERT_EQ(::kill(child.pid, SIGKILL), 0);
+    while (ReadReport(fds[0], r)) note(r);
     ::close(fds[0]);
     int status = 0;
     ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
