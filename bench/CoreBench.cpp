@@ -1,7 +1,6 @@
-// Costs of the engine core: copying templates and reloading scenes.
+// Costs of the engine core: copying templates.
 #include <benchmark/benchmark.h>
 
-#include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Runtime.h"
@@ -67,31 +66,5 @@ void BM_Instantiate20(benchmark::State& state) {
   state.counters["objects"] = 20;
 }
 BENCHMARK(BM_Instantiate20)->Unit(benchmark::kMicrosecond);
-
-void Build2000(engine::Scene&) {
-  // 100 roots of 20 objects each; every object carries a behaviour.
-  for (int r = 0; r < 100; ++r) {
-    auto& root = GameObject::Create("Root" + std::to_string(r));
-    root.AddComponent<Spinner>();
-    for (int c = 0; c < 19; ++c) {
-      auto& child = GameObject::Create("Child" + std::to_string(c), root.transform());
-      child.AddComponent<Spinner>();
-    }
-  }
-}
-
-void BM_SceneReload2000(benchmark::State& state) {
-  engine::testing::Harness h;
-  engine::SceneManager::RegisterScene(7, "Bench2000", Build2000);
-  engine::SceneManager::LoadSceneNow(7);
-  h.Step();
-  for (auto _ : state) {
-    engine::SceneManager::LoadSceneNow(7);  // tears the old one down, builds and wakes the new one
-    h.Step();                               // its first frame
-  }
-  state.counters["objects"] = 2000;
-  engine::SceneManager::ClearBuildScenes();
-}
-BENCHMARK(BM_SceneReload2000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,8 +1,11 @@
 // The swarm load of the physics budget: 501 minion spheres (radius 0.25) packed in a ball of
 // radius 1, position Y frozen, no gravity, on a layer that ignores itself, sweeping back and
 // forth through 50 static trigger gates above a static floor. One step through the engine is
-// set against the same load in a bare Bullet world (default dbvt broadphase, group/mask
-// filtering), which walks every swarm pair only for the filter to drop it.
+// set against the same load in a bare Bullet world set up as a careful Bullet user would: the
+// default dbvt broadphase with group/mask filtering (minions off each other, static objects off
+// each other), the analytic sphere-box test registered, both worlds warmed up past the steps in
+// which the pairs first form. What is left is the dbvt walking every swarm pair only for the
+// filter to drop it, which the engine's per-layer trees never visit.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include <btBulletDynamicsCommon.h>
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -31,6 +35,7 @@ constexpr int kTriggerLayer = 15;
 constexpr int kMinionLayer = 19;
 constexpr float kDt = 0.02f;
 constexpr int kStepsPerSweep = 500;  // 10 s at 5 m/s: the swarm crosses every gate, then turns
+constexpr int kWarmUpSteps = 60;     // past the steps where the swarm first meets floor and gates
 
 struct Minion {
   float x, y, z, vx, vz;
@@ -85,6 +90,7 @@ void BM_PhysicsStep501(benchmark::State& state) {
   }
   auto& world = runtime.GetSubsystem<engine::PhysicsWorld>();
   int step = 0;
+  for (; step < kWarmUpSteps; ++step) world.FixedStep(kDt);
   double touching = 0, pairs = 0;
   for (auto _ : state) {
     if (++step % kStepsPerSweep == 0)
@@ -104,6 +110,12 @@ BENCHMARK(BM_PhysicsStep501)->Unit(benchmark::kMillisecond);
 void BM_BareBulletStep501(benchmark::State& state) {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher(&configuration);
+  // Bullet's default configuration uses GJK for sphere against box; its analytic test is there
+  // for the asking.
+  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
@@ -111,13 +123,16 @@ void BM_BareBulletStep501(benchmark::State& state) {
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
-  const int all = -1;
+  // Static objects only look for minions: the floor and the gates never make pairs among
+  // themselves.
+  const int minionsOnly = 1 << kMinionLayer;
   auto addStatic = [&](btCollisionShape* shape, const btVector3& at, int group, bool trigger) {
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(shape);
     obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
-    if (trigger) obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_NO_CONTACT_RESPONSE);
-    world.addCollisionObject(obj.get(), group, all);
+    obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
+                           (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    world.addCollisionObject(obj.get(), group, minionsOnly);
     objects.push_back(std::move(obj));
   };
   shapes.push_back(std::make_unique<btBoxShape>(btVector3(10, 0.5f, 60)));
@@ -143,6 +158,7 @@ void BM_BareBulletStep501(benchmark::State& state) {
     objects.push_back(std::move(body));
   }
   int step = 0;
+  for (; step < kWarmUpSteps; ++step) world.stepSimulation(kDt, 0);
   double pairs = 0;
   for (auto _ : state) {
     if (++step % kStepsPerSweep == 0)
