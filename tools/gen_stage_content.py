@@ -104,13 +104,9 @@ MATERIALS = {
     "StageGoalWhite": ("#FFFFFF", 0.3, 0),
     "StageGoalBlack": ("#222222", 0.3, 0),
 }
-# One look per didozi skin for the gold coins.
-SKINS = [("Default", 0, "#F7F4EE"), ("ColorA", 1, "#FF6FA8"), ("ColorB", 2, "#6FD6FF"), ("ColorC", 3, "#9CFF6F"),
-         ("ColorD", 4, "#FFE36F"), ("Mirror", 5, "#D9E2EA"), ("Diamond", 6, "#A8F0FF"), ("Donut", 7, "#E8A36B"),
-         ("Poop", 8, "#7A4E2D"), ("RewardSkin1", 1000, "#FF4040"), ("RewardSkin2", 1001, "#40FF90"),
-         ("RewardSkin3", 1002, "#8A5CFF")]
-for name, _, color in SKINS:
-    MATERIALS["StageCoinSkin" + name] = (color, 0.7, 0)
+# The gold coins wear the didozi skins: the shapes and materials of tools/gen_skin_content.py.
+SKINS = [("Default", 0), ("ColorA", 1), ("ColorB", 2), ("ColorC", 3), ("ColorD", 4), ("Mirror", 5), ("Diamond", 6),
+         ("Donut", 7), ("Poop", 8), ("RewardSkin1", 1000), ("RewardSkin2", 1001), ("RewardSkin3", 1002)]
 # The reward floors, from cool to hot.
 FLOOR_COLORS = ["#6C8CFF", "#5FA8FF", "#4FC3F7", "#4DD0B4", "#7BD85A", "#C6DC45", "#FFD23F", "#FFA53F",
                 "#FF7043", "#FF4081"]
@@ -158,16 +154,18 @@ def coin_templates():
           pickup("Stage_Jewel", KIND["Jewel"], [
               spinning("Model", "Sphere", "StageJewel", v(0.45, 0.6, 0.45),
                        extra={"type": "SelfRotate", "speed": 90, "rotation": v(0, 1, 0)})]))
-    # One model per didozi skin; the spawner's skin change shows the equipped one.
+    # One model per didozi skin, standing on edge; the coin shows the equipped one as it is
+    # laid out, and the spawner's skin change switches them later.
     looks = []
-    for name, value, _ in SKINS:
+    for name, value in SKINS:
         looks.append(obj("Skin_" + name, PICKUP, position=v(0, 0.6, 0), rotation=v(90, 0, 0),
-                         scale=v(0.55, 0.22, 0.55), active=(value == 0), components=[
+                         scale=v(0.75, 0.75, 0.75), active=(value == 0), components=[
                              {"type": "SkinSet", "skinType": value},
-                             mesh("Sphere", "StageCoinSkin" + name),
+                             mesh("Skin" + name + "Shape", "Skin" + name),
                              {"type": "SelfRotate", "speed": 120, "rotation": v(0, 0, 1)}]))
-    write(os.path.join(TEMPLATES, "Stage_Gold_Coin.template.json"),
-          pickup("Stage_Gold_Coin", KIND["Gold_Coin"], looks))
+    coin = pickup("Stage_Gold_Coin", KIND["Gold_Coin"], looks)
+    coin["components"].append({"type": "OnEnableSkinSelect", "skinGroupType": 0})
+    write(os.path.join(TEMPLATES, "Stage_Gold_Coin.template.json"), coin)
 
 
 def gate_template():

@@ -7,6 +7,7 @@ pkgs=(
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libepoxy-dev libcpp-httplib-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
+  python3-pil
 )
 missing=()
 for p in "${pkgs[@]}"; do

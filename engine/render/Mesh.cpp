@@ -6,8 +6,14 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Assets.h"
+#include "engine/assets/SceneSerializer.h"
+#include "engine/core/Log.h"
 #include "engine/math/Mathf.h"
+#include "engine/math/Quaternion.h"
+#include "engine/reflect/JsonError.h"
 
 namespace engine {
 
@@ -230,6 +236,109 @@ void Mesh::BuildQuad(Mesh& m) {
   b.Finish(m);
 }
 
+
+void Mesh::BuildLathe(Mesh& m, const std::vector<Vector2>& profile, int segments) {
+  Builder b;
+  segments = std::max(segments, 3);
+  const std::size_t n = profile.size();
+  std::vector<std::uint32_t> rings;
+  for (std::size_t i = 0; i < n; ++i) {
+    // The normal is across the profile's direction here; at a doubled point each copy takes
+    // only its own side, which keeps the edge sharp.
+    const bool twinBefore = i > 0 && profile[i - 1] == profile[i];
+    const bool twinAfter = i + 1 < n && profile[i + 1] == profile[i];
+    Vector2 prev = i > 0 && !twinBefore ? profile[i - 1] : profile[i];
+    Vector2 next = i + 1 < n && !twinAfter ? profile[i + 1] : profile[i];
+    Vector2 d = next - prev;
+    if (d.sqrMagnitude() == 0) d = Vector2(0, 1);
+    // Outward: (dy, -dx) for a profile climbing upward.
+    Vector2 outward = Vector2(d.y, -d.x).normalized();
+    rings.push_back(static_cast<std::uint32_t>(b.v.size()));
+    Ring(b, segments, profile[i].y, profile[i].x, outward.y, outward.x, n > 1 ? static_cast<float>(i) / (n - 1) : 0);
+  }
+  for (std::size_t i = 0; i + 1 < n; ++i)
+    if (!(profile[i] == profile[i + 1])) Strip(b, rings[i], rings[i + 1], segments);
+  b.Finish(m);
+}
+
+void Mesh::BuildTorus(Mesh& m, float radius, float tube, int segments, int sides) {
+  Builder b;
+  segments = std::max(segments, 3);
+  sides = std::max(sides, 3);
+  for (int i = 0; i <= segments; ++i) {
+    float a = 2.0f * Mathf::PI * i / segments;
+    Vector3 dir(std::cos(a), 0, std::sin(a));
+    for (int j = 0; j <= sides; ++j) {
+      float t = 2.0f * Mathf::PI * j / sides;
+      Vector3 normal = dir * std::cos(t) + Vector3::up * std::sin(t);
+      b.Add(dir * radius + normal * tube, normal, {static_cast<float>(i) / segments, static_cast<float>(j) / sides});
+    }
+  }
+  const std::uint32_t row = static_cast<std::uint32_t>(sides + 1);
+  for (int i = 0; i < segments; ++i)
+    for (int j = 0; j < sides; ++j) b.Quad(i * row + j, i * row + j + 1, (i + 1) * row + j + 1, (i + 1) * row + j);
+  b.Finish(m);
+}
+
+void Mesh::BuildExtrude(Mesh& m, const std::vector<Vector2>& outline, float depth) {
+  Builder b;
+  const std::size_t n = outline.size();
+  if (n < 3) {
+    m.Clear();
+    return;
+  }
+  const float hz = depth * 0.5f;
+  for (float side : {-1.0f, 1.0f}) {
+    // Each face a fan from the origin, which sees the whole outline.
+    std::uint32_t center = b.Add({0, 0, side * hz}, {0, 0, side}, {0.5f, 0.5f});
+    std::uint32_t first = static_cast<std::uint32_t>(b.v.size());
+    for (const Vector2& p : outline) b.Add({p.x, p.y, side * hz}, {0, 0, side}, {p.x + 0.5f, p.y + 0.5f});
+    for (std::uint32_t i = 0; i < n; ++i) b.t.insert(b.t.end(), {center, first + i, first + (i + 1) % static_cast<std::uint32_t>(n)});
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector2 p = outline[i], q = outline[(i + 1) % n];
+    Vector2 e = q - p;
+    Vector2 out(e.y, -e.x);
+    // Outward is away from the origin, whichever way the outline runs.
+    if (Vector2::Dot(out, p + q) < 0) out = out * -1.0f;
+    Vector3 normal = Vector3(out.x, out.y, 0).normalized();
+    std::uint32_t a = b.Add({p.x, p.y, -hz}, normal, {0, 0});
+    std::uint32_t c = b.Add({q.x, q.y, -hz}, normal, {1, 0});
+    std::uint32_t d = b.Add({q.x, q.y, hz}, normal, {1, 1});
+    std::uint32_t e2 = b.Add({p.x, p.y, hz}, normal, {0, 1});
+    b.Quad(a, c, d, e2);
+  }
+  b.Finish(m);
+}
+
+void Mesh::MakeFacets() {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<Color> c;
+  std::vector<std::uint32_t> t;
+  for (std::size_t i = 0; i + 2 < triangles_.size(); i += 3) {
+    const std::uint32_t k[3] = {triangles_[i], triangles_[i + 1], triangles_[i + 2]};
+    if (k[0] >= vertices_.size() || k[1] >= vertices_.size() || k[2] >= vertices_.size()) continue;
+    Vector3 face = Vector3::Cross(vertices_[k[1]] - vertices_[k[0]], vertices_[k[2]] - vertices_[k[0]]);
+    if (face.sqrMagnitude() == 0) continue;  // the poles' slivers would only flicker
+    // Generated meshes are wound so that this cross product points out of the front.
+    face = face.normalized();
+    for (std::uint32_t j : k) {
+      t.push_back(static_cast<std::uint32_t>(v.size()));
+      v.push_back(vertices_[j]);
+      n.push_back(face);
+      uv.push_back(j < uv_.size() ? uv_[j] : Vector2());
+      if (!colors_.empty()) c.push_back(j < colors_.size() ? colors_[j] : Color::white);
+    }
+  }
+  Clear();
+  SetVertices(std::move(v));
+  SetNormals(std::move(n));
+  SetUVs(std::move(uv));
+  SetColors(std::move(c));
+  SetTriangles(std::move(t));
+}
+
 namespace {
 
 struct BuiltinMeshes {
@@ -280,6 +389,110 @@ Mesh* Mesh::Builtin(PrimitiveType type) {
   static const char* keys[] = {"Sphere", "Capsule", "Cylinder", "Cube", "Plane", "Quad"};
   return Builtin(keys[static_cast<int>(type)]);
 }
+
+namespace {
+
+Vector3 ReadVector3(const nlohmann::json& j, Vector3 fallback) {
+  if (j.is_number()) {
+    float f = j.get<float>();
+    return {f, f, f};
+  }
+  if (!j.is_array() || j.size() != 3) return fallback;
+  return {j[0].get<float>(), j[1].get<float>(), j[2].get<float>()};
+}
+
+std::vector<Vector2> ReadPoints(const nlohmann::json& j) {
+  std::vector<Vector2> out;
+  for (const auto& p : j) out.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
+  return out;
+}
+
+Color ReadColor(const nlohmann::json& j) {
+  Color c = Color::white;
+  if (j.is_string() && !ColorUtility::TryParseHtmlString(j.get<std::string>(), c))
+    throw JsonError("\"" + j.get<std::string>() + "\" is not a colour");
+  return c;
+}
+
+// One part of a shape asset, built, coloured and placed.
+std::unique_ptr<Mesh> BuildPart(const nlohmann::json& part) {
+  auto owned = std::make_unique<Mesh>();
+  Mesh& m = *owned;
+  const std::string kind = part.at("kind").get<std::string>();
+  if (kind == "lathe") {
+    Mesh::BuildLathe(m, ReadPoints(part.at("profile")), part.value("segments", 24));
+  } else if (kind == "torus") {
+    Mesh::BuildTorus(m, part.value("radius", 0.35f), part.value("tube", 0.15f), part.value("segments", 32),
+                     part.value("sides", 12));
+  } else if (kind == "sphere") {
+    Mesh::BuildSphere(m, part.value("segments", 24), part.value("rings", 16));
+  } else if (kind == "extrude") {
+    Mesh::BuildExtrude(m, ReadPoints(part.at("outline")), part.value("depth", 0.2f));
+  } else {
+    throw JsonError("unknown part kind \"" + kind + "\"");
+  }
+  if (part.value("facets", false)) m.MakeFacets();
+
+  std::vector<Color> colors(m.vertices().size(), ReadColor(part.value("color", nlohmann::json("#FFFFFF"))));
+  if (part.contains("palette") && !part["palette"].empty() && m.vertices().size() == m.triangles().size()) {
+    // Faceted: each face one colour of the palette, scattered so neighbours differ.
+    const auto& palette = part["palette"];
+    for (std::size_t f = 0; f * 3 < colors.size(); ++f) {
+      Color c = ReadColor(palette[(f * 7 + f / 5) % palette.size()]);
+      for (std::size_t k = 0; k < 3; ++k) colors[f * 3 + k] = c;
+    }
+  }
+  const Vector3 position = ReadVector3(part.value("position", nlohmann::json()), Vector3::zero);
+  const Vector3 scale = ReadVector3(part.value("scale", nlohmann::json()), Vector3::one);
+  const Quaternion rotation = Quaternion::Euler(ReadVector3(part.value("rotation", nlohmann::json()), Vector3::zero));
+  std::vector<Vector3> v = m.vertices(), n = m.normals();
+  for (auto& p : v) p = position + rotation * Vector3::Scale(p, scale);
+  for (auto& d : n) {
+    Vector3 inv(d.x / (scale.x == 0 ? 1 : scale.x), d.y / (scale.y == 0 ? 1 : scale.y), d.z / (scale.z == 0 ? 1 : scale.z));
+    d = (rotation * inv).normalized();
+  }
+  m.SetVertices(std::move(v));
+  m.SetNormals(std::move(n));
+  m.SetColors(std::move(colors));
+  return owned;
+}
+
+// Shape assets: {"parts": [{"kind": "lathe", "profile": [[0, 0], [0.5, 0.2], [0, 0.4]],
+// "color": "#FFFFFF"}, {"kind": "torus", ...}]}. A file that cannot be read loads as nothing.
+const bool shapeLoaderRegistered = [] {
+  Assets::RegisterLoader(".mesh.json", [](const std::string& path) -> std::unique_ptr<Object> {
+    try {
+      const nlohmann::json doc = SceneSerializer::ReadFile(path);
+      std::vector<Vector3> v, n;
+      std::vector<Vector2> uv;
+      std::vector<Color> c;
+      std::vector<std::uint32_t> t;
+      for (const auto& part : doc.at("parts")) {
+        std::unique_ptr<Mesh> built = BuildPart(part);
+        const Mesh& m = *built;
+        const auto base = static_cast<std::uint32_t>(v.size());
+        v.insert(v.end(), m.vertices().begin(), m.vertices().end());
+        n.insert(n.end(), m.normals().begin(), m.normals().end());
+        uv.insert(uv.end(), m.uv().begin(), m.uv().end());
+        c.insert(c.end(), m.colors().begin(), m.colors().end());
+        for (std::uint32_t i : m.triangles()) t.push_back(base + i);
+      }
+      auto mesh = std::make_unique<Mesh>();
+      mesh->SetVertices(std::move(v));
+      mesh->SetNormals(std::move(n));
+      mesh->SetUVs(std::move(uv));
+      mesh->SetColors(std::move(c));
+      mesh->SetTriangles(std::move(t));
+      return mesh;
+    } catch (const std::exception& e) {
+      Log::Error(path + ": " + e.what());
+      return nullptr;
+    }
+  });
+  return true;
+}();
+
+}  // namespace
 
 Mesh* Mesh::Find(std::string_view key) {
   if (Mesh* m = Builtin(key)) return m;

@@ -1,7 +1,9 @@
 #pragma once
 // Triangle meshes: the built-in primitives (Cube, Sphere, Cylinder, Capsule, Plane, Quad, with
-// the usual engine's sizes) and meshes built in code. Pure CPU data; the renderer uploads a
-// mesh when it first draws it and again whenever its version changes.
+// the usual engine's sizes), meshes built in code, and shape assets ("*.mesh.json": parts made
+// of lathes, tori, spheres and extruded outlines, each with its colour, merged into one mesh so
+// that a model of several colours is still one instanced draw). Pure CPU data; the renderer
+// uploads a mesh when it first draws it and again whenever its version changes.
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -61,6 +63,17 @@ class Mesh : public Object {
   static void BuildCapsule(Mesh& m, int segments = 16, int capRings = 5);
   static void BuildPlane(Mesh& m, int cells = 10);
   static void BuildQuad(Mesh& m);
+  // A profile of (radius, height) points, bottom to top, turned around Y. A point given twice
+  // makes a sharp edge there; a profile that starts and ends at radius 0 is closed.
+  static void BuildLathe(Mesh& m, const std::vector<Vector2>& profile, int segments = 24);
+  // A ring around Y in the XZ plane: `radius` to the tube's centre, `tube` the tube's radius.
+  static void BuildTorus(Mesh& m, float radius, float tube, int segments = 32, int sides = 12);
+  // A closed outline in the XY plane pushed `depth` along Z, centred on z = 0. The outline must
+  // be seen whole from the origin (a star or a heart is; a crescent is not).
+  static void BuildExtrude(Mesh& m, const std::vector<Vector2>& outline, float depth);
+  // Gives every triangle its own corners with the face's normal: the flat facets of a cut
+  // stone or a mirror ball.
+  void MakeFacets();
 
  private:
   void Touch() { ++version_; }

@@ -1,33 +1,96 @@
 #pragma once
-// The shop: the skin catalogue's prices, the page layouts and the progression reward's
-// unlock order, and the mark that tells the player a skin is affordable.
+// The shop: the skin catalogue, the page layouts, the progression reward's unlock order, the 3D
+// preview of the skin last equipped and the purchase rule. Open only while a stage waits for
+// its first tap.
+#include <map>
+#include <string>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/assets/Assets.h"
 #include "engine/reflect/TypeInfo.h"
+#include "shop/SkinDefinition.h"
+#include "shop/SkinGroupType.h"
 #include "shop/SkinSelect.h"
+#include "shop/SkinSelection.h"
 
 namespace Tavo::HyperCasualGame::Shop {
 
 class ShopHandler : public engine::MonoBehaviour {
  public:
-  Character::Skin::SkinSelect* UnlockSkinSelection() const { return unlockSkinSelection.get(); }
+  using SkinType = Character::Skin::SkinType;
+  using SkinGroupType = Character::Skin::SkinGroupType;
+
+  Character::Skin::SkinDefinition* SkinDefinition() const { return skinDefinition.get(); }
+  Character::Skin::SkinSelect* UnlockSkinSelect() const { return unlockSkinSelect.get(); }
+  Character::Skin::SkinSelect* SkinSelect() const { return skinSelect.get(); }
+  Character::Skin::SkinSelect* RewardSkinSelect() const { return rewardSkinSelect.get(); }
+  Character::Skin::SkinSelect* ColaSkinSelect() const { return colaSkinSelect.get(); }
+  Character::Skin::SkinSelect* ColaRewardSkinSelect() const { return colaRewardSkinSelect.get(); }
+  // The layout of one page; null for the unlock order's group or an unknown one.
+  Character::Skin::SkinSelect* SkinSelectOf(SkinGroupType group) const;
+  const std::map<SkinType, bool>& SkinBoughtDictionary() const { return *skinBoughtDictionary; }
   engine::Transform* ExclamationMark() const { return exclamationMark.get(); }
+  engine::Transform* ThreeDDidoziParent() const { return threeDDidoziParent.get(); }
   // The skins the progression reward unlocks, in order; none without an unlock order.
   int UnlockSkinCount() const;
 
-  // Shows the mark when a skin not yet bought is affordable.
+  // Shows the mark when some skin not yet bought costs at most the gold.
   void HandleExclamationMark();
+  bool IsMoreGoldThanLowestUnBoughtSkin();
+  // Takes the price and records the skin as bought; false, changing nothing, when the gold is
+  // short.
+  bool IsTryBuy(SkinType skinType, int price);
+  // New prices from the remote JSON form; text that cannot be read changes nothing.
+  void UpdateSkinDefinitionPrice(const std::string& s);
+  // A new layout (or unlock order) for one group from the remote JSON form.
+  void UpdateSkinSelect(const std::string& s, SkinGroupType skinGroupType);
+  // Clears the equipped marks of the other kind of page and shows `spawnNewTrans` in the preview.
+  void EquipSkin(engine::Transform* spawnNewTrans, bool isNormalSkin);
+  // The gold pages sorted by price, cheapest first.
+  void SortSkinDefinition();
+  static void UpdatePrice(Character::Skin::SkinDefinition& currentSkinDefinition,
+                          const Character::Skin::SkinDefinition& newDefinition);
+  void UpdateButtonContent(bool isNormalSkin);
+  void Update3DModel(engine::Transform* spawnNewTrans);
 
   static void Reflect(engine::TypeInfo<ShopHandler>& t) {
-    t.Field("unlockSkinSelection", &ShopHandler::unlockSkinSelection)
-        .Field("exclamationMark", &ShopHandler::exclamationMark);
+    t.Field("skinDefinition", &ShopHandler::skinDefinition)
+        .Field("unlockSkinSelect", &ShopHandler::unlockSkinSelect)
+        .Field("skinSelect", &ShopHandler::skinSelect)
+        .Field("rewardSkinSelect", &ShopHandler::rewardSkinSelect)
+        .Field("colaSkinSelect", &ShopHandler::colaSkinSelect)
+        .Field("colaRewardSkinSelect", &ShopHandler::colaRewardSkinSelect)
+        .Field("exclamationMark", &ShopHandler::exclamationMark)
+        .Field("threeDDidoziParent", &ShopHandler::threeDDidoziParent)
+        .Field("normalSkinContent", &ShopHandler::normalSkinContent)
+        .Field("rewardSkinContent", &ShopHandler::rewardSkinContent)
+        .Field("colaSkinContent", &ShopHandler::colaSkinContent)
+        .Field("colaRewardSkinContent", &ShopHandler::colaRewardSkinContent);
   }
 
+ protected:
+  void Start() override;
+  void Update() override;
+
  private:
-  engine::AssetRef<Character::Skin::SkinSelect> unlockSkinSelection;
+  engine::AssetRef<Character::Skin::SkinDefinition> skinDefinition;
+  engine::AssetRef<Character::Skin::SkinSelect> unlockSkinSelect;
+  engine::AssetRef<Character::Skin::SkinSelect> skinSelect;
+  engine::AssetRef<Character::Skin::SkinSelect> rewardSkinSelect;
+  engine::AssetRef<Character::Skin::SkinSelect> colaSkinSelect;
+  engine::AssetRef<Character::Skin::SkinSelect> colaRewardSkinSelect;
   engine::Ref<engine::Transform> exclamationMark;
+  engine::Ref<engine::Transform> threeDDidoziParent;
+  engine::Ref<Setting::SkinSelection> normalSkinContent;
+  engine::Ref<Setting::SkinSelection> rewardSkinContent;
+  engine::Ref<Setting::SkinSelection> colaSkinContent;
+  engine::Ref<Setting::SkinSelection> colaRewardSkinContent;
+  // The save handler's map, refilled from the store by every reload of the owned flags.
+  const std::map<SkinType, bool>* skinBoughtDictionary = &kNoneBought;
+  static inline const std::map<SkinType, bool> kNoneBought{};
+  int previewGeneration = 0;
 };
 
 }  // namespace Tavo::HyperCasualGame::Shop

@@ -1,29 +1,36 @@
 #pragma once
-// Dresses the player in the equipped didozi skin.
+// Dresses the player in the equipped didozi skin, and the stage's gold coins with it.
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "helper/CoroutineRun.h"
+#include "services/IRemoteConfigUpdate.h"
+#include "services/SkinControllerUpdate.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
-class SkinController : public engine::MonoBehaviour {
+class SkinController : public engine::MonoBehaviour,
+                       public IRemoteConfigUpdate<RemoteService::SkinControllerUpdate> {
  public:
   int SetDefaultIndex() const { return setDefaultIndex; }
   engine::Transform* ActiveSkin() const { return activeSkin.get(); }
-  // Puts the equipped didozi skin on the player; the argument is not used.
+  // Replaces the shown model with a copy of the equipped skin's; the argument is not used.
   void ChangeSkin(bool isRewardedSkin = false);
-  // How many times a skin was put on (read by tests and the debug screen).
-  int ChangeCount() const { return changeCount; }
+  void RCUpdate(RemoteService::SkinControllerUpdate updatedClass) override;
 
   static void Reflect(engine::TypeInfo<SkinController>& t) {
     t.Field("setDefaultIndex", &SkinController::setDefaultIndex).Field("activeSkin", &SkinController::activeSkin);
   }
 
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
  private:
   int setDefaultIndex = 0;
   engine::Ref<engine::Transform> activeSkin;
-  int changeCount = 0;
+  Helper::CoroutineRunPtr changeCR;
 };
 
 }  // namespace Tavo::HyperCasualGame::Character::Skin

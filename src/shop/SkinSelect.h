@@ -12,6 +12,7 @@ namespace Tavo::HyperCasualGame::Character::Skin {
 class SkinSelect : public engine::ScriptableObject {
  public:
   const std::vector<SkinType>& SkinTypeList() const { return skinTypeList; }
+  std::vector<SkinType>& SkinTypeList() { return skinTypeList; }
   static void Reflect(engine::TypeInfo<SkinSelect>& t) { t.Field("skinTypeList", &SkinSelect::skinTypeList); }
 
  private:

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/reflect/Codec.h"
+
 namespace Tavo::HyperCasualGame::Character::Skin {
 
 enum class SkinType : std::int32_t {
@@ -62,3 +64,31 @@ std::optional<SkinType> ParseSkinType(std::string_view name);
 constexpr bool IsColaSkin(SkinType type) { return static_cast<std::int32_t>(type) > 4999; }
 
 }  // namespace Tavo::HyperCasualGame::Character::Skin
+
+// Written by name; read by name, or as the plain int of the remote values and older files. An
+// int that names no member is kept as it is: a remote list may know skins this build does not,
+// and such an entry simply matches nothing.
+template <>
+struct engine::Codec<Tavo::HyperCasualGame::Character::Skin::SkinType> {
+  using SkinType = Tavo::HyperCasualGame::Character::Skin::SkinType;
+  static void Read(const nlohmann::json& j, SkinType& v, ReadContext& ctx) {
+    if (j.is_number_integer()) {
+      const long long raw = j.get<long long>();
+      if (raw < INT32_MIN || raw > INT32_MAX) ctx.Fail("a skin type");
+      v = static_cast<SkinType>(raw);
+      return;
+    }
+    if (j.is_string())
+      if (auto parsed = Tavo::HyperCasualGame::Character::Skin::ParseSkinType(j.get_ref<const std::string&>())) {
+        v = *parsed;
+        return;
+      }
+    ctx.Fail("a skin type (a name like \"Mirror\" or its number)");
+  }
+  static void Write(nlohmann::json& j, const SkinType& v, WriteContext&) {
+    const std::string name = Tavo::HyperCasualGame::Character::Skin::ToString(v);
+    if (Tavo::HyperCasualGame::Character::Skin::ParseSkinType(name)) j = name;
+    else j = static_cast<long long>(v);
+  }
+  static void Copy(SkinType& d, const SkinType& s, RemapContext&) { d = s; }
+};

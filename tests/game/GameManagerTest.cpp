@@ -214,6 +214,8 @@ TEST_F(GameManagerTest, GoldChangesAreAnnouncedAndSavedOnRequest) {
 }
 
 TEST_F(GameManagerTest, TheNextStageLoadsTheAdvancedIndexAfterAnInterstitial) {
+  // Every progression reward taken: the coin flight leads to the next stage.
+  engine::PlayerPrefs::SetInt("ProgressionRewardSkinIndex", 100);
   LoadToPlaying();
   Gm().ResultScreen(40);
   Gm().AddGold(40, 0.5f, true);
@@ -261,7 +263,7 @@ class ProgressionTest : public GameManagerTest {
     engine::JsonUtility::FromJsonOverwrite(R"({"skinTypeList":[1000,1001]})", *order);
     engine::Assets::RegisterAsset("TestUnlockOrder", std::move(order));
     Load();
-    engine::JsonUtility::FromJsonOverwrite(R"({"unlockSkinSelection":"TestUnlockOrder"})", *Gm().ShopHandler());
+    engine::JsonUtility::FromJsonOverwrite(R"({"unlockSkinSelect":"TestUnlockOrder"})", *Gm().ShopHandler());
   }
 };
 

@@ -1,0 +1,24 @@
+#include "shop/OnEnableSkinModel.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "shop/ShopHandler.h"
+
+namespace Tavo::HyperCasualGame::Character::Skin {
+
+void OnEnableSkinModel::ApplyEquippedSkin() {
+  GameManager* gm = GameManager::sSingleton();
+  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  const SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
+  const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->EquippedSkinType()) : nullptr;
+  engine::Transform* model = info ? info->Skin() : nullptr;
+  auto* look = model ? model->GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
+  if (!look || !modelRenderer) return;
+  modelRenderer->SetMesh(look->mesh());
+  modelRenderer->SetSharedMaterial(look->sharedMaterial());
+}
+
+}  // namespace Tavo::HyperCasualGame::Character::Skin
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::OnEnableSkinModel)

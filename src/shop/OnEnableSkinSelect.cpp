@@ -1,0 +1,31 @@
+#include "shop/OnEnableSkinSelect.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+
+namespace Tavo::HyperCasualGame::Character::Skin {
+
+void OnEnableSkinSelect::Awake() {
+  skinSets.clear();
+  for (SkinSet* set : GetComponentsInChildren<SkinSet>(true)) skinSets.emplace_back(set);
+}
+
+void OnEnableSkinSelect::OnEnable() {
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm) return;
+  if (skinGroupType == Skin::SkinGroupType::Default) ChangeSkin(gm->EquippedSkinType());
+  else if (skinGroupType == Skin::SkinGroupType::Cola) ChangeSkin(gm->EquippedColaSkinType());
+}
+
+void OnEnableSkinSelect::ChangeSkin(Skin::SkinType skinType) {
+  for (auto& set : skinSets) {
+    if (!set) continue;
+    set->gameObject().SetActive(false);
+    if (set->SkinType() == skinType) set->gameObject().SetActive(true);
+  }
+}
+
+}  // namespace Tavo::HyperCasualGame::Character::Skin
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::OnEnableSkinSelect)

@@ -1,0 +1,220 @@
+#include "shop/SkinSelection.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/StringHelper.h"
+#include "services/RemoteServiceInit.h"
+#include "shop/ShopButtonHandler.h"
+#include "shop/ShopHandler.h"
+
+namespace Tavo::HyperCasualGame::Setting {
+
+using Character::Skin::SkinInfo;
+using Group = Character::Skin::SkinGroupType;
+
+namespace {
+// The rewarded ad that unlocks a reward skin. Until the game has an ad network to ask, no ad is
+// ever available, and a press on a reward skin does nothing.
+bool GrantRewardedAd() { return false; }
+}  // namespace
+
+Shop::ShopHandler* SkinSelection::Shop() const { return gm ? gm->ShopHandler() : nullptr; }
+
+bool SkinSelection::IsRewardPage() const {
+  return skinGroupType != Group::Default && skinGroupType != Group::Cola;
+}
+
+bool SkinSelection::IsOwned(SkinType skinType) const {
+  if (!skinBoughtDictionary) return false;
+  auto it = skinBoughtDictionary->find(skinType);
+  return it != skinBoughtDictionary->end() && it->second;
+}
+
+void SkinSelection::Awake() {
+  gm = GameManager::sSingleton();
+  if (!gm) return;
+  if (skinGroupType == Group::Cola) gm->SaveBoughtSkin(SkinType::ColaA);
+  if (skinGroupType == Group::Default) gm->SaveBoughtSkin(SkinType::Default);
+
+  Shop::ShopHandler* shop = Shop();
+  if (!shop) return;
+  skinDefinition = shop->SkinDefinition();
+  skinSelect = shop->SkinSelectOf(skinGroupType);
+
+  if (transform().childCount() == 0) {
+    engine::Log::Info("There is nothing to instantiate from!");
+    return;
+  }
+  engine::GameObject& buttonTemplate = transform().GetChild(0).gameObject();
+  if (!skinSelect || !skinDefinition) return;
+  engine::Ref<SkinSelection> self(this);
+  for (SkinType type : skinSelect->SkinTypeList()) {
+    engine::GameObject& copy = engine::Object::Instantiate(buttonTemplate, &transform(), false);
+    copy.SetActive(true);
+    auto* button = copy.GetComponent<engine::Button>();
+    auto* handler = copy.GetComponentInChildren<Shop::ShopButtonHandler>(true);
+    shopButtonHandlerList.emplace_back(handler);
+    // The press stays bound to the skin laid out here now, whatever later layouts say.
+    const SkinInfo* entry = skinDefinition->GetSkinInfo(type);
+    if (button && entry) {
+      engine::Ref<Shop::ShopButtonHandler> view(handler);
+      const SkinType bound = entry->SkinType();
+      button->onClick.Subscribe([self, bound, view] {
+        if (self) self->ButtonPressed(bound, view.get());
+      });
+    }
+  }
+  isBuilt = true;
+}
+
+void SkinSelection::OnEnable() { LoadBoughtSkinsAndHandleUI(); }
+
+void SkinSelection::EnableInteractiveButton() {
+  for (auto& handler : shopButtonHandlerList) {
+    if (!handler) continue;
+    if (handler->Button()) handler->Button()->SetInteractable(true);
+    handler->Unequip();
+  }
+}
+
+void SkinSelection::LoadBoughtSkinsAndHandleUI() {
+  if (!gm || !isBuilt) return;
+  skinBoughtDictionary = &gm->LoadBoughtSkins();
+  ActivateEquippedButton();
+  HandleRewardSkinPage();
+  SetValuesForButtons();
+}
+
+void SkinSelection::ActivateEquippedButton() {
+  Shop::ShopHandler* shop = Shop();
+  if (!shop) return;
+  const bool r = gm->IsEquipRewardedSkin(), rc = gm->IsEquipColaRewardedSkin();
+  const SkinType t = gm->EquippedSkinType(), tc = gm->EquippedColaSkinType();
+  switch (skinGroupType) {
+    case Group::Default:
+      if (!r) EquipUISkinType(skinSelect.get(), t, true);
+      else EquipUISkinType(shop->RewardSkinSelect(), t, false);
+      break;
+    case Group::Reward:
+      if (r) EquipUISkinType(skinSelect.get(), t, true);
+      break;
+    case Group::Cola:
+      if (!rc) EquipUISkinType(skinSelect.get(), tc, true);
+      else EquipUISkinType(shop->ColaRewardSkinSelect(), tc, false);
+      break;
+    case Group::RewardCola:
+      if (rc) EquipUISkinType(skinSelect.get(), tc, true);
+      break;
+    default:
+      break;
+  }
+}
+
+void SkinSelection::EquipUISkinType(const Character::Skin::SkinSelect* layout, SkinType skinType, bool isButton) {
+  Shop::ShopHandler* shop = Shop();
+  if (!layout || !shop || !skinDefinition) return;
+  const auto& list = layout->SkinTypeList();
+  const std::size_t n = std::min(shopButtonHandlerList.size(), list.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    if (list[i] != skinType) continue;
+    if (isButton && shopButtonHandlerList[i]) shopButtonHandlerList[i]->Equip();
+    const SkinInfo* info = skinDefinition->GetSkinInfo(skinType);
+    shop->EquipSkin(info ? info->Skin() : nullptr, !IsRewardPage());
+    return;
+  }
+}
+
+void SkinSelection::HandleRewardSkinPage() {
+  if (skinGroupType != Group::Reward && skinGroupType != Group::RewardCola) return;
+  int index = 0;
+  float value = 0.0f;
+  gm->LoadRewardProgression(index, value);
+  int shown = index;
+  if (skinGroupType == Group::RewardCola) {
+    Shop::ShopHandler* shop = Shop();
+    const auto* reward = shop ? shop->RewardSkinSelect() : nullptr;
+    shown = index - (reward ? static_cast<int>(reward->SkinTypeList().size()) : 0);
+  }
+  // A reward skin shows once the progression reward has reached it.
+  for (std::size_t i = 0; i < shopButtonHandlerList.size(); ++i)
+    if (auto& handler = shopButtonHandlerList[i]) handler->gameObject().SetActive(static_cast<int>(i) < shown);
+}
+
+void SkinSelection::SetValuesForButtons() {
+  // The faces follow the layout as it is now, position by position.
+  Shop::ShopHandler* shop = Shop();
+  const auto* layout = shop ? shop->SkinSelectOf(skinGroupType) : skinSelect.get();
+  if (!layout || !skinDefinition) return;
+  const auto& list = layout->SkinTypeList();
+  const std::size_t n = std::min(shopButtonHandlerList.size(), list.size());
+  for (std::size_t i = 0; i < n; ++i) {
+    Shop::ShopButtonHandler* handler = shopButtonHandlerList[i].get();
+    const SkinInfo* entry = skinDefinition->GetSkinInfo(list[i]);
+    if (!handler || !entry) continue;
+    if (handler->ButtonText()) handler->ButtonText()->SetText("");
+    engine::Sprite* face = IsRewardPage() ? entry->SpriteOn() : entry->SpriteOff();
+    if (handler->ButtonImage()) handler->ButtonImage()->SetSprite(face);
+    if (IsOwned(entry->SkinType())) {
+      handler->Bought(entry->SpriteOn());
+    } else if (handler->PriceText()) {
+      handler->ForSale(face, Helper::StringHelper::ToStringInsert(entry->Price(), " ", 3) + "<sprite=0>",
+                       gm->Gold() >= entry->Price());
+    }
+  }
+}
+
+void SkinSelection::ButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
+  Shop::ShopHandler* shop = Shop();
+  if (!gm || !shop || !skinDefinition) return;
+  const SkinInfo* entry = skinDefinition->GetSkinInfo(skinType);
+  if (!entry) return;
+  skinBoughtDictionary = &gm->LoadBoughtSkins();
+  if (IsOwned(skinType)) {
+    DeactiveButtonsAndEquipSkin(skinType, handler);
+  } else if (IsRewardPage()) {
+    RewardSkinButtonPressed(skinType, handler);
+  } else if (shop->IsTryBuy(skinType, entry->Price())) {
+    // Buying does not equip: a second press does.
+    LoadBoughtSkinsAndHandleUI();
+  }
+}
+
+void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopButtonHandler* handler) {
+  for (auto& h : shopButtonHandlerList)
+    if (h) h->Unequip();
+  if (handler) handler->Equip();
+  switch (skinGroupType) {
+    case Group::Default: gm->EquipSkin(skinType, false, true); break;
+    case Group::Reward: gm->EquipSkin(skinType, true, true); break;
+    case Group::Cola: gm->EquipColaSkin(skinType, false, true); break;
+    case Group::RewardCola: gm->EquipColaSkin(skinType, true, true); break;
+    default: break;
+  }
+  const SkinInfo* entry = skinDefinition ? skinDefinition->GetSkinInfo(skinType) : nullptr;
+  if (Shop::ShopHandler* shop = Shop()) shop->EquipSkin(entry ? entry->Skin() : nullptr, !IsRewardPage());
+}
+
+void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
+  if (!GrantRewardedAd()) return;
+  engine::Ref<SkinSelection> self(this);
+  engine::Ref<Shop::ShopButtonHandler> view(handler);
+  Helper::CoroutineHelper::WaitFor(0.5f, [self, skinType, view] {
+    if (!self || !self->gm) return;
+    Shop::ShopHandler* shop = self->Shop();
+    if (!shop) return;
+    // A reward costs nothing: the purchase always goes through and sends its events.
+    shop->IsTryBuy(skinType, 0);
+    self->LoadBoughtSkinsAndHandleUI();
+    self->DeactiveButtonsAndEquipSkin(skinType, view.get());
+  });
+}
+
+}  // namespace Tavo::HyperCasualGame::Setting
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::SkinSelection)

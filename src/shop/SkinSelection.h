@@ -1,0 +1,66 @@
+#pragma once
+// One shop page: builds a button per skin of its layout from its first child, refreshes their
+// faces each time it is shown, and buys, unlocks or equips on a press.
+#include <map>
+#include <vector>
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfo.h"
+#include "shop/SkinDefinition.h"
+#include "shop/SkinGroupType.h"
+#include "shop/SkinSelect.h"
+
+namespace Tavo::HyperCasualGame {
+class GameManager;
+}
+namespace Tavo::HyperCasualGame::Shop {
+class ShopHandler;
+class ShopButtonHandler;
+}  // namespace Tavo::HyperCasualGame::Shop
+
+namespace Tavo::HyperCasualGame::Setting {
+
+class SkinSelection : public engine::MonoBehaviour {
+ public:
+  using SkinType = Character::Skin::SkinType;
+
+  Character::Skin::SkinGroupType SkinGroupType() const { return skinGroupType; }
+  const std::vector<engine::Ref<Shop::ShopButtonHandler>>& ShopButtonHandlerList() const {
+    return shopButtonHandlerList;
+  }
+
+  // Every button pressable again, none marked as equipped.
+  void EnableInteractiveButton();
+  // Reloads the owned flags, then the equipped mark, the reward page's unlocked buttons and
+  // every button's face.
+  void LoadBoughtSkinsAndHandleUI();
+  void ButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler);
+
+  static void Reflect(engine::TypeInfo<SkinSelection>& t) { t.Field("skinGroupType", &SkinSelection::skinGroupType); }
+
+ protected:
+  void Awake() override;
+  void OnEnable() override;
+
+ private:
+  bool IsRewardPage() const;
+  bool IsOwned(SkinType skinType) const;
+  Shop::ShopHandler* Shop() const;
+  void ActivateEquippedButton();
+  void EquipUISkinType(const Character::Skin::SkinSelect* layout, SkinType skinType, bool isButton);
+  void HandleRewardSkinPage();
+  void SetValuesForButtons();
+  void DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopButtonHandler* handler);
+  void RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler);
+
+  Character::Skin::SkinGroupType skinGroupType = Character::Skin::SkinGroupType::Default;
+  std::vector<engine::Ref<Shop::ShopButtonHandler>> shopButtonHandlerList;
+  const std::map<SkinType, bool>* skinBoughtDictionary = nullptr;
+  engine::Ref<GameManager> gm;
+  engine::Ref<Character::Skin::SkinDefinition> skinDefinition;
+  engine::Ref<Character::Skin::SkinSelect> skinSelect;
+  bool isBuilt = false;
+};
+
+}  // namespace Tavo::HyperCasualGame::Setting
