@@ -4,7 +4,6 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
-#include "engine/physics/bullet/WorldImpl.h"
 
 namespace engine {
 
@@ -47,7 +46,7 @@ void Collider::OnDestroy() {
 
 void Collider::OnFieldsChanged() {
   fieldsFromData_ = true;
-  if (rec_ && rec_->trigger != isTrigger_) {
+  if (world_ && world_->ColliderJoinedAsTrigger(*this) != isTrigger_) {
     PhysicsWorld* w = world_;
     w->RemoveCollider(*this);
     w->AddCollider(*this);
@@ -70,15 +69,10 @@ void Collider::ShapeChanged() {
   if (world_) world_->ColliderShapeChanged(*this);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return rec_ && rec_->body ? rec_->body->rb : nullptr; }
+Rigidbody* Collider::attachedRigidbody() const { return world_ ? world_->ColliderBody(*this) : nullptr; }
 
 Bounds Collider::bounds() const {
-  if (!rec_ || !rec_->shape) return Bounds(transform().position(), Vector3());
-  btVector3 mn, mx;
-  rec_->shape->getAabb(world_->impl().ColliderWorldPose(*rec_), mn, mx);
-  Bounds b;
-  b.SetMinMax(physics_detail::FromBt(mn), physics_detail::FromBt(mx));
-  return b;
+  return world_ ? world_->ColliderBounds(*this) : Bounds(transform().position(), Vector3());
 }
 
 void Collider::SetFriction(float friction) {

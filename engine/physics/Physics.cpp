@@ -4,9 +4,16 @@
 
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/WorldImpl.h"
+#include "engine/physics/PhysicsSettings.h"
 
 namespace engine {
+
+namespace physics_detail {
+PhysicsSettings& Settings() {
+  static PhysicsSettings settings;
+  return settings;
+}
+}  // namespace physics_detail
 
 using physics_detail::Settings;
 
@@ -57,34 +64,34 @@ unsigned Physics::settingsVersion() { return Settings().version; }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->impl().Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers(), nullptr);
+  return w && w->Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers(), nullptr);
 }
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
                       int layerMask) {
   hit = {};
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->impl().Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers(), &hit);
+  return w && w->Raycast(origin, direction, maxDistance, layerMask, queriesHitTriggers(), &hit);
 }
 
 std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
                                             int layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
   if (!w) return {};
-  return w->impl().RaycastAll(origin, direction, maxDistance, layerMask, queriesHitTriggers());
+  return w->RaycastAll(origin, direction, maxDistance, layerMask, queriesHitTriggers());
 }
 
 bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance, int layerMask) {
   hit = {};
   PhysicsWorld* w = PhysicsWorld::Current();
-  return w && w->impl().SphereCast(origin, radius, direction, maxDistance, layerMask, queriesHitTriggers(), &hit);
+  return w && w->SphereCast(origin, radius, direction, maxDistance, layerMask, queriesHitTriggers(), &hit);
 }
 
 std::vector<Collider*> Physics::OverlapSphere(const Vector3& position, float radius, int layerMask) {
   PhysicsWorld* w = PhysicsWorld::Current();
   if (!w) return {};
-  return w->impl().OverlapSphere(position, radius, layerMask, queriesHitTriggers());
+  return w->OverlapSphere(position, radius, layerMask, queriesHitTriggers());
 }
 
 bool Physics::CheckSphere(const Vector3& position, float radius, int layerMask) {

@@ -6,12 +6,8 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/PhysicsWorld.h"
-#include "engine/physics/bullet/WorldImpl.h"
 
 namespace engine {
-
-using physics_detail::FromBt;
-using physics_detail::ToBt;
 
 namespace {
 
@@ -54,7 +50,7 @@ void Rigidbody::OnFieldsChanged() {
 }
 
 void Rigidbody::ApplySettings() {
-  if (rec_ && !rec_->dirty && rec_->inWorld) world_->impl().ApplyBodySettings(*rec_);
+  if (world_) world_->ApplyBodySettings(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -67,7 +63,7 @@ void Rigidbody::SetAngularDrag(float drag) { angularDrag_ = drag; }
 void Rigidbody::SetUseGravity(bool use) {
   useGravity_ = use;
   ApplySettings();
-  if (rec_ && use) rec_->body->activate(true);
+  if (world_ && use) world_->WakeBody(*this);
 }
 
 void Rigidbody::SetIsKinematic(bool kinematic) {
@@ -86,7 +82,7 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
   ApplySettings();
   SetVelocity(velocity());
   SetAngularVelocity(angularVelocity());
-  if (rec_) rec_->body->activate(true);
+  if (world_) world_->WakeBody(*this);
 }
 
 void Rigidbody::SetFreezeRotation(bool freeze) {
@@ -100,36 +96,22 @@ void Rigidbody::SetDetectCollisions(bool detect) {
   if (world_) world_->BodyChanged(*this);
 }
 
-Vector3 Rigidbody::velocity() const {
-  return rec_ ? FromBt(rec_->body->getLinearVelocity()) : velocity_;
-}
+Vector3 Rigidbody::velocity() const { return world_ ? world_->BodyVelocity(*this) : velocity_; }
 
 void Rigidbody::SetVelocity(const Vector3& v) {
   Vector3 masked = Masked(v, constraints_, false);
-  if (rec_) {
-    if (rec_->kinematic) return;
-    rec_->body->setLinearVelocity(ToBt(masked));
-    if (masked.sqrMagnitude() > 0) rec_->body->activate(true);
-  } else {
-    velocity_ = masked;
-  }
+  if (world_) world_->SetBodyVelocity(*this, masked);
+  else velocity_ = masked;
 }
 
-Vector3 Rigidbody::angularVelocity() const {
-  return rec_ ? FromBt(rec_->body->getAngularVelocity()) : angularVelocity_;
-}
+Vector3 Rigidbody::angularVelocity() const { return world_ ? world_->BodyAngularVelocity(*this) : angularVelocity_; }
 
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
   Vector3 masked = Masked(w, constraints_, true);
   if (masked.sqrMagnitude() > maxAngularVelocity_ * maxAngularVelocity_)
     masked = masked.normalized() * maxAngularVelocity_;
-  if (rec_) {
-    if (rec_->kinematic) return;
-    rec_->body->setAngularVelocity(ToBt(masked));
-    if (masked.sqrMagnitude() > 0) rec_->body->activate(true);
-  } else {
-    angularVelocity_ = masked;
-  }
+  if (world_) world_->SetBodyAngularVelocity(*this, masked);
+  else angularVelocity_ = masked;
 }
 
 void Rigidbody::SetMaxAngularVelocity(float w) { maxAngularVelocity_ = std::max(w, 0.0f); }
@@ -140,17 +122,14 @@ void Rigidbody::SetSleepThreshold(float threshold) {
 }
 
 void Rigidbody::WakeUp() {
-  if (rec_) rec_->body->activate(true);
+  if (world_) world_->WakeBody(*this);
 }
 
 void Rigidbody::Sleep() {
-  if (!rec_ || rec_->kinematic) return;
-  rec_->body->setLinearVelocity(btVector3(0, 0, 0));
-  rec_->body->setAngularVelocity(btVector3(0, 0, 0));
-  rec_->body->setActivationState(ISLAND_SLEEPING);
+  if (world_) world_->SleepBody(*this);
 }
 
-bool Rigidbody::IsSleeping() const { return rec_ && !rec_->kinematic && !rec_->body->isActive(); }
+bool Rigidbody::IsSleeping() const { return world_ && world_->BodySleeping(*this); }
 
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
   centerOfMass_ = local;
@@ -158,67 +137,33 @@ void Rigidbody::SetCenterOfMass(const Vector3& local) {
 }
 
 Vector3 Rigidbody::worldCenterOfMass() const {
-  if (rec_) return FromBt(rec_->body->getWorldTransform().getOrigin());
-  return transform().TransformPoint(centerOfMass_);
+  return world_ ? world_->BodyCenterOfMass(*this) : transform().TransformPoint(centerOfMass_);
 }
 
-Vector3 Rigidbody::inertiaTensor() const {
-  if (!rec_ || rec_->kinematic) return {};
-  btVector3 inv = rec_->body->getInvInertiaDiagLocal();
-  auto flip = [](btScalar x) { return x > 0 ? 1.0f / x : 0.0f; };
-  return {flip(inv.x()), flip(inv.y()), flip(inv.z())};
-}
+Vector3 Rigidbody::inertiaTensor() const { return world_ ? world_->BodyInertia(*this) : Vector3(); }
 
-Vector3 Rigidbody::position() const {
-  if (!rec_) return transform().position();
-  const btTransform& pose = rec_->body->getWorldTransform();
-  Quaternion q = FromBt(pose.getRotation());
-  return FromBt(pose.getOrigin()) - q * centerOfMass_;
-}
+Vector3 Rigidbody::position() const { return world_ ? world_->BodyPosition(*this) : transform().position(); }
 
 void Rigidbody::SetPosition(const Vector3& p) {
   transform().SetPosition(p);
-  if (!rec_) return;
-  auto& impl = world_->impl();
-  impl.Teleport(*rec_, impl.BodyPoseFromTransform(*rec_));
-  (void)transform().position();
-  rec_->version = transform().worldVersion();
+  if (world_) world_->TeleportBody(*this);
 }
 
-Quaternion Rigidbody::rotation() const {
-  if (!rec_) return transform().rotation();
-  return FromBt(rec_->body->getWorldTransform().getRotation());
-}
+Quaternion Rigidbody::rotation() const { return world_ ? world_->BodyRotation(*this) : transform().rotation(); }
 
 void Rigidbody::SetRotation(const Quaternion& q) {
   transform().SetRotation(q);
-  if (!rec_) return;
-  auto& impl = world_->impl();
-  impl.Teleport(*rec_, impl.BodyPoseFromTransform(*rec_));
-  (void)transform().position();
-  rec_->version = transform().worldVersion();
+  if (world_) world_->TeleportBody(*this);
 }
 
 void Rigidbody::MovePosition(const Vector3& p) {
-  if (!rec_) {
-    transform().SetPosition(p);
-    return;
-  }
-  rec_->moveTarget = true;
-  rec_->movePosition = ToBt(p);
+  if (world_) world_->MoveBody(*this, &p, nullptr);
+  else transform().SetPosition(p);
 }
 
 void Rigidbody::MoveRotation(const Quaternion& q) {
-  if (!rec_) {
-    transform().SetRotation(q);
-    return;
-  }
-  if (!rec_->moveTarget) {
-    rec_->moveTarget = true;
-    rec_->movePosition = ToBt(position());
-  }
-  rec_->moveTargetRotation = true;
-  rec_->moveRotation = ToBt(q.normalized());
+  if (world_) world_->MoveBody(*this, nullptr, &q);
+  else transform().SetRotation(q);
 }
 
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
@@ -230,7 +175,7 @@ void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
     default: return;
   }
   pending_.any = true;
-  if (rec_) rec_->body->activate(true);
+  if (world_) world_->WakeBody(*this);
 }
 
 void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
@@ -242,7 +187,7 @@ void Rigidbody::AddTorque(const Vector3& torque, ForceMode mode) {
     default: return;
   }
   pending_.any = true;
-  if (rec_) rec_->body->activate(true);
+  if (world_) world_->WakeBody(*this);
 }
 
 void Rigidbody::AddRelativeForce(const Vector3& force, ForceMode mode) { AddForce(rotation() * force, mode); }

@@ -15,6 +15,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/physics/Collision.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsSettings.h"
 #include "engine/physics/bullet/LayeredBroadphase.h"
 
 namespace engine {
@@ -32,23 +33,6 @@ inline Vector3 FromBt(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 inline btQuaternion ToBt(const Quaternion& q) { return {q.x, q.y, q.z, q.w}; }
 inline Quaternion FromBt(const btQuaternion& q) { return {q.x(), q.y(), q.z(), q.w()}; }
 
-// The process-wide settings behind the Physics statics.
-struct PhysicsSettings {
-  Vector3 gravity{0.0f, -9.81f, 0.0f};
-  std::array<std::uint32_t, 32> ignore{};  // bit j of ignore[i]: layers i and j do not touch
-  bool queriesHitTriggers = true;
-  unsigned version = 1;
-
-  int RowMask(int layer) const { return static_cast<int>(~ignore[static_cast<std::size_t>(layer & 31)]); }
-  // The layers that touch any of the layers in `group`.
-  int MaskFor(int group) const {
-    std::uint32_t m = 0;
-    for (auto g = static_cast<std::uint32_t>(group); g; g &= g - 1) m |= ~ignore[static_cast<std::size_t>(__builtin_ctz(g))];
-    return static_cast<int>(m);
-  }
-  bool Ignored(int a, int b) const { return (ignore[static_cast<std::size_t>(a & 31)] >> (b & 31)) & 1u; }
-};
-PhysicsSettings& Settings();
 
 // What the user pointer and user index of each Bullet collision object stand for.
 enum class ObjectKind : int { StaticCollider = 1, Body = 2, BodyTrigger = 3 };
@@ -69,6 +53,7 @@ struct ColliderRec {
   std::uint64_t version = 0;                   // transform version last seen
   Vector3 scale{1, 1, 1};                      // lossy scale the shape was built at
   btTransform local = btTransform::getIdentity();  // attached: pose in the body's frame
+  std::vector<std::uint32_t> pairs;            // slots of the touching pairs it is part of
 };
 
 struct BodyRec {
@@ -100,13 +85,27 @@ struct BodyRec {
 };
 
 // A pair of colliders touching after a step, with the first few contact points as seen from
-// the collider with id `a` (normals point from b towards a).
+// collider `a` (normals point from b towards a). Pairs live in slots of WorldImpl::pairs that
+// are reused; each collider lists the slots of its own pairs, and the pair knows where it sits
+// in both lists, so a collider that leaves drops its pairs without a search.
 struct TouchingPair {
-  std::uint32_t a = 0, b = 0;
+  std::uint32_t a = 0, b = 0;  // collider ids; both 0 while the slot is free
+  ColliderRec* ca = nullptr;
+  ColliderRec* cb = nullptr;
+  std::uint32_t indexInA = 0, indexInB = 0;  // positions in ca->pairs and cb->pairs
+  std::uint32_t seen = 0;                    // the last step that found it touching
+  bool fresh = false;                        // began to touch in that step
   bool trigger = false;
   int count = 0;
   std::array<ContactPoint, 4> points{};
   btVector3 impulse{0, 0, 0};
+};
+
+// A slot as listed in a step's order, with the ids it held then: a slot freed and taken by
+// another pair since no longer matches.
+struct PairSighting {
+  std::uint32_t slot = 0;
+  std::uint32_t a = 0, b = 0;
 };
 
 struct ContactEvent {
@@ -175,9 +174,13 @@ struct WorldImpl {
   Vector3 appliedGravity;
   bool stepping = false;
 
-  // Touching pairs of the last step and the one being built, with their keys in the order found.
-  std::unordered_map<std::uint64_t, TouchingPair> touching, building;
-  std::vector<std::uint64_t> touchingOrder, buildingOrder;
+  // Touching pairs, and the pairs the last step and the one being collected found, in the order
+  // found. All of it is reused from step to step.
+  std::vector<TouchingPair> pairs;
+  std::vector<std::uint32_t> freePairs;
+  std::vector<PairSighting> touchingOrder, buildingOrder;
+  std::uint32_t contactStep = 0;
+  int touchingCount = 0;
   std::vector<ContactEvent> eventBuffer;
   std::vector<Ref<MonoBehaviour>> receiverBuffer;
 
@@ -196,7 +199,9 @@ struct WorldImpl {
   void WriteBack();
   void CollectContacts();
   void DispatchContacts();
-  void ForgetPairsOf(std::uint32_t id);
+  void ForgetPairsOf(ColliderRec& c);
+  TouchingPair& FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added);
+  void RemovePair(std::uint32_t slot);
   int GroupOf(const ColliderRec& c) const { return static_cast<int>(1u << (c.layer & 31)); }
 };
 

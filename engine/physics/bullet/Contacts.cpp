@@ -1,0 +1,222 @@
+#include "engine/physics/bullet/WorldImpl.h"
+
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/Internal.h"
+
+namespace engine::physics_detail {
+
+// --- the pair store -----------------------------------------------------------------------
+
+TouchingPair& WorldImpl::FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added) {
+  // A minion touches a few things; a gate may touch the whole swarm. Search the shorter list.
+  ColliderRec& shorter = c0.pairs.size() <= c1.pairs.size() ? c0 : c1;
+  const ColliderRec* other = &shorter == &c0 ? &c1 : &c0;
+  for (std::uint32_t slot : shorter.pairs) {
+    TouchingPair& tp = pairs[slot];
+    if (tp.ca == other || tp.cb == other) {
+      added = false;
+      return tp;
+    }
+  }
+  std::uint32_t slot;
+  if (!freePairs.empty()) {
+    slot = freePairs.back();
+    freePairs.pop_back();
+  } else {
+    slot = static_cast<std::uint32_t>(pairs.size());
+    pairs.emplace_back();
+  }
+  TouchingPair& tp = pairs[slot];
+  tp = TouchingPair{};
+  tp.a = c0.id;
+  tp.b = c1.id;
+  tp.ca = &c0;
+  tp.cb = &c1;
+  tp.indexInA = static_cast<std::uint32_t>(c0.pairs.size());
+  c0.pairs.push_back(slot);
+  tp.indexInB = static_cast<std::uint32_t>(c1.pairs.size());
+  c1.pairs.push_back(slot);
+  ++touchingCount;
+  added = true;
+  return tp;
+}
+
+void WorldImpl::RemovePair(std::uint32_t slot) {
+  TouchingPair& tp = pairs[slot];
+  // Out of both colliders' lists: the last entry takes the freed place and tells its pair.
+  auto unlist = [this](ColliderRec& c, std::uint32_t index) {
+    const std::uint32_t moved = c.pairs.back();
+    c.pairs[index] = moved;
+    c.pairs.pop_back();
+    if (index == c.pairs.size()) return;
+    TouchingPair& m = pairs[moved];
+    (m.ca == &c ? m.indexInA : m.indexInB) = index;
+  };
+  unlist(*tp.ca, tp.indexInA);
+  unlist(*tp.cb, tp.indexInB);
+  tp.a = tp.b = 0;
+  tp.ca = tp.cb = nullptr;
+  freePairs.push_back(slot);
+  --touchingCount;
+}
+
+void WorldImpl::ForgetPairsOf(ColliderRec& c) {
+  while (!c.pairs.empty()) RemovePair(c.pairs.back());
+}
+
+// --- contacts of a step -------------------------------------------------------------------
+
+void WorldImpl::CollectContacts() {
+  ++contactStep;
+  buildingOrder.clear();
+  const int n = dispatcher.getNumManifolds();
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    if (m->getNumContacts() == 0) continue;
+    const btCollisionObject* o0 = m->getBody0();
+    const btCollisionObject* o1 = m->getBody1();
+    // The narrowphase ran on the poses from before the step; measure each point's separation at
+    // the poses after it, so a contact counts in the step that made it. The manifold itself is
+    // left alone: refreshing it would drop every point that slid sideways further than Bullet's
+    // breaking threshold, and a body crossing a trigger at an angle would never enter it.
+    const btTransform& t0 = o0->getWorldTransform();
+    const btTransform& t1 = o1->getWorldTransform();
+    const int np = m->getNumContacts();
+    for (int j = 0; j < np; ++j) {
+      const btManifoldPoint& pt = m->getContactPoint(j);
+      ColliderRec* c0 = ColliderAt(o0, pt.m_index0);
+      ColliderRec* c1 = ColliderAt(o1, pt.m_index1);
+      if (!c0 || !c1 || c0 == c1) continue;
+      const bool trigger = c0->trigger || c1->trigger;
+      const btVector3 onA = t0(pt.m_localPointA);
+      const btVector3 onB = t1(pt.m_localPointB);
+      const btScalar separation = (onA - onB).dot(pt.m_normalWorldOnB);
+      if (separation > (trigger ? 0.0f : kContactOffset)) continue;
+      bool added = false;
+      TouchingPair& tp = FindOrAddPair(*c0, *c1, added);
+      if (tp.seen != contactStep) {
+        // First sighting in this step: what the last step gathered starts over.
+        tp.fresh = added;
+        tp.seen = contactStep;
+        tp.trigger = trigger;
+        tp.count = 0;
+        tp.impulse = btVector3(0, 0, 0);
+        buildingOrder.push_back({static_cast<std::uint32_t>(&tp - pairs.data()), tp.a, tp.b});
+      }
+      // Bullet's normal points from body 1 towards body 0; keep it pointing towards `a`.
+      btVector3 normal = tp.a == c0->id ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+      tp.impulse += normal * pt.getAppliedImpulse();
+      if (tp.count < static_cast<int>(tp.points.size())) {
+        ContactPoint& cp = tp.points[static_cast<std::size_t>(tp.count++)];
+        cp.point = FromBt((onA + onB) * 0.5f);
+        cp.normal = FromBt(normal);
+        cp.separation = separation;
+      }
+    }
+  }
+}
+
+namespace {
+
+template <class F>
+void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, std::vector<Ref<MonoBehaviour>>& receivers,
+             F&& send) {
+  Collider* s = self.get();
+  if (!s || !other) return;
+  receivers.clear();
+  auto collect = [&](const GameObject& go) {
+    for (auto& comp : go.components())
+      if (auto* mb = dynamic_cast<MonoBehaviour*>(comp.get())) receivers.emplace_back(mb);
+  };
+  GameObject& go = s->gameObject();
+  collect(go);
+  if (Rigidbody* body = s->attachedRigidbody(); body && &body->gameObject() != &go) collect(body->gameObject());
+  if (receivers.empty()) return;
+  // Copied: a message may deliver further messages (a nested step), which reuse the buffer.
+  std::vector<Ref<MonoBehaviour>> now = receivers;
+  for (auto& r : now) {
+    MonoBehaviour* m = r.get();
+    Collider* sc = self.get();
+    Collider* oc = other.get();
+    // A collider switched off by an earlier message of this step hears no more of it.
+    if (!sc || !oc || !sc->isActiveAndEnabled() || !oc->isActiveAndEnabled()) return;
+    if (!m || !m->gameObject().activeInHierarchy()) continue;
+    send(*m, *sc, *oc);
+  }
+}
+
+}  // namespace
+
+void WorldImpl::DispatchContacts() {
+  std::vector<ContactEvent> events;
+  events.swap(eventBuffer);  // kept between steps, so a busy step allocates nothing
+  events.clear();
+  struct GiveBack {
+    std::vector<ContactEvent>& events;
+    std::vector<ContactEvent>& buffer;
+    ~GiveBack() {
+      events.clear();
+      buffer.swap(events);
+    }
+  } giveBack{events, eventBuffer};
+  // Enters in the order found, then exits in the order of the last step; the pairs that came
+  // apart leave the store before any message runs.
+  for (const PairSighting& s : buildingOrder)
+    if (pairs[s.slot].fresh) events.push_back({pairs[s.slot], true});
+  for (const PairSighting& s : touchingOrder) {
+    TouchingPair& tp = pairs[s.slot];
+    if (tp.a != s.a || tp.b != s.b || tp.seen == contactStep) continue;  // forgotten, or still touching
+    events.push_back({tp, false});
+    RemovePair(s.slot);
+  }
+  std::swap(touchingOrder, buildingOrder);
+  if (events.empty()) return;
+
+  auto velocityOf = [](const ColliderRec* c) {
+    return c->body ? FromBt(c->body->preStepVelocity) : Vector3();
+  };
+  for (ContactEvent& e : events) {
+    ColliderRec* a = FindCollider(e.pair.a);
+    ColliderRec* b = FindCollider(e.pair.b);
+    if (!a || !b) continue;
+    Ref<Collider> ra(a->collider), rb(b->collider);
+    if (e.pair.trigger) {
+      auto send = [enter = e.enter](MonoBehaviour& m, Collider&, Collider& other) {
+        if (enter) m.OnTriggerEnter(other);
+        else m.OnTriggerExit(other);
+      };
+      Deliver(ra, rb, receiverBuffer, send);
+      Deliver(rb, ra, receiverBuffer, send);
+      continue;
+    }
+    const Vector3 va = velocityOf(a), vb = velocityOf(b);
+    const Vector3 impulse = FromBt(e.pair.impulse);
+    const int count = e.enter ? e.pair.count : 0;
+    auto sendFor = [&](bool fromA) {
+      return [&, fromA](MonoBehaviour& m, Collider& self, Collider& other) {
+        Collision collision;
+        collision.collider_ = &other;
+        collision.rigidbody_ = other.attachedRigidbody();
+        collision.relativeVelocity_ = fromA ? vb - va : va - vb;
+        collision.impulse_ = fromA ? impulse : impulse * -1.0f;
+        for (int i = 0; i < count; ++i) {
+          ContactPoint cp = e.pair.points[static_cast<std::size_t>(i)];
+          if (!fromA) cp.normal = cp.normal * -1.0f;
+          cp.thisCollider = &self;
+          cp.otherCollider = &other;
+          collision.contacts_.push_back(cp);
+        }
+        if (e.enter) m.OnCollisionEnter(collision);
+        else m.OnCollisionExit(collision);
+      };
+    };
+    Deliver(ra, rb, receiverBuffer, sendFor(true));
+    Deliver(rb, ra, receiverBuffer, sendFor(false));
+  }
+}
+
+}  // namespace engine::physics_detail

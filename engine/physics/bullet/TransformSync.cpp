@@ -1,0 +1,232 @@
+#include "engine/physics/bullet/WorldImpl.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/Internal.h"
+
+namespace engine::physics_detail {
+
+void WorldImpl::Teleport(BodyRec& b, const btTransform& pose) {
+  btRigidBody& body = *b.body;
+  body.setWorldTransform(pose);
+  // A kinematic body keeps its last pose as the start of its sweep, so it pushes.
+  if (!b.kinematic) {
+    body.setInterpolationWorldTransform(pose);
+    body.activate(true);
+  }
+  if (b.inWorld) world.updateSingleAabb(&body);
+  UpdateTriggerPoses(b);
+}
+
+void WorldImpl::UpdateTriggerPoses(BodyRec& b) {
+  if (!b.hasTriggers) return;
+  const btTransform& pose = b.body->getWorldTransform();
+  for (ColliderRec* c : b.colliders) {
+    if (!c->trigger || !c->object) continue;
+    c->object->setWorldTransform(pose * c->local);
+    world.updateSingleAabb(c->object.get());
+  }
+}
+
+void WorldImpl::SyncStatic(ColliderRec& c) {
+  Collider& col = *c.collider;
+  const Transform& t = col.transform();
+  int layer = col.gameObject().layer();
+  if (layer != c.layer) {
+    c.layer = layer;
+    RemoveColliderObject(c);
+    AddColliderObject(c);
+  }
+  if (t.worldVersion() == c.version) return;
+  ReResolve(c);
+  if (c.body) return;
+  if (!(Abs(t.lossyScale()) == c.scale)) {
+    c.shapeDirty = true;
+    RemoveColliderObject(c);
+    AddColliderObject(c);
+  } else if (c.object) {
+    c.object->setWorldTransform(ColliderWorldPose(c));
+    world.updateSingleAabb(c.object.get());
+  }
+  c.version = Clean(t);
+}
+
+void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
+  Rigidbody& rb = *b.rb;
+  const Transform& t = rb.transform();
+  btRigidBody& body = *b.body;
+
+  // Layers, checked once per step: a change rebuilds the filters.
+  int group = 0;
+  bool anySolid = false;
+  for (ColliderRec* c : b.colliders) {
+    int layer = c->collider->gameObject().layer();
+    if (layer != c->layer) {
+      c->layer = layer;
+      if (c->trigger) {
+        RemoveColliderObject(*c);
+        AddColliderObject(*c);
+      }
+    }
+    if (!c->trigger) group |= GroupOf(*c), anySolid = true;
+  }
+  if (!anySolid) group = static_cast<int>(1u << (rb.gameObject().layer() & 31));
+  if (group != b.group) RebuildBody(b);
+
+  bool moved = t.worldVersion() != b.version;
+  if (moved) {
+    int depth = DepthOf(rb.gameObject());
+    if (depth != b.depth) b.depth = depth, writeOrderDirty = true;
+    Teleport(b, BodyPoseFromTransform(b));
+    b.version = Clean(t);
+  }
+  if (moved || b.hasChildColliders) {
+    bool rebuild = false;
+    auto attached = b.colliders;
+    for (ColliderRec* c : attached) {
+      const Transform& ct = c->collider->transform();
+      if (ct.worldVersion() == c->version && !(moved && &ct == &t)) continue;
+      if (&ct != &t) {
+        ReResolve(*c);
+        if (c->body != &b) continue;
+      }
+      if (!(Abs(ct.lossyScale()) == c->scale)) {
+        c->shapeDirty = true;
+        if (c->trigger) RemoveColliderObject(*c), AddColliderObject(*c);
+        else rebuild = true;
+      } else if (&ct != &t) {
+        btTransform local = body.getWorldTransform().inverse() * ColliderWorldPose(*c);
+        if (c->trigger) {
+          c->local = local;
+        } else if (b.compound) {
+          for (int i = 0; i < b.compound->getNumChildShapes(); ++i)
+            if (b.compound->getChildShape(i) == c->shape.get()) b.compound->updateChildTransform(i, local, true);
+          c->local = local;
+        } else if (!NearIdentity(local)) {
+          rebuild = true;  // a lone shape that no longer sits at the body's origin
+        }
+      }
+      c->version = Clean(ct);
+    }
+    if (rebuild) RebuildBody(b);
+    UpdateTriggerPoses(b);
+  }
+  if (!forStep) return;
+
+  Rigidbody::Pending& p = rb.pending_;
+  if (b.moveTarget) {
+    btQuaternion rot = b.moveTargetRotation ? b.moveRotation : body.getWorldTransform().getRotation();
+    btTransform pose(rot, b.movePosition + quatRotate(rot, ToBt(b.com)));
+    if (b.kinematic) {
+      body.setWorldTransform(pose);
+      world.updateSingleAabb(&body);
+      UpdateTriggerPoses(b);
+    } else {
+      Teleport(b, pose);
+    }
+    b.moveTarget = b.moveTargetRotation = false;
+    b.moveTargetApplied = true;
+  }
+  if (b.kinematic) {
+    p = {};
+    b.preStepVelocity = (body.getWorldTransform().getOrigin() - body.getInterpolationWorldTransform().getOrigin()) / dt;
+    return;
+  }
+  b.preStepOrigin = body.getWorldTransform().getOrigin();
+  if (!body.isActive() && !p.any) {
+    b.preStepVelocity = btVector3(0, 0, 0);
+    return;
+  }
+  btVector3 v = body.getLinearVelocity();
+  btVector3 w = body.getAngularVelocity();
+  if (p.any) {
+    v += ToBt(p.linearPerMass) * body.getInvMass() + ToBt(p.linearDirect);
+    w += body.getInvInertiaTensorWorld() * ToBt(p.angularPerInertia) + ToBt(p.angularDirect);
+    p = {};
+    body.activate(true);
+  }
+  if (rb.drag_ > 0) v *= std::max(0.0f, 1.0f - rb.drag_ * dt);
+  if (rb.angularDrag_ > 0) w *= std::max(0.0f, 1.0f - rb.angularDrag_ * dt);
+  v *= body.getLinearFactor();
+  w *= body.getAngularFactor();
+  float wMax = std::max(rb.maxAngularVelocity_, 0.0f);
+  if (w.length2() > wMax * wMax) w *= wMax / w.length();
+  body.setLinearVelocity(v);
+  body.setAngularVelocity(w);
+  b.preStepVelocity = v;
+}
+
+void WorldImpl::Sync(bool forStep, float dt) {
+  if (Settings().version != appliedSettings) ApplySettingsChange();
+  FlushStructure();
+  for (std::size_t i = 0; i < colliders.size(); ++i)
+    if (!colliders[i]->body) SyncStatic(*colliders[i]);
+  for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], forStep, dt);
+  FlushStructure();
+}
+
+void WorldImpl::WriteBack() {
+  if (writeOrderDirty) {
+    writeOrder.clear();
+    for (auto& b : bodies) writeOrder.push_back(b.get());
+    std::stable_sort(writeOrder.begin(), writeOrder.end(), [](BodyRec* x, BodyRec* y) { return x->depth < y->depth; });
+    writeOrderDirty = false;
+  }
+  const Transform* cachedParent = nullptr;
+  glm::mat4 cachedInverse(1.0f);
+  Quaternion cachedParentRotation;
+  for (BodyRec* b : writeOrder) {
+    if (!b->inWorld) continue;
+    btRigidBody& body = *b->body;
+    Rigidbody& rb = *b->rb;
+    if (b->kinematic ? !b->moveTargetApplied : !body.isActive()) continue;
+    b->moveTargetApplied = false;
+    btTransform pose = body.getWorldTransform();
+    if (!b->kinematic) {
+      // Frozen coordinates stay exactly where they were, whatever the solver's drift.
+      const btVector3& f = body.getLinearFactor();
+      btVector3 o = pose.getOrigin();
+      bool fix = false;
+      for (int i = 0; i < 3; ++i)
+        if (f[i] == 0 && o[i] != b->preStepOrigin[i]) o[i] = b->preStepOrigin[i], fix = true;
+      if (fix) {
+        pose.setOrigin(o);
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+      }
+    }
+    Transform& t = rb.transform();
+    Quaternion q = FromBt(pose.getRotation());
+    Vector3 p = FromBt(pose.getOrigin()) - q * b->com;
+    if (const Transform* parent = t.parent()) {
+      // The swarm's bodies share a parent: invert its matrix once per pass, not once per body.
+      // Parents are written before their children, so a cached parent no longer moves.
+      if (parent != cachedParent) {
+        cachedParent = parent;
+        cachedInverse = glm::inverse(parent->localToWorldMatrix());
+        cachedParentRotation = Quaternion::Inverse(parent->rotation());
+      }
+      glm::vec4 local = cachedInverse * glm::vec4(p.x, p.y, p.z, 1.0f);
+      t.SetLocalPositionAndRotation({local.x, local.y, local.z}, cachedParentRotation * q);
+    } else {
+      t.SetPositionAndRotation(p, q);
+    }
+    b->version = Clean(t);
+    if (b->hasChildColliders)
+      for (ColliderRec* c : b->colliders) {
+        const Transform& ct = c->collider->transform();
+        if (&ct != &t) c->version = Clean(ct);
+      }
+    UpdateTriggerPoses(*b);
+  }
+}
+
+}  // namespace engine::physics_detail

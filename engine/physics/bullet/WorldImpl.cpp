@@ -1,0 +1,182 @@
+#include "engine/physics/bullet/WorldImpl.h"
+
+#include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+
+#include "engine/core/GameObject.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/Internal.h"
+
+namespace engine::physics_detail {
+
+namespace {
+
+struct ObjectInfo {
+  const BodyRec* body = nullptr;
+  bool trigger = false;
+  bool dynamic = false;
+};
+
+ObjectInfo InfoOf(const btCollisionObject* o) {
+  switch (static_cast<ObjectKind>(o->getUserIndex())) {
+    case ObjectKind::StaticCollider: {
+      auto* c = static_cast<const ColliderRec*>(o->getUserPointer());
+      return {nullptr, c->trigger, false};
+    }
+    case ObjectKind::BodyTrigger: {
+      auto* c = static_cast<const ColliderRec*>(o->getUserPointer());
+      return {c->body, true, false};
+    }
+    case ObjectKind::Body: {
+      auto* b = static_cast<const BodyRec*>(o->getUserPointer());
+      return {b, false, !b->kinematic};
+    }
+  }
+  return {};
+}
+
+// Which pairs the narrowphase sees at all: the layer matrix (through group and mask), never two
+// parts of one body, never two static colliders; a trigger pair needs a body on one side, a
+// collision a dynamic body.
+class PairFilter : public btOverlapFilterCallback {
+ public:
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+    if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+        !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+      return false;
+    ObjectInfo i0 = InfoOf(static_cast<const btCollisionObject*>(p0->m_clientObject));
+    ObjectInfo i1 = InfoOf(static_cast<const btCollisionObject*>(p1->m_clientObject));
+    if (i0.body && i0.body == i1.body) return false;
+    if (!i0.body && !i1.body) return false;
+    if (i0.trigger || i1.trigger) return true;
+    return i0.dynamic || i1.dynamic;
+  }
+};
+
+bool IsFixedProxy(const void* client) {
+  return static_cast<const btCollisionObject*>(client)->getUserIndex() == static_cast<int>(ObjectKind::StaticCollider);
+}
+
+// The children of one compound may sit on different layers; the broadphase only knows the
+// union, so the matrix is checked again per child shape.
+bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
+  auto* ca = static_cast<const ColliderRec*>(a->getUserPointer());
+  auto* cb = static_cast<const ColliderRec*>(b->getUserPointer());
+  if (!ca || !cb) return true;
+  return !Settings().Ignored(ca->layer, cb->layer);
+}
+
+}  // namespace
+
+// --- construction -------------------------------------------------------------------------
+
+WorldImpl::WorldImpl() {
+  boxSphere.m_swapped = true;
+  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
+  dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  filter = std::make_unique<PairFilter>();
+  broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
+  broadphase.SetIsFixed(&IsFixedProxy);
+  // Static colliders only move when game code moves them, and then we update them ourselves.
+  world.setForceUpdateAllAabbs(false);
+  gCompoundChildShapePairCallback = &ChildPairAllowed;
+  gCompoundCompoundChildShapePairCallback = &ChildPairAllowed;
+  appliedGravity = Settings().gravity;
+  appliedSettings = Settings().version;
+  world.setGravity(ToBt(appliedGravity));
+}
+
+WorldImpl::~WorldImpl() {
+  for (auto& c : colliders) {
+    if (c->object) world.removeCollisionObject(c->object.get());
+    c->object.reset();
+    if (c->collider) {
+      c->collider->rec_ = nullptr;
+      c->collider->world_ = nullptr;
+    }
+  }
+  for (auto& b : bodies) {
+    if (b->inWorld) world.removeRigidBody(b->body.get());
+    b->inWorld = false;
+    b->rb->rec_ = nullptr;
+    b->rb->world_ = nullptr;
+  }
+  bodies.clear();
+  colliders.clear();
+}
+
+// --- lookups ------------------------------------------------------------------------------
+
+ColliderRec* WorldImpl::ColliderAt(const btCollisionObject* obj, int childIndex) const {
+  const btCollisionShape* s = obj->getCollisionShape();
+  if (!s) return nullptr;
+  if (s->isCompound()) {
+    auto* cs = static_cast<const btCompoundShape*>(s);
+    int n = cs->getNumChildShapes();
+    if (n == 0) return nullptr;
+    if (childIndex < 0 || childIndex >= n) childIndex = 0;
+    return static_cast<ColliderRec*>(cs->getChildShape(childIndex)->getUserPointer());
+  }
+  return static_cast<ColliderRec*>(s->getUserPointer());
+}
+
+ColliderRec* WorldImpl::FindCollider(std::uint32_t id) const {
+  auto it = colliderById.find(id);
+  return it == colliderById.end() ? nullptr : it->second;
+}
+
+BodyRec* WorldImpl::FindBodyFor(const GameObject& go) const {
+  if (bodyByObject.empty()) return nullptr;
+  for (const GameObject* g = &go; g; g = g->parentObject()) {
+    auto it = bodyByObject.find(g);
+    if (it != bodyByObject.end()) return it->second;
+  }
+  return nullptr;
+}
+
+btTransform WorldImpl::BodyPoseFromTransform(const BodyRec& b) const {
+  const Transform& t = b.rb->transform();
+  Quaternion q = t.rotation();
+  return ToTransform(t.position() + q * b.com, q);
+}
+
+btTransform WorldImpl::ColliderWorldPose(const ColliderRec& c) const {
+  const Transform& t = c.collider->transform();
+  Collider::Shape s = c.collider->shape();
+  return ToTransform(t.TransformPoint(s.center), t.rotation());
+}
+
+
+void WorldImpl::ApplySettingsChange() {
+  appliedSettings = Settings().version;
+  if (!(Settings().gravity == appliedGravity)) {
+    appliedGravity = Settings().gravity;
+    world.setGravity(ToBt(appliedGravity));
+  }
+  for (auto& b : bodies) {
+    if (!b->inWorld) continue;
+    ApplyBodySettings(*b);
+    b->body->getBroadphaseHandle()->m_collisionFilterMask = b->collides ? Settings().MaskFor(b->group) : 0;
+  }
+  for (auto& c : colliders)
+    if (c->object) c->object->getBroadphaseHandle()->m_collisionFilterMask = Settings().RowMask(c->layer);
+  broadphase.MarkAllMoved();
+}
+
+
+void WorldImpl::Step(float dt) {
+  if (!(dt > 0)) return;
+  Sync(true, dt);
+  stepping = true;
+  world.stepSimulation(dt, 0);
+  stepping = false;
+  WriteBack();
+  CollectContacts();
+  DispatchContacts();
+}
+
+
+}  // namespace engine::physics_detail
