@@ -369,6 +369,157 @@ def write(path, doc, indent=1):
         json.dump(doc, f, indent=indent)
         f.write("\n")
 
+# --- the shop and the progression panel in the game scene --------------------------------------
+SCENE = os.path.join(ROOT, "scenes", "Game.scene.json")
+UI = 5
+
+
+def xy(x, y):
+    return {"x": x, "y": y}
+
+
+def rgba(h, a=1.0):
+    r, g, b = hex_rgb(h)
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def rect(amin=(0.5, 0.5), amax=None, size=(0, 0), pos=(0, 0), pivot=(0.5, 0.5)):
+    amax = amax or amin
+    return {"type": "RectTransform", "anchorMin": xy(*amin), "anchorMax": xy(*amax), "pivot": xy(*pivot),
+            "sizeDelta": xy(*size), "anchoredPosition": xy(*pos)}
+
+
+def image(sprite=None, color="#FFFFFF", alpha=1.0, raycast=True, **extra):
+    c = {"type": "Image", "color": rgba(color, alpha), "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = sprite
+    c.update(extra)
+    return c
+
+
+def text(t, size, color="#FFFFFF", align=514):
+    return {"type": "TextLabel", "text": t, "fontSize": size, "fontStyle": 1, "alignment": align,
+            "color": rgba(color), "raycastTarget": False}
+
+
+def ui(name, components, children=None, active=True):
+    o = {"name": name, "layer": UI}
+    if not active:
+        o["active"] = False
+    o["components"] = components
+    if children:
+        o["children"] = children
+    return o
+
+
+def skin_button(page, reward):
+    # The page's first child: copied once per skin of the page's layout.
+    base = f"Shop/Panel/Pages/{page}/SkinButton"
+    children = [ui("Equipped", [rect((1, 1), size=(84, 84), pos=(-34, -34)), image("Circle", "#2FBF5B")], [
+        ui("Check", [rect(size=(56, 56)), image("Check", raycast=False)])], active=False),
+        ui("Name", [rect((0.5, 1), size=(280, 50), pos=(0, -30)), text("", 34, "#5A3A1A")])]
+    handler = {"type": "ShopButtonHandler", "button": base, "buttonImage": base, "buttonText": base + "/Name",
+               "equipImage": base + "/Equipped"}
+    if reward:
+        children.append(ui("Ad", [rect((0.5, 0), size=(150, 62), pos=(0, 30)), image("Pill", "#7B4DFF", raycast=False)],
+                           [ui("Label", [rect(size=(150, 62)), text("AD", 36)])]))
+    else:
+        children.append(ui("Price", [rect((0.5, 0), size=(230, 66), pos=(0, 30)), image("Pill", "#45BF55", raycast=False)],
+                           [ui("Label", [rect(size=(230, 66)), text("", 38)])]))
+        handler.update({"priceImage": base + "/Price", "priceText": base + "/Price/Label"})
+    return ui("SkinButton", [rect((0.5, 1), size=(300, 300), pos=(0, -170)), image(),
+                             {"type": "Button"}, handler], children, active=False)
+
+
+PAGE_NAMES = [("Didozi", 0, "CANDY"), ("Reward", 1, "SPECIAL"), ("Cola", 2, "BOTTLE"), ("RewardCola", 3, "GOLDEN")]
+
+
+def shop_object():
+    pages = [ui(name, [rect((0, 0), (1, 1)), {"type": "SkinSelection", "skinGroupType": group, "columns": 3,
+                                               "spacing": 36}], [skin_button(name, group in (1, 3))],
+                active=False) for name, group, _ in PAGE_NAMES]
+    tabs = [ui(f"Tab{name}", [rect((0.5, 1), size=(240, 96), pos=(-390 + 260 * i, -905)), image("Pill", "#8C99BF"),
+                              {"type": "Button"}], [ui("Label", [rect(size=(240, 96)), text(label, 36)])])
+            for i, (name, _, label) in enumerate(PAGE_NAMES)]
+    preview_camera = {
+        "name": "PreviewCamera", "position": {"x": 0, "y": -199.7, "z": -4.2}, "rotation": {"x": 4, "y": 0, "z": 0},
+        "components": [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 20,
+                        "clearFlags": 2, "backgroundColor": rgba("#3C4478"), "cullingMask": 1 << UI, "depth": 5,
+                        "rect": {"x": 0.08, "y": 0.62, "z": 0.84, "w": 0.26}}]}
+    preview = {"name": "Preview", "layer": UI, "position": {"x": 0, "y": -200.2, "z": 0},
+               "components": [{"type": "SelfRotate", "speed": 45, "rotation": {"x": 0, "y": 1, "z": 0}}]}
+    panel = ui("Panel", [rect((0, 0), (1, 1))], [
+        # Catches every tap on the open shop, so none of them starts the stage.
+        ui("Blocker", [rect((0, 0), (1, 1)), image(color="#000000", alpha=0.0)]),
+        ui("Top", [rect((0, 1), (1, 1), size=(0, 190), pivot=(0.5, 1)), image(color="#272C4F", alpha=0.96)],
+           [ui("Title", [rect((0.5, 0.5), size=(600, 120)), text("SHOP", 84, "#FFD54A")])]),
+        ui("PreviewFrame", [rect((0.5, 1), size=(940, 520), pos=(0, -445)), image("Ring", "#FFD54A", alpha=0.0,
+                                                                                   raycast=False)]),
+        ui("Bottom", [rect((0, 0), (1, 0), size=(0, 1120), pivot=(0.5, 0)), image(color="#272C4F", alpha=0.96)]),
+        *tabs,
+        ui("Pages", [rect((0, 0), (1, 0), size=(0, 980), pivot=(0.5, 0))], pages),
+        ui("Close", [rect((1, 1), size=(130, 130), pos=(-90, -95)), image("Circle", "#FF5A6E"), {"type": "Button"}],
+           [ui("Cross", [rect(size=(70, 70)), image("Cross", raycast=False)])]),
+        preview_camera, preview,
+    ], active=False)
+    entry = ui("ShopButton", [rect((0, 1), size=(170, 170), pos=(120, -120)), image("Circle", "#FFFFFF"),
+                              {"type": "Button"}], [
+        ui("Icon", [rect(size=(130, 130)), image("SkinDefaultOn", raycast=False)]),
+        ui("Label", [rect((0.5, 0), size=(200, 60), pos=(0, -20)), text("SHOP", 40, "#272C4F")]),
+        ui("ExclamationMark", [rect((1, 1), size=(64, 64), pos=(-14, -14)), image("Circle", "#FF3B4E", raycast=False)],
+           [ui("Mark", [rect(size=(64, 64)), text("!", 48)])], active=False)])
+    return ui("Shop", [
+        rect(), {"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler"},
+        {"type": "ShopHandler", "skinDefinition": "SkinDefinition", "unlockSkinSelect": "UnlockSkinSelect",
+         "skinSelect": "DidoziSkinSelect", "rewardSkinSelect": "DidoziRewardSkinSelect",
+         "colaSkinSelect": "ColaSkinSelect", "colaRewardSkinSelect": "ColaRewardSkinSelect",
+         "exclamationMark": "Shop/ShopButton/ExclamationMark", "threeDDidoziParent": "Shop/Panel/Preview",
+         "normalSkinContent": "Shop/Panel/Pages/Didozi", "rewardSkinContent": "Shop/Panel/Pages/Reward",
+         "colaSkinContent": "Shop/Panel/Pages/Cola", "colaRewardSkinContent": "Shop/Panel/Pages/RewardCola"},
+        {"type": "ShopWindow", "entryButton": "Shop/ShopButton", "closeButton": "Shop/Panel/Close",
+         "panel": "Shop/Panel", "tabs": [f"Shop/Panel/Tab{n}" for n, _, _ in PAGE_NAMES],
+         "pages": [f"Shop/Panel/Pages/{n}" for n, _, _ in PAGE_NAMES]}], [entry, panel])
+
+
+def progression_children():
+    base = "UI/ProgressionPanel"
+    return [
+        ui("Dim", [rect((0, 0), (1, 1)), image(color="#101430", alpha=0.8)]),
+        ui("Title", [rect((0.5, 0.5), size=(900, 140), pos=(0, 520)), text("NEW SKIN", 96, "#FFD54A")]),
+        ui("Halo", [rect((0.5, 0.5), size=(760, 760), pos=(0, 80)), image("SoftCircle", "#FFE27A", alpha=0.55,
+                                                                         raycast=False)], active=False),
+        ui("Silhouette", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)), image(raycast=False)]),
+        ui("Overlay", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)),
+                       image(raycast=False, imageType=3, fillMethod=1, fillOrigin=0, fillAmount=0)]),
+        ui("Percentage", [rect((0.5, 0.5), size=(600, 150), pos=(0, -320)), text("0%", 110)]),
+        ui("GetButton", [rect((0.5, 0.5), size=(520, 150), pos=(0, -420)), image("Pill", "#45BF55"), {"type": "Button"}],
+           [ui("Label", [rect(size=(520, 150)), text("<sprite=5> GET IT", 60)])], active=False),
+        ui("NoButton", [rect((0.5, 0.5), size=(360, 100), pos=(0, -590)), image("Pill", "#8C99BF"), {"type": "Button"}],
+           [ui("Label", [rect(size=(360, 100)), text("NO, THANKS", 40)])], active=False),
+    ], {"type": "SilhouetteHandler", "increaseByZeroToOne": 0.25, "duration": 0.25,
+        "silhouetteImage": base + "/Silhouette", "overlayImage": base + "/Overlay", "getButton": base + "/GetButton",
+        "noButton": base + "/NoButton", "haloEffect": base + "/Halo", "titleText": base + "/Title",
+        "percentageText": base + "/Percentage"}
+
+
+def write_scene():
+    with open(SCENE) as f:
+        scene = json.load(f)
+    roots = scene["objects"]
+    for i, o in enumerate(roots):
+        if o["name"] == "Shop":
+            roots[i] = shop_object()
+        if o["name"] == "UI":
+            for child in o.get("children", []):
+                if child["name"] == "ProgressionPanel":
+                    kids, handler = progression_children()
+                    child["children"] = kids
+                    child["components"] = [c for c in child["components"] if c["type"] != "SilhouetteHandler"]
+                    child["components"].append(handler)
+    with open(SCENE, "w") as f:
+        f.write(json.dumps(scene, indent=2) + "\n")
+
+
 
 def main():
     for d in (TEMPLATES, DATA, ART):
@@ -393,6 +544,7 @@ def main():
           {"type": "SkinDefinition", "fields": {"skinInfoList": infos}})
     for key, types in PAGES.items():
         write(os.path.join(DATA, f"{key}.asset.json"), {"type": "SkinSelect", "fields": {"skinTypeList": types}})
+    write_scene()
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/GameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
@@ -23,6 +24,21 @@ namespace {
 // ever available, and a press on a reward skin does nothing.
 bool GrantRewardedAd() { return false; }
 }  // namespace
+
+void SkinSelection::LayOut(engine::GameObject& button, int index) const {
+  // A grid of `columns` from the page's top, centred, in the template's own size.
+  auto* rect = button.GetComponent<engine::RectTransform>();
+  if (!rect || columns <= 0) return;
+  const engine::Vector2 size = rect->sizeDelta();
+  const int count = skinSelect ? static_cast<int>(skinSelect->SkinTypeList().size()) : 1;
+  const int inRow = std::min(columns, count);
+  const int column = index % columns, row = index / columns;
+  // From where the template sits, which is the grid's first row.
+  const engine::Vector2 origin = rect->anchoredPosition();
+  const float x = origin.x + (column - (inRow - 1) * 0.5f) * (size.x + spacing);
+  const float y = origin.y - row * (size.y + spacing);
+  rect->SetAnchoredPosition({x, y});
+}
 
 Shop::ShopHandler* SkinSelection::Shop() const { return gm ? gm->ShopHandler() : nullptr; }
 
@@ -56,6 +72,7 @@ void SkinSelection::Awake() {
   engine::Ref<SkinSelection> self(this);
   for (SkinType type : skinSelect->SkinTypeList()) {
     engine::GameObject& copy = engine::Object::Instantiate(buttonTemplate, &transform(), false);
+    LayOut(copy, static_cast<int>(shopButtonHandlerList.size()));
     copy.SetActive(true);
     auto* button = copy.GetComponent<engine::Button>();
     auto* handler = copy.GetComponentInChildren<Shop::ShopButtonHandler>(true);

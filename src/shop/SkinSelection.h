@@ -37,7 +37,11 @@ class SkinSelection : public engine::MonoBehaviour {
   void LoadBoughtSkinsAndHandleUI();
   void ButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler);
 
-  static void Reflect(engine::TypeInfo<SkinSelection>& t) { t.Field("skinGroupType", &SkinSelection::skinGroupType); }
+  static void Reflect(engine::TypeInfo<SkinSelection>& t) {
+    t.Field("skinGroupType", &SkinSelection::skinGroupType)
+        .Field("columns", &SkinSelection::columns)
+        .Field("spacing", &SkinSelection::spacing);
+  }
 
  protected:
   void Awake() override;
@@ -45,6 +49,8 @@ class SkinSelection : public engine::MonoBehaviour {
 
  private:
   bool IsRewardPage() const;
+  // Places the button of position `index` in the page's grid.
+  void LayOut(engine::GameObject& button, int index) const;
   bool IsOwned(SkinType skinType) const;
   Shop::ShopHandler* Shop() const;
   void ActivateEquippedButton();
@@ -61,6 +67,8 @@ class SkinSelection : public engine::MonoBehaviour {
   engine::Ref<Character::Skin::SkinDefinition> skinDefinition;
   engine::Ref<Character::Skin::SkinSelect> skinSelect;
   bool isBuilt = false;
+  int columns = 3;
+  float spacing = 30.0f;
 };
 
 }  // namespace Tavo::HyperCasualGame::Setting

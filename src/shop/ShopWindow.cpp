@@ -1,0 +1,47 @@
+#include "shop/ShopWindow.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Image.h"
+
+namespace Tavo::HyperCasualGame::Shop {
+
+void ShopWindow::Awake() {
+  engine::Ref<ShopWindow> self(this);
+  if (entryButton) entryButton->onClick.Subscribe([self] {
+    if (self) self->Open();
+  });
+  if (closeButton) closeButton->onClick.Subscribe([self] {
+    if (self) self->Close();
+  });
+  for (std::size_t i = 0; i < tabs.size(); ++i)
+    if (tabs[i]) tabs[i]->onClick.Subscribe([self, i] {
+      if (self) self->ShowPage(static_cast<int>(i));
+    });
+}
+
+void ShopWindow::Open() {
+  if (!panel) return;
+  panel->gameObject().SetActive(true);
+  if (entryButton) entryButton->gameObject().SetActive(false);
+  ShowPage(0);
+}
+
+void ShopWindow::Close() {
+  if (panel) panel->gameObject().SetActive(false);
+  if (entryButton) entryButton->gameObject().SetActive(true);
+}
+
+void ShopWindow::ShowPage(int index) {
+  for (std::size_t i = 0; i < pages.size(); ++i) {
+    if (pages[i]) pages[i]->gameObject().SetActive(static_cast<int>(i) == index);
+    // The tab of the page shown is the bright one.
+    if (i < tabs.size() && tabs[i])
+      if (auto* image = tabs[i]->gameObject().GetComponent<engine::Image>())
+        image->SetColor(static_cast<int>(i) == index ? engine::Color(1.0f, 0.78f, 0.25f, 1) : engine::Color(0.55f, 0.6f, 0.75f, 1));
+  }
+}
+
+}  // namespace Tavo::HyperCasualGame::Shop
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::ShopWindow)
