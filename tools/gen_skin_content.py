@@ -421,6 +421,8 @@ def skin_button(page, reward):
     handler = {"type": "ShopButtonHandler", "button": base, "buttonImage": base, "buttonText": base + "/Name",
                "equipImage": base + "/Equipped"}
     if reward:
+        # The badge goes with the skin's price: an owned reward skin shows neither.
+        handler["priceImage"] = base + "/Ad"
         children.append(ui("Ad", [rect((0.5, 0), size=(150, 62), pos=(0, 30)), image("Pill", "#7B4DFF", raycast=False)],
                            [ui("Label", [rect(size=(150, 62)), text("AD", 36)])]))
     else:
@@ -442,7 +444,7 @@ def shop_object():
                               {"type": "Button"}], [ui("Label", [rect(size=(240, 96)), text(label, 36)])])
             for i, (name, _, label) in enumerate(PAGE_NAMES)]
     preview_camera = {
-        "name": "PreviewCamera", "position": {"x": 0, "y": -199.7, "z": -4.2}, "rotation": {"x": 4, "y": 0, "z": 0},
+        "name": "PreviewCamera", "position": {"x": 0, "y": -199.55, "z": -3.4}, "rotation": {"x": 4, "y": 0, "z": 0},
         "components": [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 20,
                         "clearFlags": 2, "backgroundColor": rgba("#3C4478"), "cullingMask": 1 << UI, "depth": 5,
                         "rect": {"x": 0.08, "y": 0.62, "z": 0.84, "w": 0.26}}]}
