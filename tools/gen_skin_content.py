@@ -495,7 +495,7 @@ def progression_children():
                        image(raycast=False, imageType=3, fillMethod=1, fillOrigin=0, fillAmount=0)]),
         ui("Percentage", [rect((0.5, 0.5), size=(600, 150), pos=(0, -320)), text("0%", 110)]),
         ui("GetButton", [rect((0.5, 0.5), size=(520, 150), pos=(0, -420)), image("Pill", "#45BF55"), {"type": "Button"}],
-           [ui("Label", [rect(size=(520, 150)), text("<sprite=5> GET IT", 60)])], active=False),
+           [ui("Label", [rect(size=(520, 150)), text("GET IT", 60)])], active=False),
         ui("NoButton", [rect((0.5, 0.5), size=(360, 100), pos=(0, -590)), image("Pill", "#8C99BF"), {"type": "Button"}],
            [ui("Label", [rect(size=(360, 100)), text("NO, THANKS", 40)])], active=False),
     ], {"type": "SilhouetteHandler", "increaseByZeroToOne": 0.25, "duration": 0.25,
