@@ -280,7 +280,8 @@ def render(parts, size, view, smooth, alpha_material=1.0, tint=None):
     img = Image.new("RGBA", (w, w), (0, 0, 0, 0))
     draw = ImageDraw.Draw(img)
     yaw, pitch = view
-    turn, tilt = rot_euler([0, yaw, 0]), rot_euler([pitch, 0, 0])
+    # Tipped towards the camera, so the view is from above.
+    turn, tilt = rot_euler([0, yaw, 0]), rot_euler([-pitch, 0, 0])
     # Lit in the camera's space, which looks along +z: the light from the upper left, in front.
     light = v_norm([-0.45, 0.75, -0.5])
     half = v_norm(v_add(light, [0, 0, -1]))
