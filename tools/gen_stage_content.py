@@ -258,6 +258,8 @@ def goal_template():
         obj("Floors", components=[{"type": "EndRewardMultiplier"}], children=floors),
         obj("EndWall", TERRAIN, position=v(0, 1, end + 0.25), scale=v(TRACK_WIDTH, 2, 0.5),
             components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        # The bottle, its eruption and the reward panels (tools/gen_finish_content.py).
+        {"template": "Stage_Finish", "name": "Finish"},
     ]))
 
 

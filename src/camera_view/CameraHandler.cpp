@@ -1,5 +1,150 @@
 #include "camera_view/CameraHandler.h"
 
+#include <algorithm>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "goal/EndRewardMultiplier.h"
+#include "goal/GoalController.h"
+#include "helper/CoroutineHelper.h"
+#include "setting/VibrationHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::CameraView::CameraHandler)
+
+namespace Tavo::HyperCasualGame::CameraView {
+
+using Helper::CoroutineHelper;
+
+void CameraHandler::Awake() {
+  cam = GetComponentInChildren<engine::Camera>(true);
+  if (GameManager* gm = GameManager::sSingleton())
+    if (gm->Player1()) target = &gm->Player1()->transform();
+  if (!target)
+    if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
+      if (auto* pc = player->GetComponentInChildren<Character::PlayerController>(true)) target = &pc->transform();
+  if (cam) animator = cam->GetComponentInParent<engine::Animator>();
+  if (target) initialPosition = transform().position() - target->position();
+  currentSmoothTime = smoothTime;
+  ApplyFieldOfView();
+}
+
+void CameraHandler::ApplyFieldOfView() {
+  if (!cam) return;
+  const int w = cam->pixelWidth();
+  const int h = cam->pixelHeight();
+  if (w <= 0 || h <= 0) return;
+  cam->SetFieldOfView(hFov / (static_cast<float>(w) / static_cast<float>(h)));
+}
+
+int CameraHandler::DidoziCount() const {
+  GameManager* gm = GameManager::sSingleton();
+  return gm && gm->Player1() ? gm->Player1()->DidoziCollected() : 0;
+}
+
+void CameraHandler::FixedUpdate() {
+  if (isExecuteInUpdate) ApplyFieldOfView();
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || gm->GameState() != GameState::EndAnimation) {
+    MoveToDesiredPosition();
+    return;
+  }
+  TrackEruption();
+}
+
+void CameraHandler::MoveToDesiredPosition() {
+  if (!target) return;
+  const engine::Vector3 t = target->position();
+  const engine::Vector3 desired = engine::Vector3{0.0f, t.y, t.z} + initialPosition;
+  transform().SetPosition(engine::Vector3::SmoothDamp(transform().position(), desired, currentVelocity,
+                                                      currentSmoothTime, std::numeric_limits<float>::infinity(),
+                                                      engine::Time::fixedDeltaTime()));
+}
+
+int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
+  const float coins = peak * scoreMultiplier * static_cast<float>(multiplyBy);
+  return static_cast<int>(coins);
+}
+
+void CameraHandler::TrackEruption() {
+  if (!target) return;
+  GameManager* gm = GameManager::sSingleton();
+  VibrationHandler* vibration = gm ? gm->VibrationHandler() : nullptr;
+  const float y = target->position().y;
+  if (y >= highestPoint) {
+    if (vibration) vibration->Vibrate(1519, 10000);
+    highestPoint = y;
+    return;
+  }
+  // The eruption has begun to fall: this is its peak.
+  if (vibration) vibration->StopVibration();
+  if (goalController) goalController->StopBubbles();
+  const int coins = CoinsFor(highestPoint, Stage::GoalController::ScoreMultiplier(), EndRewardMultiplier::MultiplyBy());
+  CoroutineHelper::WaitFor(2.0f, [coins] {
+    if (GameManager* manager = GameManager::sSingleton()) manager->ResultScreen(coins);
+  });
+  SetEnabled(false);
+  if (animator) animator->SetSpeed(0.0f);
+  engine::Log::Info("highest point " + std::to_string(highestPoint));
+}
+
+void CameraHandler::PullbackCamera(engine::Transform* newTarget, float goalForce, Stage::GoalController* goal) {
+  SetEnabled(true);
+  target = newTarget;
+  goalController = goal;
+  PullingBackCamera(goalForce);
+}
+
+float CameraHandler::GetForceOffset(float goalForce) {
+  static constexpr float kBounds[] = {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f, 0.7f, 0.8f, 0.9f, 1.0f};
+  static constexpr float kOffsets[] = {0.0f, 0.015f, 0.035f, 0.045f, 0.055f, 0.065f, 0.075f, 0.085f, 0.095f, 0.105f};
+  for (std::size_t i = 0; i < std::size(kBounds); ++i)
+    if (goalForce <= kBounds[i]) return kOffsets[i];
+  return 0.0f;
+}
+
+CameraHandler::Glide CameraHandler::ComputeGlide(float g, float m, int count) const {
+  Glide glide;
+  glide.length = std::min(pullbackForce + g * m * GetForceOffset(g), maxPullbackForce);
+  const float h = std::min(pullbackDirection.y + 0.00035f * m, g * (0.75f - 0.001f * static_cast<float>(count)) + 0.45f);
+  glide.direction = {pullbackDirection.x, h, pullbackDirection.z};
+  if (count > pullbackMaxCount) glide.direction.z = 0.0f;
+  glide.duration = std::max(minPullbackDuration - 0.00035f * m, maxPullbackDuration);
+  return glide;
+}
+
+void CameraHandler::PullingBackCamera(float goalForce) {
+  if (!enabled()) return;
+  const Glide glide = ComputeGlide(goalForce, static_cast<float>(DidoziCount()), pullbackCount);
+  pullbackCount += 1;
+  const engine::Vector3 from = transform().position();
+  engine::Ref<CameraHandler> self(this);
+  CoroutineHelper::LerpFromTo(
+      transform(), from, from + glide.direction * glide.length, glide.duration,
+      [self, goalForce] {
+        if (self) self->PullingBackCamera(goalForce);
+      },
+      engine::Vector3::zero, true, engine::Space::World);
+}
+
+void CameraHandler::RCUpdate(RemoteService::CameraHandlerUpdate u) {
+  smoothTime = u.SmoothTime();
+  pullbackDirection = u.PullbackDirection();
+  pullbackForce = u.PullbackForce();
+  minPullbackDuration = u.MinPullbackDuration();
+  maxPullbackDuration = u.MaxPullbackDuration();
+}
+
+void CameraHandler::DumpState(nlohmann::json& out) const {
+  out["highestPoint"] = highestPoint;
+  out["pullbackCount"] = pullbackCount;
+  out["fieldOfView"] = cam ? cam->fieldOfView() : 0.0f;
+}
+
+}  // namespace Tavo::HyperCasualGame::CameraView

@@ -1,12 +1,22 @@
 #include "camera_view/CameraSetAwake.h"
 
+#include "camera_view/CameraHandler.h"
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
+#include "game/GameManager.h"
 
 namespace Tavo::HyperCasualGame::CameraView {
 
-// The canvas and the rig's cameras come with the presentation layer; the binding is kept so
-// that it is made once per scene load.
-void CameraSetAwake::InitializeCamera() { isInitialized = true; }
+void CameraSetAwake::InitializeCamera() {
+  isInitialized = true;
+  GameManager* gm = GameManager::sSingleton();
+  CameraHandler* rig = gm ? gm->CameraHandler() : nullptr;
+  if (!rig) return;
+  engine::Camera* camera = cameraType == CameraView::CameraType::UI_particleEffectCamera ? rig->Ui_ParticleEffectCamera()
+                                                                                        : rig->ParticleEffectCamera();
+  if (auto* canvas = GetComponentInChildren<engine::Canvas>(true)) canvas->SetWorldCamera(camera);
+}
 
 }  // namespace Tavo::HyperCasualGame::CameraView
 

@@ -1,5 +1,6 @@
 #pragma once
 // Binds the canvas below it to one of the rig's particle cameras.
+#include "camera_view/CameraType.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -9,9 +10,11 @@ class CameraSetAwake : public engine::MonoBehaviour {
  public:
   void InitializeCamera();
   bool IsInitialized() const { return isInitialized; }
-  static void Reflect(engine::TypeInfo<CameraSetAwake>&) {}
+  CameraView::CameraType CameraType() const { return cameraType; }
+  static void Reflect(engine::TypeInfo<CameraSetAwake>& t) { t.Field("cameraType", &CameraSetAwake::cameraType); }
 
  private:
+  CameraView::CameraType cameraType = CameraView::CameraType::MainCamera;
   bool isInitialized = false;
 };
 

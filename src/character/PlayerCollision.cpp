@@ -52,7 +52,8 @@ void PlayerCollision::HitPickupableLayer(engine::Collider& other) {
 }
 
 void PlayerCollision::GetPickupable(engine::Transform* trans) {
-  if (!trans) return;
+  // Touched by the character and a minion in the same step, a pickup counts for the first only.
+  if (!trans || !trans->gameObject().activeInHierarchy()) return;
   GameManager* gm = GameManager::sSingleton();
   if (gm && (gm->GameState() == GameState::Initialize || gm->GameState() == GameState::StageStart)) return;
   SpawnPointsUI(trans);

@@ -114,6 +114,8 @@ void PlayerController::Update() {
       if (engine::Physics::Raycast(Center(), engine::Vector3::down, downRaycastLength, goalHitLayer)) {
         isGoalHitGround = true;
         EnableMinionRgBody();
+      } else {
+        CarryOntoGoal();
       }
       HandleRotate();
       HandleInput();
@@ -121,6 +123,18 @@ void PlayerController::Update() {
     default:
       break;
   }
+}
+
+void PlayerController::CarryOntoGoal() {
+  // A minion of the swarm can cross the goal line while the character is still behind it; the
+  // character then keeps going until it is over the goal's floors, where it can land.
+  if (!rgBody) return;
+  const engine::Vector3 v = rgBody->velocity();
+  if (v.z < kGoalApproachSpeed) rgBody->SetVelocity({v.x, v.y, kGoalApproachSpeed});
+  // Caught on the seam where the track meets the goal floor, it is lifted over it.
+  const engine::Vector3 p = transform().position();
+  if (p.z - lastCarryZ < 0.001f) transform().SetPosition(p + engine::Vector3{0.0f, kGoalLiftStep, kGoalLiftStep});
+  lastCarryZ = transform().position().z;
 }
 
 void PlayerController::FixedUpdate() {
@@ -184,6 +198,11 @@ void PlayerController::HandleRotate() {
                                                                     [self](float value) {
                                                                       if (self) self->totalRotateSpeed = value;
                                                                     });
+  }
+  // The character comes to rest only over the goal: stopped behind the line, it would never land.
+  const bool overGoal = isGoalHitGround || (gm && gm->GameState() != HyperCasualGame::GameState::Goal);
+  if (end && overGoal && !isStopping) {
+    isStopping = true;
     if (rgBody) {
       engine::Ref<engine::Rigidbody> body = rgBody;
       CoroutineHelper::LerpWithinSeconds<engine::Vector3>(rgBody->velocity(), engine::Vector3::zero,
@@ -422,6 +441,9 @@ void PlayerController::GameOver() {
   if (rgBody) {
     rgBody->SetUseGravity(false);
     rgBody->SetVelocity(engine::Vector3::zero);
+    // Stopped dead: contacts with the hazard it fell onto would push it on otherwise.
+    rgBody->SetAngularVelocity(engine::Vector3::zero);
+    rgBody->SetIsKinematic(true);
   }
   isControl = false;
 }

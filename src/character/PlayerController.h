@@ -35,6 +35,9 @@ class PlayerController : public CharacterHandler,
   // nothing else; see Awake.
   static constexpr int kFeetLayer = 20;
   static constexpr int kTrackFloorLayer = 0;
+  // The least forward speed that carries the character over the goal line once the goal began.
+  static constexpr float kGoalApproachSpeed = 2.0f;
+  static constexpr float kGoalLiftStep = 0.05f;
 
  public:
   float SphereSize() const { return sphereSize; }
@@ -93,6 +96,7 @@ class PlayerController : public CharacterHandler,
 
  private:
   void EnableCollider();
+  void CarryOntoGoal();
   void FirstSpawn();
   void HandleInput();
   void HandleInputRotate();
@@ -123,6 +127,8 @@ class PlayerController : public CharacterHandler,
   Helper::CoroutineRunPtr rotateSpeedCR;
   Helper::CoroutineRunPtr bounceBackCR;
   Helper::CoroutineRunPtr toZeroRotateSpeedCR;
+  bool isStopping = false;
+  float lastCarryZ = -1e9f;
   std::vector<engine::Ref<Pool::SpawnableObject>> minionList;
   std::vector<engine::Ref<::SelfRotateAddSpeed>> minionSelfRotateList;
   int goalHitLayer = 0;

@@ -92,7 +92,8 @@ void GameManager::Awake() {
 
   if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
     player1 = player->GetComponentInChildren<Character::PlayerController>();
-  if (engine::Camera* camera = engine::Camera::main())
+  // By its tag: the game manager wakes first, before the main camera has registered itself.
+  if (engine::GameObject* camera = engine::GameObject::FindWithTag("MainCamera"))
     cameraHandler = camera->GetComponentInParent<CameraView::CameraHandler>();
 
   pushNotificationHandler = GetComponentInChildren<PushNotification::PushNotificationHandler>(true);

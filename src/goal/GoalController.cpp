@@ -1,16 +1,193 @@
 #include "goal/GoalController.h"
 
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "camera_view/CameraHandler.h"
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/input/Input.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "goal/BottleHandler.h"
+#include "goal/ColaDidozi.h"
+#include "goal/PanelController.h"
+#include "goal/RouletteStop.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/PoolManager.h"
+#include "stage/AddGravity.h"
+#include "ui/NormalButton_FlowOfCoins.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "shop/SilhouetteHandler.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "ui/UIHandler.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::GoalController)
 
 namespace Tavo::HyperCasualGame::Stage {
 
+using Helper::CoroutineHelper;
+
+void GoalController::Start() {
+  gm = GameManager::sSingleton();
+  if (gm && gm->CameraHandler()) {
+    cameraAnimator = gm->CameraHandler()->Animator();
+    if (cameraAnimator)
+      if (engine::Transform* parent = cameraAnimator->transform().parent())
+        cameraParentAnimator = parent->GetComponent<engine::Animator>();
+  }
+  if (gm && gm->UIHandler()) {
+    rouletteStop = gm->UIHandler()->MinigameRouletteStop();
+    normalButtonFlowOfCoins = gm->UIHandler()->NormalButtonFlowOfCoins();
+  }
+  panelController = GetComponentInChildren<Stage::PanelController>(true);
+  if (gm) {
+    gm->OnReachedGoalEvent().Subscribe(this, &GoalController::FlyToCola);
+    if (rouletteStop) rouletteStop->OnFinishedRewardedAdsEvent().Subscribe(this, &GoalController::FlowOfCoin);
+    if (normalButtonFlowOfCoins)
+      normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Subscribe(this, &GoalController::FlowOfCoin);
+  }
+  sScoreMultiplier = scoreMultiplier;
+}
+
+void GoalController::OnDisable() {
+  if (!gm) return;
+  gm->OnReachedGoalEvent().Unsubscribe(this, &GoalController::FlyToCola);
+  if (rouletteStop) rouletteStop->OnFinishedRewardedAdsEvent().Unsubscribe(this, &GoalController::FlowOfCoin);
+  if (normalButtonFlowOfCoins)
+    normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Unsubscribe(this, &GoalController::FlowOfCoin);
+}
+
+void GoalController::Update() {
+  // A keyboard aid for trying the camera's last move.
+  if (engine::Input::GetKeyDown(engine::KeyCode::M) && cameraAnimator) cameraAnimator->SetBool("IsCamRot", true);
+}
+
+float GoalController::JumpForce(int didozi) const {
+  return std::min(force * static_cast<float>(didozi) + minJumpForce, maxJumpForce);
+}
+
+void GoalController::FlyToCola() {
+  if (!gm) return;
+  if (CameraView::CameraHandler* rig = gm->CameraHandler()) rig->SetEnabled(false);
+  if (cameraParentAnimator) cameraParentAnimator->SetEnabled(true);
+  if (cameraAnimator) cameraAnimator->SetEnabled(true);
+
+  engine::Ref<GoalController> self(this);
+  auto fly = [self] {
+    if (!self || !self->gm) return;
+    CoroutineHelper::WaitFor(1.0f, [self] {
+      if (!self || !self->gm) return;
+      if (self->cameraAnimator) self->cameraAnimator->SetBool("IsCamSecondPos", true);
+      engine::Ref<Character::PlayerController> player = self->gm->Player1();
+      if (!player) return;
+      player->ChipExchange();
+      engine::Transform* mouth = self->colaDidozi ? self->colaDidozi->MoveToArea() : nullptr;
+      const engine::Vector3 to = mouth ? mouth->position() : player->transform().position();
+      if (player->DidoziCollected() >= 2) {
+        player->FlyMinionsOneByOne(to, self->playerEndMoveDuration + 0.5f, self.get());
+        return;
+      }
+      CoroutineHelper::LerpTo(
+          player->transform(), to, 0.65f,
+          [self, player] {
+            if (!self || !player) return;
+            if (auto* gravity = player->GetComponent<AddGravity>()) gravity->SetEnabled(true);
+            CoroutineHelper::WaitFor(0.1f, [self, player] {
+              if (self && player) self->HandleShootingBubblesUpward(player.get());
+            });
+          },
+          engine::Vector3::zero, true, engine::Space::World);
+    });
+  };
+  if (cameraAnimator) CoroutineHelper::WaitUntilCurrentAnimationEnds(*cameraAnimator, fly);
+  else fly();
+}
+
+void GoalController::HandleShootingBubblesUpward(Character::PlayerController* playerController) {
+  ++bubbleCount;
+  engine::Ref<GoalController> self(this);
+  engine::Ref<Character::PlayerController> player(playerController);
+  CoroutineHelper::WaitFor(1.0f, [self, player] {
+    if (!self) return;
+    float wait = 0.0f;
+    if (self->bottleHandler) {
+      wait = self->bottleHandler->ExpandDuration() + self->bottleHandler->WaitDuration();
+      self->bottleHandler->ExpandWaitAndShrink();
+    }
+    if (self->bubblesTrans) self->bubblesTrans->gameObject().SetActive(true);
+    if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
+    CoroutineHelper::WaitFor(wait, [self, player] {
+      if (self) self->Erupt(player);
+    });
+  });
+}
+
+void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
+  if (hasErupted) return;
+  hasErupted = true;
+  if (cameraAnimator) cameraAnimator->SetBool("IsCamRot", true);
+  const float j = JumpForce(player ? player->DidoziCollected() : 0);
+
+  engine::Rigidbody* burst = colaDidozi ? colaDidozi->HighestBurstRgBody() : nullptr;
+  if (burst) {
+    burst->gameObject().SetActive(true);
+    burst->AddForce({0.0f, j, 0.0f}, engine::ForceMode::Impulse);
+    burst->SetUseGravity(true);
+    if (auto* gravity = burst->GetComponent<AddGravity>()) gravity->SetEnabled(true);
+  }
+
+  if (engine::Transform* funnel = colaDidozi ? colaDidozi->Funnel() : nullptr) {
+    engine::GameObject& go = funnel->gameObject();
+    if (auto* mesh = go.GetComponent<engine::MeshCollider>()) engine::Object::DestroyImmediate(mesh);
+    go.AddComponent<engine::BoxCollider>();
+    auto& body = go.AddComponent<engine::Rigidbody>();
+    body.AddForce({0.5f * j, j, 0.0f}, engine::ForceMode::Impulse);
+    body.AddTorque({0.0f, j, 0.0f}, engine::ForceMode::Impulse);
+    body.SetUseGravity(true);
+    go.AddComponent<AddGravity>();
+    funnel->SetParent(nullptr, true);
+  }
+
+  if (gm) gm->SetToEndAnimation();
+  if (gm && gm->CameraHandler() && burst) gm->CameraHandler()->PullbackCamera(&burst->transform(), force, this);
+  if (panelController && burst) panelController->SetHighestPoint(&burst->transform());
+}
+
+void GoalController::StopBubbles() {
+  if (bubblesTrans) bubblesTrans->gameObject().SetActive(false);
+}
+
+void GoalController::FlowOfCoin(int totalCoins) {
+  if (!gm) return;
+  float d = 0.0f;
+  if (gm->UIHandler())
+    if (UI::UIFromPoolToEndRandom* icons = gm->UIHandler()->IconHandler()) d = icons->UIAppearToEndArea(totalCoins);
+  gm->AddGold(totalCoins, d + 0.5f, true);
+}
+
 void GoalController::ChangeSkin() {
-  // The bottle's skin switchers come with the bottle props; until then the look stays.
+  // The bottle's skin switchers show the equipped cola skin when they are switched on again.
   ++changeCount;
 }
 
-void GoalController::HandleShootingBubblesUpward(Character::PlayerController*) { ++bubbleCount; }
+void GoalController::RCUpdate(RemoteService::GoalControllerUpdate u) {
+  playerEndMoveDuration = u.PlayerEndMoveDuration();
+  force = u.Force();
+  scoreMultiplier = u.ScoreMultiplier();
+  minJumpForce = u.MinJumpForce();
+  maxJumpForce = u.MaxJumpForce();
+  sScoreMultiplier = scoreMultiplier;
+}
+
+void GoalController::DumpState(nlohmann::json& out) const {
+  out["bubbleCount"] = bubbleCount;
+  out["hasErupted"] = hasErupted;
+  out["ScoreMultiplier"] = sScoreMultiplier;
+}
 
 }  // namespace Tavo::HyperCasualGame::Stage
-
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::GoalController)

@@ -1,29 +1,103 @@
 #pragma once
-// The goal of a stage: flies the didozi into the cola bottle and makes it erupt. Holds the
-// bottle's skin switchers among its children.
-#include "engine/core/MonoBehaviour.h"
-#include "engine/reflect/TypeInfo.h"
+// The goal of a stage: once the player has landed it takes the camera, flies the didozi into
+// the cola bottle one by one, lets the bottle swell and bubble, and makes it erupt; the camera
+// rig turns the eruption's peak into coins. When the player collects them it starts the coin
+// icons' flight and adds the gold.
+#include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeInfo.h"
+#include "goal/BottleHandler.h"
+#include "goal/ColaDidozi.h"
+#include "services/GoalControllerUpdate.h"
+#include "services/IRemoteConfigUpdate.h"
+
+namespace Tavo::HyperCasualGame {
+class GameManager;
+}
 namespace Tavo::HyperCasualGame::Character {
 class PlayerController;
+}
+namespace Tavo::HyperCasualGame::Minigame {
+class RouletteStop;
+}
+namespace Tavo::HyperCasualGame::UI {
+class NormalButton_FlowOfCoins;
 }
 
 namespace Tavo::HyperCasualGame::Stage {
 
-class GoalController : public engine::MonoBehaviour {
+class PanelController;
+
+class GoalController : public engine::MonoBehaviour,
+                       public IRemoteConfigUpdate<RemoteService::GoalControllerUpdate> {
  public:
+  Stage::ColaDidozi* ColaDidozi() const { return colaDidozi.get(); }
+  Stage::BottleHandler* BottleHandler() const { return bottleHandler.get(); }
+  float PlayerEndMoveDuration() const { return playerEndMoveDuration; }
+  float Force() const { return force; }
+  float MinJumpForce() const { return minJumpForce; }
+  float MaxJumpForce() const { return maxJumpForce; }
+  static float ScoreMultiplier() { return sScoreMultiplier; }
+
+  // The eruption's impulse for a count of didozi.
+  float JumpForce(int didozi) const;
+
+  void FlyToCola();
+  // The player's didozi are all in the bottle: bubbles, then the eruption.
+  void HandleShootingBubblesUpward(Character::PlayerController* playerController);
+  void StopBubbles();
+  void FlowOfCoin(int totalCoins);
   // Re-dresses the bottle in the equipped cola skin.
   void ChangeSkin();
-  int ChangeCount() const { return changeCount; }
-  // The player's minions have all reached the bottle: bubbles, then the eruption.
-  void HandleShootingBubblesUpward(Character::PlayerController* playerController);
-  int BubbleCount() const { return bubbleCount; }
+  void RCUpdate(RemoteService::GoalControllerUpdate updatedClass) override;
 
-  static void Reflect(engine::TypeInfo<GoalController>&) {}
+  // Read by tests and the debug screen.
+  int ChangeCount() const { return changeCount; }
+  int BubbleCount() const { return bubbleCount; }
+  bool HasErupted() const { return hasErupted; }
+
+  static void Reflect(engine::TypeInfo<GoalController>& t) {
+    t.Field("colaDidozi", &GoalController::colaDidozi)
+        .Field("bottleHandler", &GoalController::bottleHandler)
+        .Field("bubblesTrans", &GoalController::bubblesTrans)
+        .Field("playerEndMoveDuration", &GoalController::playerEndMoveDuration)
+        .Field("force", &GoalController::force)
+        .Field("scoreMultiplier", &GoalController::scoreMultiplier)
+        .Field("minJumpForce", &GoalController::minJumpForce)
+        .Field("maxJumpForce", &GoalController::maxJumpForce);
+  }
+  void DumpState(nlohmann::json& out) const override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDisable() override;
 
  private:
+  void Erupt(engine::Ref<Character::PlayerController> player);
+
+  engine::Ref<Stage::ColaDidozi> colaDidozi;
+  engine::Ref<Stage::BottleHandler> bottleHandler;
+  engine::Ref<engine::Transform> bubblesTrans;
+  float playerEndMoveDuration = 0.5f;
+  float force = 100.0f;
+  float scoreMultiplier = 1.0f;
+  float minJumpForce = 40.0f;
+  float maxJumpForce = 600.0f;
+  static inline float sScoreMultiplier = 0.0f;
+  engine::Ref<engine::Animator> cameraAnimator;
+  engine::Ref<engine::Animator> cameraParentAnimator;
+  engine::Ref<GameManager> gm;
+  engine::Ref<Minigame::RouletteStop> rouletteStop;
+  engine::Ref<UI::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
+  engine::Ref<Stage::PanelController> panelController;
   int changeCount = 0;
   int bubbleCount = 0;
+  bool hasErupted = false;
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage

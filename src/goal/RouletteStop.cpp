@@ -1,11 +1,93 @@
 #include "goal/RouletteStop.h"
 
+#include <cmath>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/MathHelper.h"
+#include "shop/SilhouetteHandler.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "ui/UIHandler.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RouletteStop)
 
 namespace Tavo::HyperCasualGame::Minigame {
 
-void RouletteStop::Initialize(int coins) { currentCoin = coins; }
+using Helper::CoroutineHelper;
+
+void RouletteStop::Initialize(int coins) {
+  currentCoin = coins;
+  if (engine::Transform* parent = transform().parent())
+    radialMultiplierLength = parent->GetComponentInChildren<RadialMultiplierLength>(true);
+  Rotate();
+}
+
+void RouletteStop::Rotate() { Sweep(startZRotation, endZRotation, true); }
+
+void RouletteStop::Sweep(float from, float to, bool thenBack) {
+  if (cr) cr->StopCoroutine();
+  engine::Ref<RouletteStop> self(this);
+  cr = CoroutineHelper::LerpWithinSeconds<float>(
+      from, to, durationStartToEnd,
+      [self](float z) {
+        if (!self) return;
+        const engine::Vector3 e = self->transform().eulerAngles();
+        self->transform().SetEulerAngles({e.x, e.y, z});
+      },
+      [self, from, to, thenBack] {
+        if (!self) return;
+        if (thenBack) self->Sweep(to, from, false);
+        else self->Rotate();
+      });
+}
+
+void RouletteStop::Update() { UpdateTMPText(); }
+
+void RouletteStop::OnDisable() {
+  // The sweep runs on the routine host; it must not turn a hidden needle.
+  if (cr) cr->StopCoroutine();
+}
+
+void RouletteStop::UpdateTMPText() {
+  const int m = radialMultiplierLength ? radialMultiplierLength->GetMultiplication(GetCurrentRadialValue()) : 1;
+  totalCoin = m * currentCoin;
+  if (goldTMP) goldTMP->SetText(std::to_string(totalCoin));
+}
+
+float RouletteStop::GetCurrentRadialValue() const {
+  const float span = Helper::MathHelper::RotatedAngle(true, startZRotation, endZRotation);
+  const float z = transform().localEulerAngles().z;
+  const float limit = Helper::MathHelper::Get360Angle(endZRotation);
+  const float b = z >= limit ? std::fabs(z - 360.0f) + startZRotation : 90.0f - z;
+  return b * 1.0f / (span + 1.0f);
+}
+
+void RouletteStop::SelectRewardedButton() {
+  if (isPressedReward) return;
+  GameManager* gm = GameManager::sSingleton();
+  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  if (!ui || !ui->EnableRewardAds(0)) return;
+  if (cr) cr->StopCoroutine();
+  UpdateTMPText();
+  isPressedReward = true;
+  const int pay = totalCoin;
+  engine::Ref<RouletteStop> self(this);
+  CoroutineHelper::WaitFor(0.5f, [self, pay] {
+    if (self) self->onFinishedRewardedAdsEvent.Invoke(pay);
+  });
+  if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
+}
+
+void RouletteStop::DumpState(nlohmann::json& out) const {
+  out["currentCoin"] = currentCoin;
+  out["totalCoin"] = totalCoin;
+  out["IsPressedReward"] = isPressedReward;
+  out["radialValue"] = GetCurrentRadialValue();
+}
 
 }  // namespace Tavo::HyperCasualGame::Minigame
-
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RouletteStop)

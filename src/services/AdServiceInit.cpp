@@ -27,6 +27,11 @@ void AdServiceInit::ShowInterstitialAds() {
   ++interstitialRequests;
 }
 
+bool AdServiceInit::IsShowRewardedAds() {
+  if (!isShowAds) return false;
+  return false;
+}
+
 void AdServiceInit::DumpState(nlohmann::json& out) const {
   out["IsBannerShowing"] = isBannerShowing;
   out["InterstitialRequests"] = interstitialRequests;

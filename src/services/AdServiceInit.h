@@ -18,6 +18,8 @@ class AdServiceInit : public engine::MonoBehaviour {
   void ToggleBannerVisibilityAds();
   // Shows the interstitial when one is ready.
   void ShowInterstitialAds();
+  // Shows a rewarded ad when one is ready; false when ads are off or none is ready.
+  bool IsShowRewardedAds();
   // How many interstitials were asked for (read by tests and the debug panel).
   int InterstitialRequests() const { return interstitialRequests; }
 

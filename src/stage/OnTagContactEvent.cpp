@@ -12,7 +12,8 @@ void OnTagContactEvent::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
   GameManager* gm = GameManager::sSingleton();
   if (!gm || !gm->Player1()) return;
-  gm->Player1()->GetPickupable(&go.transform());
+  // The pickup is this handler's own object: a minion that touches it collects it and stays.
+  gm->Player1()->GetPickupable(&transform());
 }
 
 }  // namespace Tavo::HyperCasualGame::Stage

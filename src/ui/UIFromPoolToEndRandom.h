@@ -1,25 +1,32 @@
 #pragma once
-// A stream of pooled icons that fly to the end area (the coins of a stage flying to the gold
-// counter); raises OnFinishSpawn when the stream ends.
+// A stream of pooled icons that spring up around the start area and fly to the end area (the
+// coins of a stage flying to the gold counter); raises OnFinishSpawn once the stream's time is
+// over, while the last icons may still be flying.
 #include "engine/core/Event.h"
-#include "engine/core/MonoBehaviour.h"
-#include "engine/reflect/TypeInfo.h"
+#include "helper/CoroutineRun.h"
 #include "helper/PoolType.h"
+#include "ui/UIFromTo.h"
 
 namespace Tavo::HyperCasualGame::UI {
 
-class UIFromPoolToEndRandom : public engine::MonoBehaviour {
+class UIFromPoolToEndRandom : public UIFromTo {
  public:
   engine::Event<>& OnFinishSpawn() { return onFinishSpawn; }
   Pool::PoolType PoolType() const { return poolType; }
+  int SpawnCount() const { return spawnCount; }
+
+  float UIAppearToEndArea(int totalSpawn) override;
+  void SpawnToEndArea() override;
 
   static void Reflect(engine::TypeInfo<UIFromPoolToEndRandom>& t) {
+    UIFromTo::Reflect(t);
     t.Field("poolType", &UIFromPoolToEndRandom::poolType);
   }
 
  private:
   Pool::PoolType poolType = Pool::PoolType::UI_Score;
   engine::Event<> onFinishSpawn;
+  int spawnCount = 0;
 };
 
 }  // namespace Tavo::HyperCasualGame::UI

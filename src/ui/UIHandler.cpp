@@ -4,7 +4,11 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
+#include "debugging/DebugHandler.h"
+#include "game/GameManager.h"
+#include "services/AdServiceInit.h"
 #include "shop/SilhouetteHandler.h"
+#include "ui/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 
 namespace Tavo::HyperCasualGame::UI {
@@ -12,13 +16,17 @@ namespace Tavo::HyperCasualGame::UI {
 UI::SilhouetteHandler* UIHandler::SilhouetteHandler() const { return silhouetteHandler.get(); }
 UIFromPoolToEndRandom* UIHandler::IconHandler() const { return iconHandler.get(); }
 Minigame::RouletteStop* UIHandler::MinigameRouletteStop() const { return rouletteStop.get(); }
+NormalButton_FlowOfCoins* UIHandler::NormalButtonFlowOfCoins() const { return normalButtonFlowOfCoins.get(); }
 
 void UIHandler::SetActive(const engine::Ref<engine::Transform>& panel, bool active) {
   if (panel) panel->gameObject().SetActive(active);
 }
 
 void UIHandler::Awake() {
-  if (resultPanel) rouletteStop = resultPanel->GetComponentInChildren<Minigame::RouletteStop>(true);
+  if (resultPanel) {
+    rouletteStop = resultPanel->GetComponentInChildren<Minigame::RouletteStop>(true);
+    normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<NormalButton_FlowOfCoins>(true);
+  }
 }
 
 void UIHandler::OnDisable() {
@@ -41,6 +49,21 @@ void UIHandler::GoalScreen() {
 void UIHandler::ResutlScreen(int coinCount) {
   SetActive(resultPanel, true);
   if (rouletteStop) rouletteStop->Initialize(coinCount);
+  if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->Initialize(coinCount);
+}
+
+bool UIHandler::EnableRewardAds(int value) {
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm) return false;
+  Ads::AdServiceInit* ads = gm->AdServiceInit();
+  const bool shown = ads && ads->IsShowRewardedAds();
+  const bool debug = gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
+  if (!shown && !debug) return false;
+  // The reward follows the ad's start, not its end.
+  Helper::CoroutineHelper::WaitFor(0.5f, [value] {
+    if (GameManager* manager = GameManager::sSingleton()) manager->AddGold(value, 1.0f, true);
+  });
+  return true;
 }
 
 void UIHandler::GameOver() { SetActive(gameOverPanel, true); }

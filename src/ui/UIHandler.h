@@ -15,12 +15,14 @@ namespace Tavo::HyperCasualGame::UI {
 
 class SilhouetteHandler;
 class UIFromPoolToEndRandom;
+class NormalButton_FlowOfCoins;
 
 class UIHandler : public engine::MonoBehaviour {
  public:
   UI::SilhouetteHandler* SilhouetteHandler() const;
   UIFromPoolToEndRandom* IconHandler() const;
   Minigame::RouletteStop* MinigameRouletteStop() const;
+  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
 
   void EnableGuidePanel(bool isEnable);
   // The goal banner, for 2 seconds.
@@ -30,6 +32,9 @@ class UIHandler : public engine::MonoBehaviour {
   // The end of the coin flight then opens the progression panel instead of the next stage.
   void SetToProgressionRewardSkins();
   void EnableProgressionRewardSkinPanel();
+  // Shows a rewarded ad (or, in debug mode, grants without one) and pays `value` gold half a
+  // second later; false when no ad could be shown.
+  bool EnableRewardAds(int value);
 
   static void Reflect(engine::TypeInfo<UIHandler>& t) {
     t.Field("guidePanel", &UIHandler::guidePanel)
@@ -58,6 +63,7 @@ class UIHandler : public engine::MonoBehaviour {
   engine::Ref<UIFromPoolToEndRandom> iconHandler;
   engine::Ref<engine::Transform> progressBarPanel;
   engine::Ref<Minigame::RouletteStop> rouletteStop;
+  engine::Ref<NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
   Helper::CoroutineRunPtr goalCR;
   Helper::CoroutineRunPtr progressionCR;
   bool isProgressionRouted = false;

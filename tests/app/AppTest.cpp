@@ -93,3 +93,38 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
 }
 
 }  // namespace
+
+namespace {
+
+// Taps every 0.9 s from 1.2 s, as a new player would, for the whole run.
+std::string TapEvery09(double until) {
+  std::string out;
+  for (int i = 0; 1.2 + 0.9 * i < until; ++i)
+    out += "{\"t\":" + std::to_string(1.2 + 0.9 * i) + ",\"tap\":[540,1400]}\n";
+  return out;
+}
+
+int StateIn(const nlohmann::json& dump) {
+  for (const auto& o : dump["scene"]["objects"])
+    for (const auto& c : o["components"])
+      if (c["type"] == "GameManager") return c["fields"]["GameState"].get<int>();
+  return -1;
+}
+
+TEST_F(App, EverySeedWinsTheFirstStage) {
+  Write("taps.jsonl", TapEvery09(30));
+  for (int seed = 1; seed <= 12; ++seed) {
+    const std::string n = std::to_string(seed);
+    Outcome r = Exec("--headless --seconds 30 --seed " + n + " --input " + P("taps.jsonl") + " --prefs " +
+                     P("p" + n + ".db") + " --log " + P("log" + n + ".txt") + " --dump " + P("out" + n + ".json"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    std::ifstream in(dir / ("log" + n + ".txt"));
+    std::stringstream log;
+    log << in.rdbuf();
+    EXPECT_NE(log.str().find("highest point "), std::string::npos) << "seed " << n;
+    EXPECT_NE(log.str().find("Stage 1 passed!"), std::string::npos) << "seed " << n;
+    EXPECT_EQ(StateIn(ReadJson("out" + n + ".json")), 8) << "seed " << n;
+  }
+}
+
+}  // namespace

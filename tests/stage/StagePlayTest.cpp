@@ -11,6 +11,9 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
+#include "character/PlayerCollision.h"
+#include "helper/SpawnableObject.h"
+#include "stage/OnTagContactEvent.h"
 #include "stage/SavedTransformSpawner.h"
 
 namespace {
@@ -111,6 +114,49 @@ TEST_F(FirstStage, TheGoalLineIsReached) {
   PlaceAt(goal->position().z - 1.5f, 1.0f, 10.0f);
   ASSERT_TRUE(harness.StepUntil([this] { return gm->GameState() == GameState::Goal; }, 300));
   EXPECT_TRUE(harness.StepUntil([this] { return pc->IsGoalHitGround(); }, 300));
+}
+
+TEST_F(FirstStage, APickupIsTakenOnceByWhoeverTouchesItFirst) {
+  Start();
+  pc->CollectCoin(2, Tavo::Helper::ArithmeticOperator::Addition);  // a swarm of 3
+  ASSERT_FALSE(pc->MinionList().empty());
+  engine::GameObject& minion = pc->MinionList().back()->gameObject();
+  engine::Transform* coin = First("Stage_Gold_Coin");
+  ASSERT_NE(coin, nullptr);
+  auto* handler = coin->GetComponent<OnTagContactEvent>();
+  ASSERT_NE(handler, nullptr);
+
+  // A minion touches it, then the character's own trigger meets it in the same step.
+  handler->Contact(minion);
+  pc->PlayerCollision()->GetPickupable(coin);
+  handler->Contact(minion);
+  EXPECT_EQ(pc->DidoziCollected(), 4);
+  EXPECT_FALSE(coin->gameObject().activeSelf()) << "the pickup disappears";
+  EXPECT_TRUE(minion.activeSelf()) << "the minion that took it stays";
+}
+
+TEST_F(FirstStage, ASwarmThatCrossesFirstCarriesTheCharacterOntoTheGoal) {
+  Start();
+  pc->CollectCoin(4, Tavo::Helper::ArithmeticOperator::Addition);
+  engine::Transform* goal = First("Stage_Goal");
+  ASSERT_NE(goal, nullptr);
+  // A minion ahead of the character has crossed the line; the character itself is still behind
+  // it on the track, nearly at rest.
+  PlaceAt(goal->position().z - 1.2f, 0.3f, 0.2f);
+  gm->HitGoal();
+  ASSERT_TRUE(harness.StepUntil([this] { return pc->IsGoalHitGround(); }, 300));
+  EXPECT_GT(pc->transform().position().z, goal->position().z);
+}
+
+TEST_F(FirstStage, AfterAGameOverTheCharacterStopsDead) {
+  Start();
+  pc->transform().SetPosition(engine::Vector3(8, 1, 15));
+  ASSERT_TRUE(harness.StepUntil([this] { return gm->GameState() == GameState::GameOver; }, 300));
+  harness.StepSeconds(1.0);
+  const engine::Vector3 at = pc->transform().position();
+  harness.StepSeconds(2.0);
+  EXPECT_LT(engine::Vector3::Distance(pc->transform().position(), at), 0.01f);
+  EXPECT_LT(pc->RgBody()->velocity().magnitude(), 0.01f);
 }
 
 }  // namespace

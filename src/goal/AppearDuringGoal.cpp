@@ -1,0 +1,42 @@
+#include "goal/AppearDuringGoal.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::AppearDuringGoal)
+
+namespace Tavo::HyperCasualGame {
+
+using Helper::CoroutineHelper;
+
+void AppearDuringGoal::Start() {
+  if (GameManager* gm = GameManager::sSingleton()) {
+    gm->OnReachedGoalEvent().Subscribe(this, &AppearDuringGoal::Appear);
+    subscribed = true;
+  }
+  rend = GetComponentInChildren<engine::Renderer>(true);
+  if (rend) CoroutineHelper::FadeToUsingMaterial(*rend, 0.0f, 0.0f);
+  col = GetComponentInChildren<engine::Collider>(true);
+  if (col) col->SetEnabled(false);
+  meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
+  if (meshRenderer) meshRenderer->SetEnabled(false);
+}
+
+void AppearDuringGoal::OnDisable() {
+  if (!subscribed) return;
+  if (GameManager* gm = GameManager::sSingleton()) gm->OnReachedGoalEvent().Unsubscribe(this, &AppearDuringGoal::Appear);
+  subscribed = false;
+}
+
+void AppearDuringGoal::Appear() {
+  if (meshRenderer) meshRenderer->SetEnabled(true);
+  if (!rend) return;
+  engine::Ref<engine::Collider> collider = col;
+  CoroutineHelper::FadeFromToUsingMaterial(*rend, 0.0f, 1.0f, appearDuration, [collider] {
+    if (collider) collider->SetEnabled(true);
+  });
+}
+
+}  // namespace Tavo::HyperCasualGame

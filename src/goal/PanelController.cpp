@@ -1,0 +1,52 @@
+#include "goal/PanelController.h"
+
+#include "camera_view/CameraHandler.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/render/MeshRenderer.h"
+#include "game/GameManager.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::PanelController)
+
+namespace Tavo::HyperCasualGame::Stage {
+
+namespace {
+engine::MeshRenderer* PanelRenderer(engine::Transform& parent, int i) {
+  return parent.GetChild(i).GetComponent<engine::MeshRenderer>();
+}
+}  // namespace
+
+void PanelController::Start() {
+  materialList.clear();
+  if (!panelParent) return;
+  for (int i = 0; i < panelParent->childCount(); ++i) {
+    engine::MeshRenderer* rend = PanelRenderer(*panelParent, i);
+    materialList.push_back(rend ? &rend->material() : nullptr);
+    if (rend && monochromeMaterial.get()) rend->SetSharedMaterial(monochromeMaterial.get());
+  }
+}
+
+void PanelController::Update() {
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || !panelParent || !highestPoint || gm->GameState() != GameState::EndAnimation) return;
+  const CameraView::CameraHandler* rig = gm->CameraHandler();
+  if (!rig || !rig->enabled()) return;
+  const float height = highestPoint->position().y;
+  for (int i = startIndex; i < panelParent->childCount(); ++i) {
+    engine::MeshRenderer* rend = PanelRenderer(*panelParent, i);
+    if (!rend) continue;
+    if (height < rend->bounds().min().y) break;
+    if (static_cast<std::size_t>(i) < materialList.size() && materialList[static_cast<std::size_t>(i)])
+      rend->SetSharedMaterial(materialList[static_cast<std::size_t>(i)]);
+    startIndex = i;
+  }
+}
+
+bool PanelController::IsLit(int i) const {
+  if (!panelParent || i < 0 || i >= panelParent->childCount() || static_cast<std::size_t>(i) >= materialList.size())
+    return false;
+  const engine::MeshRenderer* rend = PanelRenderer(*panelParent, i);
+  return rend && rend->sharedMaterial() == materialList[static_cast<std::size_t>(i)];
+}
+
+}  // namespace Tavo::HyperCasualGame::Stage

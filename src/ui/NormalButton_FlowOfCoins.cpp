@@ -1,0 +1,32 @@
+#include "ui/NormalButton_FlowOfCoins.h"
+
+#include <charconv>
+#include <string>
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::NormalButton_FlowOfCoins)
+
+namespace Tavo::HyperCasualGame::UI {
+
+void NormalButton_FlowOfCoins::Initialize(int coinCount) {
+  if (tmp) tmp->SetText(std::to_string(coinCount) + " <sprite=0>");
+}
+
+void NormalButton_FlowOfCoins::FlowOfCoinsEvent() {
+  if (!tmp) return;
+  std::string text = tmp->text();
+  if (auto cut = text.find('<'); cut != std::string::npos) text.resize(cut);
+  const auto first = text.find_first_not_of(" \t");
+  const auto last = text.find_last_not_of(" \t");
+  if (first == std::string::npos) return;
+  int amount = 0;
+  const char* begin = text.data() + first;
+  const char* end = text.data() + last + 1;
+  auto [ptr, ec] = std::from_chars(begin, end, amount);
+  // A label that is not a number is a set-up fault: nothing is paid.
+  if (ec != std::errc() || ptr != end) return;
+  onFlowOfCoinsEvent.Invoke(amount);
+}
+
+}  // namespace Tavo::HyperCasualGame::UI

@@ -1,0 +1,27 @@
+#pragma once
+// The result screen's plain collect button: shows the stage's coins and pays what its label says.
+#include "engine/core/Event.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Ref.h"
+#include "engine/reflect/TypeInfo.h"
+#include "engine/ui/TextLabel.h"
+
+namespace Tavo::HyperCasualGame::UI {
+
+class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
+ public:
+  engine::Event<int>& OnFlowOfCoinsEvent() { return onFlowOfCoinsEvent; }
+  engine::TextLabel* Tmp() const { return tmp.get(); }
+
+  void Initialize(int coinCount);
+  // The button's press.
+  void FlowOfCoinsEvent();
+
+  static void Reflect(engine::TypeInfo<NormalButton_FlowOfCoins>& t) { t.Field("tmp", &NormalButton_FlowOfCoins::tmp); }
+
+ private:
+  engine::Ref<engine::TextLabel> tmp;
+  engine::Event<int> onFlowOfCoinsEvent;
+};
+
+}  // namespace Tavo::HyperCasualGame::UI

@@ -1,0 +1,168 @@
+// The end of a stage: the eruption's impulse, the camera's glides and coin count, and the goal
+// sequence played on the game scene from the landing to the result screen.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "camera_view/CameraHandler.h"
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/store/PlayerPrefs.h"
+#include "engine/testing/Harness.h"
+#include "game/GameManager.h"
+#include "goal/ColaDidozi.h"
+#include "goal/GoalController.h"
+#include "goal/PanelController.h"
+#include "stage/SavedTransformSpawner.h"
+
+namespace {
+
+using Tavo::HyperCasualGame::GameManager;
+using Tavo::HyperCasualGame::GameState;
+using Tavo::HyperCasualGame::CameraView::CameraHandler;
+using Tavo::HyperCasualGame::Stage::GoalController;
+
+TEST(Eruption, ImpulseGrowsWithTheDidoziUpToTheCap) {
+  engine::testing::Harness h;
+  h.NewScene();
+  auto& goal = h.Create("Goal").AddComponent<GoalController>();
+  struct Case {
+    int didozi;
+    float j;
+  } cases[] = {{0, 40}, {1, 140}, {5, 540}, {6, 600}, {1000, 600}, {-3, 40}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(goal.JumpForce(std::max(c.didozi, 0)), c.j) << c.didozi;
+  for (int m = 0; m < 2000; m += 7) EXPECT_LE(goal.JumpForce(m), goal.MaxJumpForce());
+}
+
+TEST(CameraRig, CoinsAreThePeakTimesBothMultipliersTruncated) {
+  struct Case {
+    float peak, score;
+    int multiplyBy, coins;
+  } cases[] = {{12.7f, 1, 1, 12}, {12.7f, 1, 3, 38}, {12.7f, 1, 10, 127}, {12.7f, 1.5f, 2, 38},
+               {7.9f, 1, 1, 7},   {-0.5f, 1, 1, 0},  {0.0f, 1, 5, 0}};
+  for (const auto& c : cases)
+    EXPECT_EQ(CameraHandler::CoinsFor(c.peak, c.score, c.multiplyBy), c.coins) << c.peak << " x" << c.multiplyBy;
+}
+
+TEST(CameraRig, ForceOffsetStepsAtItsBounds) {
+  struct Case {
+    float force, offset;
+  } cases[] = {{0.0f, 0}, {0.1f, 0}, {0.15f, 0.015f}, {0.2f, 0.015f}, {0.3f, 0.035f}, {0.95f, 0.105f},
+               {1.0f, 0.105f}, {1.01f, 0}, {100.0f, 0}};
+  for (const auto& c : cases) EXPECT_FLOAT_EQ(CameraHandler::GetForceOffset(c.force), c.offset) << c.force;
+}
+
+TEST(CameraRig, GlidesAreCappedAndClimbOnlyAfterThirtyOne) {
+  engine::testing::Harness h;
+  h.NewScene();
+  auto& rig = h.Create("Rig").AddComponent<CameraHandler>();
+  for (float m : {0.0f, 1.0f, 500.0f, 100000.0f}) {
+    auto glide = rig.ComputeGlide(0.5f, m, 0);
+    EXPECT_LE(glide.length, 20.0f) << m;
+    EXPECT_GE(glide.duration, 0.1f) << m;
+  }
+  auto base = rig.ComputeGlide(100.0f, 3.0f, 0);
+  EXPECT_FLOAT_EQ(base.length, 20.0f);
+  EXPECT_NEAR(base.direction.y, 1.0f + 0.00105f, 1e-6f);
+  EXPECT_FLOAT_EQ(base.duration, 0.3f - 0.00105f);
+  EXPECT_EQ(rig.ComputeGlide(100.0f, 3.0f, 30).direction.z, 1.0f);
+  EXPECT_EQ(rig.ComputeGlide(100.0f, 3.0f, 31).direction.z, 0.0f);
+}
+
+// The first stage of the game scene, with the character put at the goal.
+class GoalSequence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine::PlayerPrefs::Open(":memory:");
+    h.LoadSceneFile("content/scenes/Game.scene.json");
+    h.Step(2);
+    gm = GameManager::sSingleton();
+    ASSERT_NE(gm, nullptr);
+    pc = gm->Player1();
+    ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::StageStart; }, 200));
+    h.Tap(540, 1400);
+    ASSERT_TRUE(h.StepUntil([this] { return pc->DidoziCollected() == 1; }, 200));
+    goal = engine::GameObject::FindObjectOfType<GoalController>();
+    ASSERT_NE(goal, nullptr);
+  }
+  void TearDown() override { engine::PlayerPrefs::Close(); }
+
+  // Just past the goal line, as a landing hop comes down.
+  void LandPastTheLine(int didozi) {
+    if (didozi > 1) pc->CollectCoin(didozi - 1, Tavo::Helper::ArithmeticOperator::Addition);
+    const engine::Vector3 line = goal->transform().position();
+    pc->transform().SetPosition({0, 1.0f, line.z + 1.5f});
+    pc->RgBody()->SetVelocity({0, 0, 1});
+    gm->HitGoal();
+  }
+
+  engine::testing::Harness h;
+  GameManager* gm = nullptr;
+  Tavo::HyperCasualGame::Character::PlayerController* pc = nullptr;
+  GoalController* goal = nullptr;
+};
+
+TEST_F(GoalSequence, OneDidoziGlidesIntoTheMouthAndStillErupts) {
+  LandPastTheLine(1);
+  ASSERT_TRUE(h.StepUntil([this] { return pc->IsGoalHitGround(); }, 300));
+  engine::Transform* mouth = goal->ColaDidozi()->MoveToArea();
+  // The glide starts after the camera's first move and a second more.
+  ASSERT_TRUE(h.StepUntil([&] {
+    return engine::Vector3::Distance(pc->transform().position(), mouth->position()) < 0.6f;
+  }, 600));
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::EndAnimation; }, 600));
+  EXPECT_EQ(goal->BubbleCount(), 1);
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1800));
+  EXPECT_EQ(h.log().Count("highest point "), 1u);
+  EXPECT_EQ(h.log().Count("Stage 1 passed!"), 1u);
+  EXPECT_EQ(gm->Stage(), 1);
+}
+
+TEST_F(GoalSequence, TheFunnelIsKnockedOffSpinningAndLeavesTheBottle) {
+  LandPastTheLine(3);
+  engine::Transform* funnel = goal->ColaDidozi()->Funnel();
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::EndAnimation; }, 1200));
+  EXPECT_EQ(funnel->parent(), nullptr);
+  h.Step(2);  // impulses show in the velocity after the next physics step
+  auto* body = funnel->GetComponent<engine::Rigidbody>();
+  ASSERT_NE(body, nullptr);
+  // J = 100 x 3 + 40 on a body of mass 1: half of it along +x, all of it upward, and a turn
+  // about the vertical axis.
+  const engine::Vector3 v = body->velocity();
+  EXPECT_GT(v.y, 200.0f);
+  EXPECT_NEAR(v.x / v.y, 0.5f, 0.05f);
+  EXPECT_GT(body->angularVelocity().y, 0.0f);
+  engine::Rigidbody* burst = goal->ColaDidozi()->HighestBurstRgBody();
+  EXPECT_TRUE(burst->gameObject().activeSelf());
+  EXPECT_GT(burst->velocity().y, 0.0f);
+
+  // The panels the burst rose past light in order; the ones above its peak stay grey.
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1200));
+  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::PanelController>();
+  ASSERT_NE(panels, nullptr);
+  EXPECT_TRUE(panels->IsLit(0));
+  EXPECT_FALSE(panels->IsLit(11));
+  int lit = 0;
+  while (panels->IsLit(lit)) ++lit;
+  for (int i = lit; i < 12; ++i) EXPECT_FALSE(panels->IsLit(i)) << i;
+}
+
+TEST_F(GoalSequence, TheResultComesOnceTwoSecondsAfterThePeak) {
+  LandPastTheLine(6);
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::EndAnimation; }, 1200));
+  ASSERT_TRUE(h.StepUntil([this] { return h.log().Contains("highest point "); }, 1200));
+  const double peakTime = engine::Time::timeAsDouble();
+  auto* rig = gm->CameraHandler();
+  EXPECT_FALSE(rig->enabled());
+  // The body goes on falling for many steps; only the first falling step counts.
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 300));
+  EXPECT_NEAR(engine::Time::timeAsDouble() - peakTime, 2.0, 0.05);
+  h.StepSeconds(2);
+  EXPECT_EQ(h.log().Count("Stage 1 passed!"), 1u);
+}
+
+}  // namespace

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""Writes the finish of a stage: the cola bottle with its mouth, funnel and burst body, the bubbles,
+the column of reward panels (Stage_Finish, a child of every stage's goal), their materials, and the
+camera rig's goal animation. Run from anywhere:
+    python3 tools/gen_finish_content.py
+"""
+import json
+import os
+
+ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+TEMPLATES = os.path.join(ROOT, "templates")
+DATA = os.path.join(ROOT, "data")
+ANIMATIONS = os.path.join(ROOT, "animations")
+
+FUNNEL, TRIGGER = 16, 15
+# Along the goal (its line at z 0): the reward floors reach z 31, the bottle stands beyond them.
+BOTTLE_Z = 37.0
+# The ground the bottle stands on, as deep as the stage's fall-out.
+GROUND_Y = -5.0
+PANEL_COUNT, PANEL_HEIGHT, PANEL_BOTTOM = 12, 10.0, 6.0
+
+
+def v(x=0.0, y=0.0, z=0.0):
+    return {"x": x, "y": y, "z": z}
+
+
+def color(hex_):
+    r, g, b = (int(hex_[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
+    a = int(hex_[7:9], 16) / 255.0 if len(hex_) > 7 else 1.0
+    return {"r": r, "g": g, "b": b, "a": a}
+
+
+def obj(name, layer=0, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+        active=True):
+    o = {"name": name, "layer": layer}
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    if position:
+        o["position"] = position
+    if rotation:
+        o["rotation"] = rotation
+    if scale:
+        o["scale"] = scale
+    o["components"] = components or []
+    if children:
+        o["children"] = children
+    return o
+
+
+def mesh(kind, material):
+    return {"type": "MeshRenderer", "mesh": kind, "material": material}
+
+
+def label(text, size, hex_="#FFFFFF"):
+    return {"type": "TextLabel", "text": text, "fontSize": size, "fontStyle": 1, "alignment": 514,
+            "color": color(hex_)}
+
+
+def write(path, doc):
+    with open(path, "w") as f:
+        json.dump(doc, f, indent=1)
+        f.write("\n")
+
+
+MATERIALS = {
+    # (colour, smoothness, mode: 0 opaque, 2 fade)
+    "FinishCola": ("#3B1A0ED0", 0.9, 2),
+    "FinishGlass": ("#CFEFFF40", 0.95, 2),
+    "FinishLabel": ("#E3262B", 0.4, 0),
+    "FinishCap": ("#E3262B", 0.6, 0),
+    "FinishFunnel": ("#F4F4F4", 0.5, 0),
+    "FinishBurst": ("#5A2A12", 0.8, 0),
+    "FinishGround": ("#3A3F5C", 0.1, 0),
+    "FinishPanelGrey": ("#8A8A8A", 0.2, 0),
+}
+PANEL_COLORS = ["#6C8CFF", "#5FA8FF", "#4FC3F7", "#4DD0B4", "#7BD85A", "#C6DC45", "#FFD23F", "#FFA53F",
+                "#FF7043", "#FF4081", "#E040FB", "#FFFFFF"]
+for i, c in enumerate(PANEL_COLORS):
+    MATERIALS[f"FinishPanel{i + 1}"] = (c, 0.3, 0)
+
+
+def write_materials():
+    for key, (c, smooth, mode) in MATERIALS.items():
+        write(os.path.join(DATA, key + ".asset.json"),
+              {"type": "Material", "shader": "Lit", "colors": {"_BaseColor": c},
+               "floats": {"_Smoothness": smooth}, "mode": mode, "renderQueue": -1})
+
+
+def bottle():
+    """The bottle on its ground, its height set by the stage's fall-out at start (ColaDidozi)."""
+    root = "Stage_Finish/Bottle"
+    body_h = 6.0
+    shape = [
+        # The body and its label band, the shoulder, the neck and the mouth.
+        obj("Body", position=v(0, body_h / 2, 0), scale=v(3.0, body_h / 2, 3.0),
+            components=[mesh("Cylinder", "FinishCola")]),
+        obj("Label", position=v(0, 2.6, 0), scale=v(3.06, 1.0, 3.06), components=[mesh("Cylinder", "FinishLabel")]),
+        obj("Shoulder", position=v(0, body_h, 0), scale=v(3.0, 2.2, 3.0), components=[mesh("Sphere", "FinishCola")]),
+        obj("Neck", position=v(0, body_h + 1.8, 0), scale=v(1.2, 1.0, 1.2), components=[mesh("Cylinder", "FinishCola")]),
+        obj("Mouth", position=v(0, body_h + 2.85, 0), scale=v(1.4, 0.12, 1.4), components=[mesh("Cylinder", "FinishCap")]),
+        obj("Glass", position=v(0, body_h / 2 + 0.4, 0), scale=v(3.2, body_h / 2 + 0.6, 3.2),
+            components=[mesh("Cylinder", "FinishGlass")]),
+    ]
+    scaler = obj("Scaler", children=shape + [
+        obj("Swell", components=[{"type": "BottleHandler", "expandToScale": v(1.15, 1.1, 1.15),
+                                  "shrinkToScale": v(1, 1, 1), "colaRenderer": root + "/Scaler/Body",
+                                  "colaTextureList": []}]),
+    ])
+    mouth_y = body_h + 3.0
+    funnel = obj("Funnel", FUNNEL, position=v(0, mouth_y + 0.6, 0), scale=v(2.4, 0.6, 2.4), components=[
+        mesh("Cylinder", "FinishFunnel"), {"type": "MeshCollider", "convex": True}])
+    target = obj("MoveToArea", position=v(0, mouth_y + 1.4, 0))
+    burst = obj("Burst", position=v(0, mouth_y, 0), active=False, scale=v(1.2, 1.2, 1.2), components=[
+        mesh("Sphere", "FinishBurst"),
+        {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
+        {"type": "Rigidbody", "mass": 10, "drag": 0, "useGravity": False},
+        {"type": "AddGravity", "enabled": False, "addedWeight": 0.1}])
+    bubbles = obj("Bubbles", position=v(0, mouth_y, 0), active=False, components=[{
+        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.2,
+        "startSpeed": 6, "startSize": 0.5, "startColor": color("#FFF6E0"), "rateOverTime": 40, "burstCount": 0,
+        "shapeType": 4, "shapeRadius": 0.5, "gravityModifier": -0.3, "simulationSpace": 1,
+        "sizeOverLifetimeStart": 0.6, "sizeOverLifetimeEnd": 1.4, "colorOverLifetimeStart": color("#FFFFFFFF"),
+        "colorOverLifetimeEnd": color("#FFFFFF00")}])
+    return obj("Bottle", position=v(0, GROUND_Y, BOTTLE_Z), children=[
+        obj("Cola", components=[{"type": "ColaDidozi", "moveToArea": root + "/Cola/MoveToArea",
+                                 "funnel": root + "/Cola/Funnel", "highestBurstRgBody": root + "/Cola/Burst"}],
+            children=[scaler, funnel, target, burst, bubbles]),
+    ])
+
+
+def panels():
+    items = []
+    for i in range(PANEL_COUNT):
+        y = PANEL_BOTTOM + PANEL_HEIGHT * i + PANEL_HEIGHT / 2
+        items.append(obj(f"Panel{i + 1}", position=v(0, y, 0), scale=v(3.2, PANEL_HEIGHT - 0.4, 0.3),
+                         components=[mesh("Cube", f"FinishPanel{i + 1}")]))
+    marks = [obj(f"Mark{i + 1}", position=v(0, PANEL_BOTTOM + PANEL_HEIGHT * i + PANEL_HEIGHT / 2, -0.3),
+                 components=[label(str(int(PANEL_BOTTOM + PANEL_HEIGHT * (i + 1))), 30)]) for i in range(PANEL_COUNT)]
+    return obj("Panels", position=v(-6.5, GROUND_Y, BOTTLE_Z), children=[
+        obj("PanelParent", children=items), obj("Marks", children=marks)])
+
+
+def finish_template():
+    write(os.path.join(TEMPLATES, "Stage_Finish.template.json"), obj("Stage_Finish", components=[
+        {"type": "GoalController", "colaDidozi": "Stage_Finish/Bottle/Cola",
+         "bottleHandler": "Stage_Finish/Bottle/Cola/Scaler/Swell", "bubblesTrans": "Stage_Finish/Bottle/Cola/Bubbles"},
+        {"type": "PanelController", "panelParent": "Stage_Finish/Panels/PanelParent",
+         "monochromeMaterial": "FinishPanelGrey"},
+    ], children=[
+        # Gives the bottle its height (the stage's fall-out depth).
+        obj("Ground", tag="GameOver", position=v(0, GROUND_Y - 0.5, BOTTLE_Z), scale=v(40, 1, 30),
+            components=[mesh("Cube", "FinishGround")]),
+        bottle(),
+        panels(),
+    ]))
+
+
+def clip(name, length, start, end):
+    """The camera's move from one pose to the next: (position, euler) at 0 and at `length`."""
+    (p0, e0), (p1, e1) = start, end
+    curves = []
+    for prop, a, b in (("localPosition", p0, p1), ("localEulerAngles", e0, e1)):
+        for axis, i in (("x", 0), ("y", 1), ("z", 2)):
+            curves.append({"path": "", "property": f"{prop}.{axis}", "keys": [[0, a[i]], [length, b[i]]]})
+    return {"name": name, "length": length, "curves": curves}
+
+
+def camera_controller():
+    # Poses of the camera under the rig, which stands still behind the landing spot while they play.
+    follow = ((0, 5.5, -8.5), (24, 0, 0))
+    overview = ((0, 11, 6), (30, 0, 0))
+    bottle_view = ((7, 6, 22), (14, -28, 0))
+    look_up = ((9, 2, 12), (-22, -22, 0))
+    write(os.path.join(ANIMATIONS, "CameraGoal.controller.json"), {
+        "parameters": [{"name": "IsCamSecondPos", "type": "Bool"}, {"name": "IsCamRot", "type": "Bool"}],
+        "defaultState": "GoalStart",
+        "states": [
+            {"name": "GoalStart", "clip": "GoalStart",
+             "transitions": [{"to": "SecondPos", "conditions": [{"parameter": "IsCamSecondPos", "mode": "If"}]}]},
+            {"name": "SecondPos", "clip": "SecondPos",
+             "transitions": [{"to": "Rot", "conditions": [{"parameter": "IsCamRot", "mode": "If"}]}]},
+            {"name": "Rot", "clip": "Rot"},
+        ],
+        "clips": [clip("GoalStart", 1.0, follow, overview), clip("SecondPos", 1.0, overview, bottle_view),
+                  clip("Rot", 0.8, bottle_view, look_up)],
+    })
+
+
+if __name__ == "__main__":
+    for d in (TEMPLATES, DATA, ANIMATIONS):
+        os.makedirs(d, exist_ok=True)
+    write_materials()
+    finish_template()
+    camera_controller()
