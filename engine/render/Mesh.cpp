@@ -53,6 +53,11 @@ void Mesh::SetLowerDetail(Mesh* coarser, float belowPixels) {
   lowerDetailPixels_ = belowPixels;
 }
 
+void Mesh::SetLowerDetail(std::unique_ptr<Mesh> coarser, float belowPixels) {
+  ownedLowerDetail_ = std::move(coarser);
+  SetLowerDetail(ownedLowerDetail_.get(), belowPixels);
+}
+
 void Mesh::RecalculateBounds() {
   if (vertices_.empty()) {
     bounds_ = Bounds();
@@ -415,17 +420,21 @@ Color ReadColor(const nlohmann::json& j) {
 }
 
 // One part of a shape asset, built, coloured and placed.
-std::unique_ptr<Mesh> BuildPart(const nlohmann::json& part) {
+std::unique_ptr<Mesh> BuildPart(const nlohmann::json& part, float detail) {
   auto owned = std::make_unique<Mesh>();
   Mesh& m = *owned;
   const std::string kind = part.at("kind").get<std::string>();
+  // Round counts scaled for the coarse version; the builders keep at least a triangle's worth.
+  auto count = [&](const char* key, int fallback, int least) {
+    return std::max(least, static_cast<int>(std::lround(part.value(key, fallback) * detail)));
+  };
   if (kind == "lathe") {
-    Mesh::BuildLathe(m, ReadPoints(part.at("profile")), part.value("segments", 24));
+    Mesh::BuildLathe(m, ReadPoints(part.at("profile")), count("segments", 24, 6));
   } else if (kind == "torus") {
-    Mesh::BuildTorus(m, part.value("radius", 0.35f), part.value("tube", 0.15f), part.value("segments", 32),
-                     part.value("sides", 12));
+    Mesh::BuildTorus(m, part.value("radius", 0.35f), part.value("tube", 0.15f), count("segments", 32, 8),
+                     count("sides", 12, 5));
   } else if (kind == "sphere") {
-    Mesh::BuildSphere(m, part.value("segments", 24), part.value("rings", 16));
+    Mesh::BuildSphere(m, count("segments", 24, 6), count("rings", 16, 4));
   } else if (kind == "extrude") {
     Mesh::BuildExtrude(m, ReadPoints(part.at("outline")), part.value("depth", 0.2f));
   } else {
@@ -457,32 +466,39 @@ std::unique_ptr<Mesh> BuildPart(const nlohmann::json& part) {
   return owned;
 }
 
+std::unique_ptr<Mesh> MergeParts(const nlohmann::json& parts, float detail) {
+  std::vector<Vector3> v, n;
+  std::vector<Vector2> uv;
+  std::vector<Color> c;
+  std::vector<std::uint32_t> t;
+  for (const auto& part : parts) {
+    std::unique_ptr<Mesh> built = BuildPart(part, detail);
+    const Mesh& m = *built;
+    const auto base = static_cast<std::uint32_t>(v.size());
+    v.insert(v.end(), m.vertices().begin(), m.vertices().end());
+    n.insert(n.end(), m.normals().begin(), m.normals().end());
+    uv.insert(uv.end(), m.uv().begin(), m.uv().end());
+    c.insert(c.end(), m.colors().begin(), m.colors().end());
+    for (std::uint32_t i : m.triangles()) t.push_back(base + i);
+  }
+  auto mesh = std::make_unique<Mesh>();
+  mesh->SetVertices(std::move(v));
+  mesh->SetNormals(std::move(n));
+  mesh->SetUVs(std::move(uv));
+  mesh->SetColors(std::move(c));
+  mesh->SetTriangles(std::move(t));
+  return mesh;
+}
+
 // Shape assets: {"parts": [{"kind": "lathe", "profile": [[0, 0], [0.5, 0.2], [0, 0.4]],
 // "color": "#FFFFFF"}, {"kind": "torus", ...}]}. A file that cannot be read loads as nothing.
 const bool shapeLoaderRegistered = [] {
   Assets::RegisterLoader(".mesh.json", [](const std::string& path) -> std::unique_ptr<Object> {
     try {
       const nlohmann::json doc = SceneSerializer::ReadFile(path);
-      std::vector<Vector3> v, n;
-      std::vector<Vector2> uv;
-      std::vector<Color> c;
-      std::vector<std::uint32_t> t;
-      for (const auto& part : doc.at("parts")) {
-        std::unique_ptr<Mesh> built = BuildPart(part);
-        const Mesh& m = *built;
-        const auto base = static_cast<std::uint32_t>(v.size());
-        v.insert(v.end(), m.vertices().begin(), m.vertices().end());
-        n.insert(n.end(), m.normals().begin(), m.normals().end());
-        uv.insert(uv.end(), m.uv().begin(), m.uv().end());
-        c.insert(c.end(), m.colors().begin(), m.colors().end());
-        for (std::uint32_t i : m.triangles()) t.push_back(base + i);
-      }
-      auto mesh = std::make_unique<Mesh>();
-      mesh->SetVertices(std::move(v));
-      mesh->SetNormals(std::move(n));
-      mesh->SetUVs(std::move(uv));
-      mesh->SetColors(std::move(c));
-      mesh->SetTriangles(std::move(t));
+      std::unique_ptr<Mesh> mesh = MergeParts(doc.at("parts"), 1.0f);
+      // A coarser twin for the swarm's small copies, as the built-in round meshes have.
+      mesh->SetLowerDetail(MergeParts(doc.at("parts"), 0.4f), 80.0f);
       return mesh;
     } catch (const std::exception& e) {
       Log::Error(path + ": " + e.what());

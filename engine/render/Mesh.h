@@ -5,6 +5,7 @@
 // that a model of several colours is still one instanced draw). Pure CPU data; the renderer
 // uploads a mesh when it first draws it and again whenever its version changes.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -45,6 +46,8 @@ class Mesh : public Object {
   // A coarser mesh drawn instead of this one where it covers fewer than `belowPixels` pixels
   // across on screen (the swarm's minions are a few dozen pixels; the hero is hundreds).
   void SetLowerDetail(Mesh* coarser, float belowPixels);
+  // The same, with a coarser mesh this one keeps (shape assets make their own).
+  void SetLowerDetail(std::unique_ptr<Mesh> coarser, float belowPixels);
   Mesh* lowerDetail() const { return lowerDetail_; }
   float lowerDetailBelowPixels() const { return lowerDetailPixels_; }
   // Bumped on every change; the renderer re-uploads when it differs from what it has.
@@ -84,7 +87,8 @@ class Mesh : public Object {
   std::vector<std::uint32_t> triangles_;
   Bounds bounds_;
   std::uint64_t version_ = 1;
-  Mesh* lowerDetail_ = nullptr;  // not owned: the built-ins own their coarse versions
+  Mesh* lowerDetail_ = nullptr;  // owned by the built-ins, or by ownedLowerDetail_
+  std::unique_ptr<Mesh> ownedLowerDetail_;
   float lowerDetailPixels_ = 0.0f;
 };
 
