@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PlayerPrefs.h"
@@ -157,6 +159,84 @@ TEST_F(FirstStage, AfterAGameOverTheCharacterStopsDead) {
   harness.StepSeconds(2.0);
   EXPECT_LT(engine::Vector3::Distance(pc->transform().position(), at), 0.01f);
   EXPECT_LT(pc->RgBody()->velocity().magnitude(), 0.01f);
+}
+
+// The second stage played as a player plays it: a tap every 0.9 s from 1.2 s, nothing placed or
+// pushed by the test. Its real pickups, its x3 gate and its ÷2 gate go through the trigger path,
+// and the stage ends on the result screen.
+TEST(PlayedStage, PickupsAndBothGatesCountExactlyAndTheStageEndsOnTheResultScreen) {
+  engine::PlayerPrefs::Open(":memory:");
+  engine::PlayerPrefs::SetInt("Stage", 1);
+  engine::testing::Harness harness;
+  harness.LoadSceneFile("content/scenes/Game.scene.json");
+  harness.Step(2);
+  GameManager* gm = GameManager::sSingleton();
+  ASSERT_NE(gm, nullptr);
+  auto* pc = gm->Player1();
+  auto* spawner = engine::GameObject::FindObjectOfType<SavedTransformSpawner>();
+  ASSERT_NE(pc, nullptr);
+  ASSERT_NE(spawner, nullptr);
+
+  // The stage's items by name; each pickup and gate disappears when it is taken.
+  std::vector<engine::Transform*> pickups, tripleGates, halfGates;
+  engine::Transform& parent = *spawner->CollidableParent();
+  for (int i = 0; i < parent.childCount(); ++i) {
+    engine::Transform& item = parent.GetChild(i);
+    const std::string& name = item.gameObject().name();
+    if (name.rfind("Stage_Gold_Coin", 0) == 0 || name.rfind("Stage_Coin", 0) == 0) pickups.push_back(&item);
+    if (name.rfind("Stage_MultiplierX3", 0) == 0) tripleGates.push_back(&item);
+    if (name.rfind("Stage_DivisionX2", 0) == 0) halfGates.push_back(&item);
+  }
+  ASSERT_EQ(pickups.size(), 12u);
+  ASSERT_EQ(tripleGates.size(), 1u);
+  ASSERT_EQ(halfGates.size(), 1u);
+  auto taken = [](const std::vector<engine::Transform*>& items) {
+    int n = 0;
+    for (auto* t : items) n += t->gameObject().activeSelf() ? 0 : 1;
+    return n;
+  };
+
+  double nextTap = 1.2;
+  int pickupsSeen = 0, tripledAt = -1, halvedFrom = -1, halvedTo = -1;
+  bool passedResult = false;
+  for (int frame = 0; frame < 60 * 45 && !passedResult; ++frame) {
+    const int before = pc->DidoziCollected();
+    const int pickupsBefore = taken(pickups);
+    const bool tripleBefore = taken(tripleGates) == 1, halfBefore = taken(halfGates) == 1;
+    if (engine::Time::unscaledTime() >= nextTap) {
+      harness.Tap(540, 1400);  // steps one frame
+      nextTap += 0.9;
+    } else {
+      harness.Step();
+    }
+    const int now = pc->DidoziCollected();
+    const int newPickups = taken(pickups) - pickupsBefore;
+    const bool tripled = !tripleBefore && taken(tripleGates) == 1;
+    const bool halved = !halfBefore && taken(halfGates) == 1;
+    pickupsSeen += newPickups;
+    if (tripled) {
+      ASSERT_EQ(newPickups, 0) << "a pickup in the frame of the gate";
+      EXPECT_EQ(now, before * 3) << "the x3 gate at frame " << frame;
+      tripledAt = before;
+    } else if (halved) {
+      ASSERT_EQ(newPickups, 0) << "a pickup in the frame of the gate";
+      halvedFrom = before;
+      halvedTo = now;
+    } else if (newPickups > 0) {
+      // Every pickup is one didozi, taken once, however many minions touch it.
+      EXPECT_EQ(now - before, newPickups) << "frame " << frame;
+    }
+    passedResult = gm->GameState() == GameState::Result;
+    ASSERT_NE(gm->GameState(), GameState::GameOver) << "frame " << frame;
+  }
+  EXPECT_GE(pickupsSeen, 3) << "a steady rhythm takes ground pickups";
+  ASSERT_GT(tripledAt, 0) << "the x3 gate was never passed";
+  ASSERT_GT(halvedFrom, 0) << "the ÷2 gate was never passed";
+  EXPECT_EQ(halvedTo, halvedFrom / 2);
+  ASSERT_TRUE(passedResult) << "the stage never reached the result screen";
+  EXPECT_TRUE(harness.log().Contains("highest point "));
+  EXPECT_TRUE(harness.log().Contains("Stage 2 passed!"));
+  engine::PlayerPrefs::Close();
 }
 
 }  // namespace
