@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <linux/capability.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -273,6 +275,35 @@ TEST_F(PlayerPrefsFile, AWriteTheDatabaseRefusesIsLoggedOnceAndChangesNothing) {
 }
 
 // A file that is not a usable database, made in several ways.
+// Root passes every permission check through its file capabilities. For the tests of a file the
+// store may not read or a folder it may not write in, the calling thread gives those up for the
+// test's span (from its effective set only, so they come back after), and the checks fall on root
+// as they fall on a player's own account.
+class WithoutPermissionOverride {
+ public:
+  WithoutPermissionOverride() {
+    if (::geteuid() != 0) return;
+    header_.version = _LINUX_CAPABILITY_VERSION_3;
+    header_.pid = 0;
+    if (::syscall(SYS_capget, &header_, saved_) != 0) return;
+    __user_cap_data_struct reduced[2] = {saved_[0], saved_[1]};
+    for (int cap : {CAP_DAC_OVERRIDE, CAP_DAC_READ_SEARCH, CAP_FOWNER}) reduced[cap / 32].effective &= ~(1u << (cap % 32));
+    dropped_ = ::syscall(SYS_capset, &header_, reduced) == 0;
+  }
+  ~WithoutPermissionOverride() {
+    if (dropped_) ::syscall(SYS_capset, &header_, saved_);
+  }
+  // False only for root on a system that would not let the capabilities go.
+  bool Holds() const { return ::geteuid() != 0 || dropped_; }
+  WithoutPermissionOverride(const WithoutPermissionOverride&) = delete;
+  WithoutPermissionOverride& operator=(const WithoutPermissionOverride&) = delete;
+
+ private:
+  __user_cap_header_struct header_{};
+  __user_cap_data_struct saved_[2]{};
+  bool dropped_ = false;
+};
+
 struct BrokenCase {
   const char* name;
   void (*make)(const std::string& path);
@@ -320,13 +351,14 @@ const BrokenCase kBroken[] = {
        sqlite3_close(db);
      }},
     {"Unreadable", [](const std::string& path) {
-       if (::geteuid() == 0) GTEST_SKIP() << "root reads every file";
        ValidDatabase(path, 1);
        std::filesystem::permissions(path, std::filesystem::perms::none);
      }},
 };
 
 TEST_P(PlayerPrefsBrokenFile, IsMovedAsideAndTheGameStartsFromAnEmptyStore) {
+  WithoutPermissionOverride asAPlayer;
+  ASSERT_TRUE(asAPlayer.Holds());
   std::string path = File();
   GetParam().make(path);
   if (IsSkipped()) return;
@@ -391,7 +423,8 @@ TEST_F(PlayerPrefsFile, AFileThatCannotBeCreatedLeavesTheStoreInMemory) {
 }
 
 TEST_F(PlayerPrefsFile, ABrokenFileThatCannotBeMovedIsLeftAloneAndTheStoreRunsInMemory) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root renames in a read-only folder";
+  WithoutPermissionOverride asAPlayer;
+  ASSERT_TRUE(asAPlayer.Holds());
   WriteBytes(File(), "garbage garbage garbage garbage garbage garbage garbage garbage garbage");
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
   EXPECT_FALSE(PlayerPrefs::Open(File()));
