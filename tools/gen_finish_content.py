@@ -66,10 +66,6 @@ def write(path, doc):
 
 MATERIALS = {
     # (colour, smoothness, mode: 0 opaque, 2 fade)
-    "FinishCola": ("#3B1A0ED0", 0.9, 2),
-    "FinishGlass": ("#CFEFFF40", 0.95, 2),
-    "FinishLabel": ("#E3262B", 0.4, 0),
-    "FinishCap": ("#E3262B", 0.6, 0),
     "FinishFunnel": ("#F4F4F4", 0.5, 0),
     "FinishBurst": ("#5A2A12", 0.8, 0),
     "FinishGround": ("#3A3F5C", 0.1, 0),
@@ -92,20 +88,15 @@ def bottle():
     """The bottle on its ground, its height set by the stage's fall-out at start (ColaDidozi)."""
     root = "Stage_Finish/Bottle"
     body_h = 6.0
-    shape = [
-        # The body and its label band, the shoulder, the neck and the mouth.
-        obj("Body", position=v(0, body_h / 2, 0), scale=v(3.0, body_h / 2, 3.0),
-            components=[mesh("Cylinder", "FinishCola")]),
-        obj("Label", position=v(0, 2.6, 0), scale=v(3.06, 1.0, 3.06), components=[mesh("Cylinder", "FinishLabel")]),
-        obj("Shoulder", position=v(0, body_h, 0), scale=v(3.0, 2.2, 3.0), components=[mesh("Sphere", "FinishCola")]),
-        obj("Neck", position=v(0, body_h + 1.8, 0), scale=v(1.2, 1.0, 1.2), components=[mesh("Cylinder", "FinishCola")]),
-        obj("Mouth", position=v(0, body_h + 2.85, 0), scale=v(1.4, 0.12, 1.4), components=[mesh("Cylinder", "FinishCap")]),
-        obj("Glass", position=v(0, body_h / 2 + 0.4, 0), scale=v(3.2, body_h / 2 + 0.6, 3.2),
-            components=[mesh("Cylinder", "FinishGlass")]),
-    ]
+    # One look per bottle skin (the shapes and materials of tools/gen_skin_content.py, scaled up
+    # to the bottle); the switcher shows the equipped one whenever it is switched on.
+    looks = [obj("Skin_" + name, position=v(0, 0, 0), scale=v(5.4, 6.0, 5.4), active=(value == 5000), components=[
+        {"type": "SkinSet", "skinType": value}, mesh("Skin" + name + "Shape", "Skin" + name)])
+        for name, value in (("ColaA", 5000), ("ColaB", 5001), ("ColaC", 5002), ("ColaD", 5003))]
+    shape = [obj("Skins", components=[{"type": "OnEnableSkinSelect", "skinGroupType": 2}], children=looks)]
     scaler = obj("Scaler", children=shape + [
         obj("Swell", components=[{"type": "BottleHandler", "expandToScale": v(1.15, 1.1, 1.15),
-                                  "shrinkToScale": v(1, 1, 1), "colaRenderer": root + "/Scaler/Body",
+                                  "shrinkToScale": v(1, 1, 1), "colaRenderer": root + "/Cola/Scaler/Skins/Skin_ColaA",
                                   "colaTextureList": []}]),
     ])
     mouth_y = body_h + 3.0

@@ -19,6 +19,7 @@
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
+#include "shop/OnEnableSkinSelect.h"
 #include "stage/AddGravity.h"
 #include "ui/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
@@ -52,6 +53,9 @@ void GoalController::Start() {
       normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Subscribe(this, &GoalController::FlowOfCoin);
   }
   sScoreMultiplier = scoreMultiplier;
+  onEnableSkinSelectArray.clear();
+  for (auto* select : GetComponentsInChildren<Character::Skin::OnEnableSkinSelect>(false))
+    onEnableSkinSelectArray.emplace_back(select);
 }
 
 void GoalController::OnDisable() {
@@ -173,6 +177,14 @@ void GoalController::FlowOfCoin(int totalCoins) {
 void GoalController::ChangeSkin() {
   // The bottle's skin switchers show the equipped cola skin when they are switched on again.
   ++changeCount;
+  for (auto& select : onEnableSkinSelectArray) {
+    if (!select) continue;
+    select->SetEnabled(false);
+    engine::Ref<Character::Skin::OnEnableSkinSelect> again = select;
+    CoroutineHelper::WaitNextFrame([again] {
+      if (again) again->SetEnabled(true);
+    });
+  }
 }
 
 void GoalController::RCUpdate(RemoteService::GoalControllerUpdate u) {

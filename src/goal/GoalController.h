@@ -18,6 +18,10 @@
 namespace Tavo::HyperCasualGame {
 class GameManager;
 }
+namespace Tavo::HyperCasualGame::Character::Skin {
+class OnEnableSkinSelect;
+}
+
 namespace Tavo::HyperCasualGame::Character {
 class PlayerController;
 }
@@ -96,6 +100,8 @@ class GoalController : public engine::MonoBehaviour,
   engine::Ref<UI::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
   engine::Ref<Stage::PanelController> panelController;
   int changeCount = 0;
+  // The bottle's skin switchers, found before the first frame.
+  std::vector<engine::Ref<Character::Skin::OnEnableSkinSelect>> onEnableSkinSelectArray;
   int bubbleCount = 0;
   bool hasErupted = false;
 };

@@ -186,3 +186,31 @@ TEST_F(ShopRulesTest, ASwitcherShowsEveryLookOfItsGroupsSkinAndOtherGroupsChange
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ShopRulesTest, TheBottleWearsTheEquippedColaSkinAndSwitchesAFrameAfterAnEquip) {
+  engine::PlayerPrefs::SetString("EquippedColaSkinType", "ColaC");
+  LoadToStageStart();
+  auto bottleLooks = [] {
+    std::vector<skin::SkinSet*> out;
+    for (auto* select : engine::GameObject::FindObjectsOfType<skin::OnEnableSkinSelect>(true))
+      if (select->SkinGroupType() == skin::SkinGroupType::Cola)
+        for (auto* set : select->GetComponentsInChildren<skin::SkinSet>(true)) out.push_back(set);
+    return out;
+  };
+  auto shown = [&] {
+    std::vector<SkinType> on;
+    for (auto* set : bottleLooks())
+      if (set->gameObject().activeSelf()) on.push_back(set->SkinType());
+    return on;
+  };
+  ASSERT_EQ(bottleLooks().size(), 4u) << "one look per bottle skin";
+  EXPECT_EQ(shown(), std::vector<SkinType>{SkinType::ColaC});
+  Gm().EquipColaSkin(SkinType::ColaB, false, true);
+  EXPECT_EQ(shown(), std::vector<SkinType>{SkinType::ColaC});
+  H().Step(2);
+  EXPECT_EQ(shown(), std::vector<SkinType>{SkinType::ColaB});
+}
+
+}  // namespace
