@@ -22,6 +22,7 @@ const char* Usage() {
          "  --window WxH          window size (default 540x960)\n"
          "  --screenshot FILE     render, write a PNG of the last frame and exit (needs --seconds)\n"
          "  --content DIR         the content folder (default: the one beside the sources)\n"
+         "  --remote-config SRC   remote values: a JSON file {\"Key\":\"value\"} or an http(s) URL\n"
          "  --help                this text\n";
 }
 
@@ -68,6 +69,7 @@ AppOptions ParseOptions(int argc, char** argv) {
     else if (a == "--dump") o.dumpFile = need(i, a);
     else if (a == "--screenshot") o.screenshotFile = need(i, a);
     else if (a == "--content") o.contentDir = need(i, a);
+    else if (a == "--remote-config") o.remoteConfig = need(i, a);
     else if (a == "--window") {
       std::string v = need(i, a);
       auto x = v.find('x');

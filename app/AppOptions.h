@@ -20,6 +20,7 @@ struct AppOptions {
   std::string screenshotFile;
   int windowWidth = 540, windowHeight = 960;
   std::string contentDir;
+  std::string remoteConfig;          // a JSON file or an http(s) URL of remote values
   std::string command;               // subcommand, empty for a plain run
   std::vector<std::string> commandArgs;
   bool help = false;

@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppOptions.h"
+#include "ServiceSetup.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/SceneSerializer.h"
@@ -138,6 +139,7 @@ int main(int argc, char** argv) {
   if (!engine::PlayerPrefs::Open(prefsPath) && !o.prefsFile.empty())
     return Fail(prefsPath + ": cannot be opened as the store");
   WritePrefs(o);
+  auto services = std::make_unique<didozi::ServiceSetup>(o, engine::PlayerPrefs::Path());
 
   const bool windowed = !o.headless;
 #ifdef DIDOZI_HAS_WINDOW
@@ -197,6 +199,7 @@ int main(int argc, char** argv) {
   if (!engine::Application::isQuitting()) rt->BroadcastApplicationQuit();
   if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, *rt)) exitCode = Fail(o.dumpFile + ": cannot be written");
   rt.reset();
+  services.reset();
 #ifdef DIDOZI_HAS_WINDOW
   window.reset();
 #endif

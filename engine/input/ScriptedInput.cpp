@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/core/Application.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/JsonError.h"
@@ -53,8 +54,12 @@ std::vector<ScriptedEvent> ScriptedInput::Parse(const std::string& text, const s
       auto key = KeyCodeFromName(j["key"].get<std::string>());
       if (!key) throw JsonError(where + ": unknown key '" + j["key"].get<std::string>() + "'");
       e.key = *key;
+    } else if (j.contains("pause")) {
+      e.kind = ScriptedEvent::Pause;
+      if (!j["pause"].is_boolean()) throw JsonError(where + ": expected \"pause\": true or false");
+      e.paused = j["pause"].get<bool>();
     } else {
-      throw JsonError(where + ": expected one of \"tap\", \"down\", \"up\", \"key\"");
+      throw JsonError(where + ": expected one of \"tap\", \"down\", \"up\", \"key\", \"pause\"");
     }
     out.push_back(e);
   }
@@ -97,6 +102,7 @@ void ScriptedInput::BeginFrame() {
         Input::QueueKeyDown(e.key);
         followUps_.push_back(e);
         break;
+      case ScriptedEvent::Pause: Application::SetPaused(e.paused); break;
     }
   }
 }

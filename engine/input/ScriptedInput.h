@@ -3,6 +3,7 @@
 //   {"t":1.5,"down":[540,1200]}  {"t":1.6,"up":[540,1200]}
 //   {"t":2.0,"tap":[540,1200]}   (down, then up one frame later)
 //   {"t":3.0,"key":"UpArrow"}    (pressed, released the next frame)
+//   {"t":5.0,"pause":true}       (the app goes to the background; false: it comes back)
 // t is unscaled seconds since start; positions are top-left pixels of a 1080x1920 screen.
 #include <string>
 #include <vector>
@@ -14,10 +15,11 @@
 namespace engine {
 
 struct ScriptedEvent {
-  enum Kind { Down, Up, Tap, Key } kind = Tap;
+  enum Kind { Down, Up, Tap, Key, Pause } kind = Tap;
   double t = 0;
   Vector2 position;  // top-left reference pixels
   KeyCode key = KeyCode::None;
+  bool paused = false;  // Pause: to the background (true) or back (false)
 };
 
 class ScriptedInput : public Subsystem {

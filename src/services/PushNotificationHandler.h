@@ -1,19 +1,48 @@
 #pragma once
-// Local reminders scheduled while the player is away.
+// Local reminders scheduled while the player is away: every reminder of the definition is
+// queued when the app goes to the background, and all pending ones are cancelled when it comes
+// back, so they only fire while the app stays in the background.
+#include <string>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/platform/LocalNotifications.h"
 #include "engine/reflect/TypeInfo.h"
+#include "services/IRemoteConfigUpdate.h"
+#include "services/PushNotificationDefinition.h"
+#include "services/PushNotificationHandlerUpdate.h"
 
 namespace Tavo::HyperCasualGame::PushNotification {
 
-class PushNotificationHandler : public engine::MonoBehaviour {
+class PushNotificationHandler : public engine::MonoBehaviour,
+                                public IRemoteConfigUpdate<RemoteService::PushNotificationHandlerUpdate> {
  public:
-  bool IsLocalNotificationRun() const { return isLocalNotificationRun; }
-  static void Reflect(engine::TypeInfo<PushNotificationHandler>& t) {
-    t.Field("isLocalNotificationRun", &PushNotificationHandler::isLocalNotificationRun);
+  static constexpr const char* kChannelId = "channel_id";
+  static engine::NotificationChannel Channel() {
+    return {kChannelId, "Notification Channel", "Reminder notifications", 3};
   }
+
+  bool IsLocalNotificationRun() const { return isLocalNotificationRun; }
+  PushNotification::PushNotificationDefinition* PushNotificationDefinition() const { return pushNotificationDefinition.get(); }
+
+  // true: queue every reminder from now; false: cancel every pending one. Nothing while off.
+  void Enable(bool isTrue);
+  // A new definition read from its JSON form; null (one log line) for text of another shape.
+  PushNotification::PushNotificationDefinition* StringToDefinition(const std::string& s);
+  void RCUpdate(RemoteService::PushNotificationHandlerUpdate record) override;
+
+  static void Reflect(engine::TypeInfo<PushNotificationHandler>& t) {
+    t.Field("isLocalNotificationRun", &PushNotificationHandler::isLocalNotificationRun)
+        .Field("pushNotificationDefinition", &PushNotificationHandler::pushNotificationDefinition);
+  }
+
+ protected:
+  void Start() override;
+  void OnApplicationPause(bool paused) override;
 
  private:
   bool isLocalNotificationRun = true;
+  engine::AssetRef<PushNotification::PushNotificationDefinition> pushNotificationDefinition;
 };
 
 }  // namespace Tavo::HyperCasualGame::PushNotification

@@ -1,13 +1,100 @@
 #include "services/RemoteServiceInit.h"
 
+#include <charconv>
+#include <cmath>
+#include <stdexcept>
+
+#include <nlohmann/json.hpp>
+
+#include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/StringHelper.h"
+#include "services/IRemoteConfigUpdate.h"
+#include "services/PlayerControllerUpdate.h"
+#include "services/PushNotificationHandler.h"
+#include "services/PushNotificationHandlerUpdate.h"
+#include "services/SkinControllerUpdate.h"
+#include "services/SkyboxHandlerUpdate.h"
+#include "setting/SkyboxHandler.h"
+#include "shop/SkinController.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
+namespace {
+
+std::string_view Trim(std::string_view s) {
+  const auto b = s.find_first_not_of(" \t\r\n");
+  if (b == std::string_view::npos) return {};
+  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
+}
+
+template <class N>
+bool ParseNumber(std::string_view text, N& out) {
+  text = Trim(text);
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  N n{};
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+  if (ec != std::errc() || end != text.data() + text.size()) return false;
+  if constexpr (std::is_floating_point_v<N>)
+    if (!std::isfinite(n)) return false;  // a tuning value of infinity or NaN is no number
+  out = n;
+  return true;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  return true;
+}
+
+// The component on `go` that takes the record R.
+template <class R>
+IRemoteConfigUpdate<R>* Receiver(engine::GameObject& go) {
+  return go.GetComponent<IRemoteConfigUpdate<R>>();
+}
+
+}  // namespace
+
+void RemoteServiceInit::ParseRCValue(std::string_view, const std::string& text, int& value) {
+  if (text.empty()) return;
+  if (!ParseNumber(text, value)) value = 0;
+}
+
+void RemoteServiceInit::ParseRCValue(std::string_view, const std::string& text, float& value) {
+  if (text.empty()) return;
+  if (!ParseNumber(text, value)) value = 0.0f;
+}
+
+void RemoteServiceInit::ParseRCValue(std::string_view, const std::string& text, bool& value) {
+  if (text.empty()) return;
+  long long n = 0;
+  if (ParseNumber(text, n)) {
+    value = n != 0;
+    return;
+  }
+  const std::string_view word = Trim(text);
+  value = EqualsIgnoreCase(word, "true");
+}
+
+void RemoteServiceInit::ParseRCValue(std::string_view key, const std::string& text, engine::Vector3& value) {
+  if (text.empty()) return;
+  try {
+    value = Helper::StringHelper::StringToVector3(text);
+  } catch (const std::invalid_argument&) {
+    // Half a direction is worse than the scene's: keep it.
+    engine::Log::Warning("remote value " + std::string(key) + " is not three numbers, kept: " + text);
+  }
+}
+
 void RemoteServiceInit::Awake() {
   if (sSingleton_ && sSingleton_.get() != this) {
+    engine::Object::DontDestroyOnLoad(&gameObject());
     engine::Object::Destroy(&gameObject());
     return;
   }
@@ -16,13 +103,191 @@ void RemoteServiceInit::Awake() {
 }
 
 void RemoteServiceInit::SetupRemoteConfig() {
-  // No remote-configuration service is connected yet: the scene keeps its built-in values, and
-  // the check counts as done so that nothing waits for it.
-  isCheckedAndroidSafeToUse = true;
+  engine::Log::Info("Setting up remote configuration");
+  engine::Ref<RemoteServiceInit> self(this);
+  engine::RemoteConfig::Current().CheckDependencies([self](engine::DependencyStatus status) {
+    if (!self) return;
+    engine::Log::Info("Dependency status: " + std::string(engine::ToString(status)));
+    if (status == engine::DependencyStatus::Available) {
+      self->Initialize();
+    } else {
+      engine::Log::Error("Could not resolve all remote configuration dependencies: " + std::string(engine::ToString(status)));
+    }
+    self->isCheckedAndroidSafeToUse = true;
+  });
+}
+
+void RemoteServiceInit::Initialize() {
+  UpdateWithRCValues();
+  FetchDataAsync();
+  engine::Log::Info("Remote configuration initialized");
+  StageStartLog();
+}
+
+void RemoteServiceInit::UpdateWithRCValues() {
+  UpdateRCTest();
+  UpdateGameManager();
+  UpdateSkybox();
+  UpdatePushNotification();
+  UpdateSkinController();
+  UpdatePlayerController();
+  UpdateCameraHandler();
+  UpdateShopHandler();
+  if (GameManager* gm = GameManager::sSingleton())
+    if (auto* push = gm->PushNotificationHandler()) push->Enable(false);
+  engine::Ref<RemoteServiceInit> self(this);
+  Helper::CoroutineHelper::WaitFor(1.0f, [self] {
+    if (self) self->UpdateGoalController();
+  });
+}
+
+void RemoteServiceInit::UpdateRCTest() {
+  testNumber = 0;
+  SetRCValue(RCDebug::TestNumber, testNumber);
+  // The debug panel shows the number once it exists in the scene.
+}
+
+void RemoteServiceInit::UpdateGameManager() {
+  GameManager* gm = GameManager::sSingleton();
+  const std::string text = GetValueString(RCGameManager::StageDefinition);
+  if (!gm || text.empty()) return;
+  auto* before = gm->StageCollidableDefinitionData();
+  gm->UpdateCollidableDefinitionData(text);
+  // Text that is not a stage list is logged by the reader and leaves the list as it was.
+  if (gm->StageCollidableDefinitionData() != before) engine::Log::Info("Stage Definition Updated \n" + text);
+}
+
+void RemoteServiceInit::UpdateSkybox() {
+  GameManager* gm = GameManager::sSingleton();
+  SkyboxHandler* sky = gm ? gm->SkyboxHandler() : nullptr;
+  if (!sky) return;
+  bool isUseSkybox = sky->IsUseSkybox();
+  int changeOnceEveryStage = sky->ChangeOnceEveryStage();
+  SetRCValue(RCSkyboxHandler::IsUseSkybox, isUseSkybox);
+  SetRCValue(RCSkyboxHandler::ChangeOnceEveryStage, changeOnceEveryStage);
+  if (auto* r = Receiver<SkyboxHandlerUpdate>(sky->gameObject())) r->RCUpdate({isUseSkybox, changeOnceEveryStage});
+}
+
+void RemoteServiceInit::UpdatePushNotification() {
+  GameManager* gm = GameManager::sSingleton();
+  PushNotification::PushNotificationHandler* push = gm ? gm->PushNotificationHandler() : nullptr;
+  if (!push) return;
+  bool isRun = push->IsLocalNotificationRun();
+  SetRCValue(RCPushNotificationHandler::IsLocalPushNotification, isRun);
+  PushNotification::PushNotificationDefinition* definition = push->PushNotificationDefinition();
+  const std::string text = GetValueString(RCPushNotificationHandler::PushNotificationDefinition);
+  if (!text.empty())
+    if (auto* remote = push->StringToDefinition(text)) definition = remote;
+  if (auto* r = Receiver<PushNotificationHandlerUpdate>(push->gameObject())) r->RCUpdate({isRun, definition});
+}
+
+void RemoteServiceInit::UpdateSkinController() {
+  GameManager* gm = GameManager::sSingleton();
+  Character::PlayerController* player = gm ? gm->Player1() : nullptr;
+  Character::Skin::SkinController* skins = player ? player->SkinController() : nullptr;
+  if (!skins) return;
+  int setDefaultIndex = skins->SetDefaultIndex();
+  SetRCValue(RCSkinController::SetDefaultIndex, setDefaultIndex);
+  if (auto* r = Receiver<SkinControllerUpdate>(skins->gameObject())) r->RCUpdate(SkinControllerUpdate(setDefaultIndex));
+}
+
+void RemoteServiceInit::UpdatePlayerController() {
+  GameManager* gm = GameManager::sSingleton();
+  Character::PlayerController* p = gm ? gm->Player1() : nullptr;
+  if (!p) return;
+  using K = RCPlayerController;
+  float verticalForce = p->VerticalForce(), defaultHorizontalForce = p->DefaultHorizontalForce(),
+        addedHorizontalForce = p->AddedHorizontalForce(), maxHorizontalForce = p->MaxHorizontalForce(),
+        defaultRotateSpeed = p->DefaultRotateSpeed(), addedRotateSpeed = p->AddedRotateSpeed(),
+        maxRotateSpeed = p->MaxRotateSpeed(), returnDefaultRotateDuration = p->ReturnDefaultRotateDuration();
+  int changeChipEvery = p->ChangeChipEvery(), didoziCollected = p->DidoziCollected(),
+      minDidoziCollected = p->MinDidoziCollected(), hitDidoziDrop = p->HitDidoziDrop();
+  float bounceBackVerticalMultiplier = static_cast<float>(p->BounceBackVerticalMultiplier());
+  float bounceBackHorizontalMultiplier = static_cast<float>(p->BounceBackHorizontalMultiplier());
+  float sphereSize = p->SphereSize();
+  int maxMinion = p->MaxMinion();
+  SetRCValue(K::VerticalForce, verticalForce);
+  SetRCValue(K::DefaultHorizontalForce, defaultHorizontalForce);
+  SetRCValue(K::AddedHorizontalForce, addedHorizontalForce);
+  SetRCValue(K::MaxHorizontalForce, maxHorizontalForce);
+  SetRCValue(K::DefaultRotateSpeed, defaultRotateSpeed);
+  SetRCValue(K::AddedRotateSpeed, addedRotateSpeed);
+  SetRCValue(K::MaxRotateSpeed, maxRotateSpeed);
+  SetRCValue(K::ReturnDefaultRotateDuration, returnDefaultRotateDuration);
+  SetRCValue(K::ChangeChipEvery, changeChipEvery);
+  SetRCValue(K::DidoziCollected, didoziCollected);
+  SetRCValue(K::MinDidoziCollected, minDidoziCollected);
+  SetRCValue(K::HitDidoziDrop, hitDidoziDrop);
+  SetRCValue(K::BounceBackVerticalMultiplier, bounceBackVerticalMultiplier);
+  SetRCValue(K::BounceBackHorizontalMultiplier, bounceBackHorizontalMultiplier);
+  SetRCValue(K::SphereSize, sphereSize);
+  SetRCValue(K::MaxMinion, maxMinion);
+  if (auto* r = Receiver<PlayerControllerUpdate>(p->gameObject()))
+    r->RCUpdate(PlayerControllerUpdate(verticalForce, defaultHorizontalForce, addedHorizontalForce, maxHorizontalForce,
+                                       defaultRotateSpeed, addedRotateSpeed, maxRotateSpeed, returnDefaultRotateDuration,
+                                       changeChipEvery, didoziCollected, minDidoziCollected, hitDidoziDrop,
+                                       bounceBackVerticalMultiplier, bounceBackHorizontalMultiplier, sphereSize, maxMinion));
+}
+
+void RemoteServiceInit::UpdateCameraHandler() {
+  // The camera rig takes its record once it has its tuning fields.
+}
+
+void RemoteServiceInit::UpdateShopHandler() {
+  // The shop takes its price and skin lists once it can read them.
+}
+
+void RemoteServiceInit::UpdateGoalController() {
+  // The goal sequence takes its record once it has its tuning fields.
+}
+
+void RemoteServiceInit::FetchDataAsync() {
+  engine::Log::Info("Fetching data...");
+  engine::Ref<RemoteServiceInit> self(this);
+  std::optional<std::chrono::seconds> expiration;
+  if (isGetDataInstant) expiration = std::chrono::seconds(0);
+  engine::RemoteConfig::Current().Fetch(expiration, [self](engine::TaskOutcome task) {
+    if (self) self->FetchComplete(task);
+  });
+}
+
+void RemoteServiceInit::FetchComplete(engine::TaskOutcome task) {
+  if (task == engine::TaskOutcome::Canceled) engine::Log::Info("Fetch canceled.");
+  else if (task == engine::TaskOutcome::Faulted) engine::Log::Info("Fetch encountered an error.");
+  else engine::Log::Info("Fetch completed successfully!");
+
+  auto& service = engine::RemoteConfig::Current();
+  const engine::ConfigInfo info = service.Info();
+  engine::Log::Info(std::string(engine::ToString(info.lastFetchStatus)));
+  switch (info.lastFetchStatus) {
+    case engine::LastFetchStatus::Success:
+      engine::Log::Info("activate fetched");
+      service.Activate();
+      engine::Log::Info("Remote data loaded and ready (last fetch time " + engine::FormatTime(info.fetchTime) + ").");
+      break;
+    case engine::LastFetchStatus::Failure:
+      if (info.lastFetchFailureReason == engine::FetchFailureReason::Throttled)
+        engine::Log::Info("Fetch throttled until " + engine::FormatTime(info.throttledEndTime));
+      else if (info.lastFetchFailureReason == engine::FetchFailureReason::Error)
+        engine::Log::Info("Fetch failed for unknown reason");
+      break;
+    case engine::LastFetchStatus::Pending: engine::Log::Info("Latest Fetch call still pending."); break;
+  }
+}
+
+void RemoteServiceInit::StageStartLog() {
+  GameManager* gm = GameManager::sSingleton();
+  const int stage = gm ? gm->Stage() : 0;
+  ABTestCustomEventBool("StageStart", Helper::StringHelper::AddSymbolInFront('0', 3, std::to_string(stage + 1)));
 }
 
 void RemoteServiceInit::ABTestCustomEventBool(const std::string& name, const std::string& str) {
   engine::Log::Info("AB test " + name + str + " logged");
+}
+
+void RemoteServiceInit::DumpState(nlohmann::json& out) const {
+  out["isCheckedAndroidSafeToUse"] = isCheckedAndroidSafeToUse;
+  out["TestNumber"] = testNumber;
 }
 
 }  // namespace Tavo::HyperCasualGame::RemoteService

@@ -1,11 +1,20 @@
 #pragma once
 // Remote configuration and the analytics events that come with it. Exists once for the run;
 // every caller checks that the instance exists first.
+//
+// On every scene load the game manager calls SetupRemoteConfig: the service's dependency check,
+// then the values active now go to the new scene's tuned components (a key without a value
+// keeps the scene's value), and a fetch of newer values starts. Fetched values are activated
+// at once but reach the components only with the next scene load.
 #include <string>
+#include <string_view>
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
+#include "engine/math/Vector3.h"
+#include "engine/platform/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
+#include "services/RCKeys.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
@@ -14,21 +23,64 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   static RemoteServiceInit* sSingleton() { return sSingleton_.get(); }
   bool IsCheckedAndroidSafeToUse() const { return isCheckedAndroidSafeToUse; }
 
+  // Reward-button locations of the analytics events; callers pass these, not literals.
+  const std::string& RewardButtonPressed_GetCoin() const { return rewardButtonPressed_GetCoin; }
+  const std::string& RewardButtonPressed_Roulette() const { return rewardButtonPressed_Roulette; }
+  const std::string& RewardButtonPressed_EndOfStageInShop() const { return rewardButtonPressed_EndOfStageInShop; }
+
   // Applies the active remote values to the new scene and fetches newer ones.
   void SetupRemoteConfig();
   // The analytics event `name` + `str` with the success parameter 1.
   void ABTestCustomEventBool(const std::string& name, const std::string& str);
 
+  // The parsing rules of one remote value over a field: empty text keeps `value`; an int or
+  // float that does not parse becomes 0; a bool is true for any integer but 0, else "true" or
+  // "false" in any letter case, else false; a vector that does not hold three numbers keeps
+  // `value` and is logged.
+  static void ParseRCValue(std::string_view key, const std::string& text, int& value);
+  static void ParseRCValue(std::string_view key, const std::string& text, float& value);
+  static void ParseRCValue(std::string_view key, const std::string& text, bool& value);
+  static void ParseRCValue(std::string_view key, const std::string& text, engine::Vector3& value);
+
   static void Reflect(engine::TypeInfo<RemoteServiceInit>& t) {
     t.Field("isGetDataInstant", &RemoteServiceInit::isGetDataInstant);
   }
+  void DumpState(nlohmann::json& out) const override;
 
  protected:
   void Awake() override;
 
  private:
+  void Initialize();
+  void UpdateWithRCValues();
+  void FetchDataAsync();
+  void FetchComplete(engine::TaskOutcome task);
+  void UpdateRCTest();
+  void UpdateGameManager();
+  void UpdateSkybox();
+  void UpdatePushNotification();
+  void UpdateSkinController();
+  void UpdatePlayerController();
+  void UpdateCameraHandler();
+  void UpdateShopHandler();
+  void UpdateGoalController();
+  void StageStartLog();
+
+  template <class T>
+  std::string GetValueString(T key) const {
+    return engine::RemoteConfig::Current().GetValue(KeyName(key));
+  }
+  template <class T, class V>
+  void SetRCValue(T key, V& value) const {
+    ParseRCValue(KeyName(key), GetValueString(key), value);
+  }
+
   bool isGetDataInstant = false;
   bool isCheckedAndroidSafeToUse = false;
+  int testNumber = 0;  // the last "TestNumber" applied, for the debug panel
+  std::string rewardButtonPressed_GetCoin = "GetCoin";
+  std::string rewardButtonPressed_Roulette = "Roulette";
+  std::string rewardButtonPressed_EndOfStageInShop = "EndOfStageInShop";
   static inline engine::Ref<RemoteServiceInit> sSingleton_;
 };
 

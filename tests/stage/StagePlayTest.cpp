@@ -36,6 +36,8 @@ class FirstStage : public ::testing::Test {
     ASSERT_NE(pc, nullptr);
     spawner = engine::GameObject::FindObjectOfType<SavedTransformSpawner>();
     ASSERT_NE(spawner, nullptr);
+    // The layout waits for the remote service's first check, answered on a later frame.
+    ASSERT_TRUE(harness.StepUntil([this] { return spawner->CollidableParent() != nullptr; }, 60));
   }
   void TearDown() override { engine::PlayerPrefs::Close(); }
 

@@ -1,0 +1,161 @@
+// Remote values reaching the game scene: the set-up on each load, value parsing, fetch outcomes.
+#include <string>
+#include <vector>
+
+#include "ServicesFixture.h"
+#include "character/PlayerController.h"
+#include "services/PushNotificationHandler.h"
+#include "stage/StageCollidableDefinitionData.h"
+
+namespace {
+
+using engine::FetchFailureReason;
+using engine::LastFetchStatus;
+using engine::TaskOutcome;
+using servicestest::RemoteServiceInit;
+
+class RemoteServiceTest : public servicestest::ServicesTest {
+ protected:
+  Tavo::HyperCasualGame::Character::PlayerController& Player() { return *Gm().Player1(); }
+};
+
+TEST_F(RemoteServiceTest, ActiveValuesReachTheNewSceneAndKeysWithoutValueKeepTheScenes) {
+  LoadChecked();
+  const float sceneHorizontal = Player().DefaultHorizontalForce();
+  const int sceneMaxMinion = Player().MaxMinion();
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 260.0f);
+
+  remote->active = {{"VerticalForce", "12.5"}, {"DefaultHorizontalForce", ""}, {"HitDidoziDrop", "4"},
+                    {"MaxMinion", "7"}, {"IsLocalPushNotification", "false"}};
+  Reload();
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 12.5f);
+  EXPECT_FLOAT_EQ(Player().DefaultHorizontalForce(), sceneHorizontal);
+  EXPECT_EQ(Player().HitDidoziDrop(), 4);
+  EXPECT_EQ(Player().MaxMinion(), sceneMaxMinion) << "the character does not take the swarm cap";
+  EXPECT_FALSE(Gm().PushNotificationHandler()->IsLocalNotificationRun());
+
+  remote->active = {{"VerticalForce", "fast"}};
+  Reload();
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 0.0f) << "a value that is not a number gives 0";
+}
+
+TEST(RemoteValueParsing, EachValueFormByItsRules) {
+  struct IntCase {
+    const char* text;
+    int start, want;
+  };
+  for (const IntCase& c : std::vector<IntCase>{{"", 5, 5}, {"42", 5, 42}, {" -3 ", 5, -3}, {"+7", 5, 7}, {"4.5", 5, 0},
+                                               {"abc", 5, 0}, {"99999999999", 5, 0}}) {
+    int v = c.start;
+    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    EXPECT_EQ(v, c.want) << '"' << c.text << '"';
+  }
+  struct FloatCase {
+    const char* text;
+    float want;
+  };
+  for (const FloatCase& c : std::vector<FloatCase>{{"", 2.5f}, {"12.5", 12.5f}, {"-0.25", -0.25f}, {"1e2", 100.0f},
+                                                   {"1,5", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f}}) {
+    float v = 2.5f;
+    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    EXPECT_FLOAT_EQ(v, c.want) << '"' << c.text << '"';
+  }
+  struct BoolCase {
+    const char* text;
+    bool start, want;
+  };
+  for (const BoolCase& c : std::vector<BoolCase>{{"", true, true}, {"0", true, false}, {"false", true, false},
+                                                 {"1", false, true}, {"7", false, true}, {"True", false, true},
+                                                 {"tRuE", false, true}, {"yes", true, false}, {"1.5", true, false}}) {
+    bool v = c.start;
+    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    EXPECT_EQ(v, c.want) << '"' << c.text << '"';
+  }
+}
+
+TEST(RemoteValueParsing, AVectorNeedsThreeNumbersElseTheValueStaysWithOneLogLine) {
+  engine::testing::Harness h;
+  for (const char* text : {"1,2,3", "(1,2,3)", "\"1,2,3\"", "1, 2, 3"}) {
+    engine::Vector3 v{9, 9, 9};
+    RemoteServiceInit::ParseRCValue("PullbackDirection", text, v);
+    EXPECT_EQ(v, engine::Vector3(1, 2, 3)) << text;
+  }
+  for (const char* text : {"1,2", "a,b,c", "(1,2,x)"}) {
+    engine::Vector3 v{9, 9, 9};
+    h.log().Clear();
+    RemoteServiceInit::ParseRCValue("PullbackDirection", text, v);
+    EXPECT_EQ(v, engine::Vector3(9, 9, 9)) << text;
+    EXPECT_EQ(h.log().Count("PullbackDirection"), 1u) << text;
+  }
+}
+
+TEST_F(RemoteServiceTest, TheStageListIsReplacedOnlyByAStageListText) {
+  remote->active = {{"StageDefinition", R"({"stageCollidableList":7})"}};
+  Load();
+  auto* scene = Gm().StageCollidableDefinitionData();
+  H().log().Clear();
+  ASSERT_TRUE(H().StepUntil([this] { return Remote().IsCheckedAndroidSafeToUse(); }, 10));
+  EXPECT_EQ(Gm().StageCollidableDefinitionData(), scene);
+  EXPECT_EQ(H().log().Count("stage list not replaced"), 1u);
+  EXPECT_FALSE(H().log().Contains("Stage Definition Updated"));
+
+  const std::string list =
+      R"({"stageCollidableList":[{"savedTransformInfoList":[{"collidableType":1,"position":{"x":3,"y":0,"z":0}}]}]})";
+  remote->active = {{"StageDefinition", list}};
+  Reload();
+  ASSERT_EQ(Gm().StageCount(), 1);
+  EXPECT_TRUE(H().log().Contains("Stage Definition Updated \n" + list));
+}
+
+TEST_F(RemoteServiceTest, AnUnavailableServiceAppliesNothingButStillLetsTheStageGo) {
+  remote->status = engine::DependencyStatus::UnavailableMissing;
+  remote->active = {{"VerticalForce", "300"}};
+  LoadChecked();
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 260.0f);
+  EXPECT_TRUE(H().log().Contains("UnavailableMissing"));
+  EXPECT_TRUE(remote->fetchExpirations.empty());
+  EXPECT_FALSE(H().log().Contains("AB test StageStart"));
+}
+
+TEST_F(RemoteServiceTest, AFetchIsActivatedForTheNextSceneLoadAndEachOutcomeIsLogged) {
+  remote->fetched = std::map<std::string, std::string>{{"VerticalForce", "300"}};
+  remote->fetchInfo.lastFetchStatus = LastFetchStatus::Success;
+  LoadChecked();
+  EXPECT_EQ(remote->fetchExpirations, (std::vector<std::optional<std::chrono::seconds>>{std::nullopt}))
+      << "the scene asks with the service's default expiration";
+  H().Step();
+  EXPECT_TRUE(H().log().Contains("Fetch completed successfully!"));
+  EXPECT_TRUE(H().log().Contains("activate fetched"));
+  EXPECT_TRUE(H().log().Contains("Remote data loaded and ready (last fetch time"));
+  EXPECT_TRUE(H().log().Contains("AB test StageStart001 logged"));
+  EXPECT_EQ(remote->active.at("VerticalForce"), "300");
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 260.0f) << "this stage keeps the values it started with";
+  Reload();
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), 300.0f);
+
+  struct Case {
+    TaskOutcome task;
+    LastFetchStatus status;
+    FetchFailureReason reason;
+    const char* line;
+  };
+  for (const Case& c : std::vector<Case>{
+           {TaskOutcome::Faulted, LastFetchStatus::Failure, FetchFailureReason::Throttled, "Fetch throttled until "},
+           {TaskOutcome::Faulted, LastFetchStatus::Failure, FetchFailureReason::Error, "Fetch failed for unknown reason"},
+           {TaskOutcome::Canceled, LastFetchStatus::Pending, FetchFailureReason::Invalid, "Latest Fetch call still pending."}}) {
+    SCOPED_TRACE(c.line);
+    remote->fetchOutcome = c.task;
+    remote->fetchInfo.lastFetchStatus = c.status;
+    remote->fetchInfo.lastFetchFailureReason = c.reason;
+    remote->fetched = std::map<std::string, std::string>{{"VerticalForce", "1"}};
+    H().log().Clear();
+    Reload();
+    H().Step();
+    EXPECT_TRUE(H().log().Contains(c.task == TaskOutcome::Canceled ? "Fetch canceled." : "Fetch encountered an error."));
+    EXPECT_TRUE(H().log().Contains(c.line));
+    EXPECT_FALSE(H().log().Contains("activate fetched"));
+    EXPECT_EQ(remote->active.at("VerticalForce"), "300");
+  }
+}
+
+}  // namespace
