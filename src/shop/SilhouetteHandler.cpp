@@ -8,6 +8,10 @@
 #include "game/GameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "shop/ShopHandler.h"
+#include "goal/RouletteStop.h"
+#include "ui/NormalButton_FlowOfCoins.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "ui/UIHandler.h"
 
 namespace Tavo::HyperCasualGame::UI {
 
@@ -45,6 +49,16 @@ void SilhouetteHandler::Start() {
   if (auto* no = noButton ? noButton->gameObject().GetComponent<engine::Button>() : nullptr)
     no->onClick.Subscribe([self] {
       if (self) self->NextStage(false);
+    });
+  // The get button takes the skin through a rewarded ad; without an ad it does nothing.
+  if (auto* get = getButton ? getButton->gameObject().GetComponent<engine::Button>() : nullptr)
+    get->onClick.Subscribe([self] {
+      GameManager* gm = GameManager::sSingleton();
+      UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+      if (!self || !ui || !ui->EnableRewardAds(0)) return;
+      CoroutineHelper::WaitFor(0.5f, [self] {
+        if (self) self->NextStage(true);
+      });
     });
   waitCR = CoroutineHelper::WaitFor(1.0f, [self] {
     if (self) self->UpdateFill();

@@ -13,17 +13,16 @@
 #include "services/RemoteServiceInit.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
+#include "goal/RouletteStop.h"
+#include "ui/NormalButton_FlowOfCoins.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "shop/SilhouetteHandler.h"
+#include "ui/UIHandler.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
 using Character::Skin::SkinInfo;
 using Group = Character::Skin::SkinGroupType;
-
-namespace {
-// The rewarded ad that unlocks a reward skin. Until the game has an ad network to ask, no ad is
-// ever available, and a press on a reward skin does nothing.
-bool GrantRewardedAd() { return false; }
-}  // namespace
 
 void SkinSelection::LayOut(engine::GameObject& button, int index) const {
   // A grid of `columns` from the page's top, centred, in the template's own size.
@@ -218,7 +217,9 @@ void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopBut
 }
 
 void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
-  if (!GrantRewardedAd()) return;
+  // No rewarded ad to show: the press does nothing.
+  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  if (!ui || !ui->EnableRewardAds(0)) return;
   engine::Ref<SkinSelection> self(this);
   engine::Ref<Shop::ShopButtonHandler> view(handler);
   Helper::CoroutineHelper::WaitFor(0.5f, [self, skinType, view] {

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "../game/GameFixture.h"
+#include "debugging/DebugHandler.h"
+#include "engine/reflect/JsonUtility.h"
 #include "engine/store/PlayerPrefs.h"
 #include "character/PlayerController.h"
 #include "engine/ui/Button.h"
@@ -130,6 +132,24 @@ TEST_F(ShopPagesTest, EquippingAnOwnedRewardSkinClearsTheMarksOfTheGoldPages) {
   // Without a rewarded ad, an unowned reward skin stays locked.
   Press(Button(Page("Reward"), SkinType::RewardSkin2));
   EXPECT_FALSE(engine::PlayerPrefs::HasKey("RewardSkin2"));
+}
+
+TEST_F(ShopPagesTest, ARewardedAdUnlocksAndEquipsARewardSkinHalfASecondLater) {
+  engine::PlayerPrefs::SetInt("ProgressionRewardSkinIndex", 4);
+  Open(70);
+  // Debug mode grants the reward without an ad network.
+  engine::JsonUtility::Overwrite(nlohmann::json{{"isEnableDebug", true}}, *Gm().DebugHandler());
+  Find("Shop").GetComponent<Tavo::HyperCasualGame::Shop::ShopWindow>()->ShowPage(1);
+  H().Step(3);
+  auto& heart = Button(Page("Reward"), SkinType::RewardSkin2);
+  Press(heart);
+  EXPECT_FALSE(engine::PlayerPrefs::HasKey("RewardSkin2"));
+  H().StepSeconds(0.6);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("RewardSkin2"), 1);
+  EXPECT_TRUE(heart.IsEquipped());
+  EXPECT_TRUE(Gm().IsEquipRewardedSkin());
+  EXPECT_EQ(Gm().EquippedSkinType(), SkinType::RewardSkin2);
+  EXPECT_EQ(Gm().Gold(), 70) << "a reward costs nothing";
 }
 
 class ProgressionPanelTest : public gametest::GameSceneTest {
