@@ -20,6 +20,7 @@
 #include "services/SkinControllerUpdate.h"
 #include "services/SkyboxHandlerUpdate.h"
 #include "setting/SkyboxHandler.h"
+#include "shop/ShopHandler.h"
 #include "shop/SkinController.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
@@ -234,7 +235,23 @@ void RemoteServiceInit::UpdateCameraHandler() {
 }
 
 void RemoteServiceInit::UpdateShopHandler() {
-  // The shop takes its price and skin lists once it can read them.
+  GameManager* gm = GameManager::sSingleton();
+  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  if (!shop) return;
+  using Group = Character::Skin::SkinGroupType;
+  const std::string prices = GetValueString(RCShopHandler::SkinDefinitionV2);
+  // Text that is not a skin definition is logged by the shop and changes no price.
+  if (!prices.empty() && shop->UpdateSkinDefinitionPrice(prices))
+    engine::Log::Info("Skin Definition Price Updated \n" + prices);
+  const std::pair<RCShopHandler, Group> lists[] = {{RCShopHandler::DidoziSkinSelect, Group::Default},
+                                                   {RCShopHandler::DidoziRewardSkinSelect, Group::Reward},
+                                                   {RCShopHandler::ColaSkinSelect, Group::Cola},
+                                                   {RCShopHandler::ColaRewardSkinSelect, Group::RewardCola},
+                                                   {RCShopHandler::UnlockSkin, Group::Unlock}};
+  for (const auto& [key, group] : lists) {
+    const std::string text = GetValueString(key);
+    if (!text.empty()) shop->UpdateSkinSelect(text, group);
+  }
 }
 
 void RemoteServiceInit::UpdateGoalController() {

@@ -100,18 +100,19 @@ void ShopHandler::UpdatePrice(Character::Skin::SkinDefinition& currentSkinDefini
     if (const SkinInfo* remote = newDefinition.GetSkinInfo(info.SkinType())) info.RCPriceUpdate(remote->Price());
 }
 
-void ShopHandler::UpdateSkinDefinitionPrice(const std::string& s) {
+bool ShopHandler::UpdateSkinDefinitionPrice(const std::string& s) {
   Character::Skin::SkinDefinition* catalogue = skinDefinition.get();
-  if (!catalogue) return;
+  if (!catalogue) return false;
   Character::Skin::SkinDefinition received;
   try {
     engine::JsonUtility::FromJsonOverwrite(s, received);
   } catch (const engine::JsonError& e) {
     engine::Log::Error(std::string("skin prices from the remote values are not a skin definition: ") + e.what());
-    return;
+    return false;
   }
   UpdatePrice(*catalogue, received);
   SortSkinDefinition();
+  return true;
 }
 
 void ShopHandler::UpdateSkinSelect(const std::string& s, SkinGroupType skinGroupType) {

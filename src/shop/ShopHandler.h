@@ -42,8 +42,9 @@ class ShopHandler : public engine::MonoBehaviour {
   // Takes the price and records the skin as bought; false, changing nothing, when the gold is
   // short.
   bool IsTryBuy(SkinType skinType, int price);
-  // New prices from the remote JSON form; text that cannot be read changes nothing.
-  void UpdateSkinDefinitionPrice(const std::string& s);
+  // New prices from the remote JSON form; text that cannot be read changes nothing, logs one
+  // line and gives false.
+  bool UpdateSkinDefinitionPrice(const std::string& s);
   // A new layout (or unlock order) for one group from the remote JSON form.
   void UpdateSkinSelect(const std::string& s, SkinGroupType skinGroupType);
   // Clears the equipped marks of the other kind of page and shows `spawnNewTrans` in the preview.
