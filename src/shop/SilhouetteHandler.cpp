@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "helper/CoroutineHelper.h"
+#include "services/RemoteServiceInit.h"
 #include "shop/ShopHandler.h"
 #include "goal/RouletteStop.h"
 #include "ui/NormalButton_FlowOfCoins.h"
@@ -59,6 +60,8 @@ void SilhouetteHandler::Start() {
       CoroutineHelper::WaitFor(0.5f, [self] {
         if (self) self->NextStage(true);
       });
+      if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
+        remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     });
   waitCR = CoroutineHelper::WaitFor(1.0f, [self] {
     if (self) self->UpdateFill();

@@ -226,6 +226,8 @@ void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonH
     if (!self || !self->gm) return;
     Shop::ShopHandler* shop = self->Shop();
     if (!shop) return;
+    if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
+      remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     // A reward costs nothing: the purchase always goes through and sends its events.
     shop->IsTryBuy(skinType, 0);
     self->LoadBoughtSkinsAndHandleUI();
