@@ -1,0 +1,221 @@
+#include "engine/platform/DesktopAdNetwork.h"
+
+#include <cmath>
+#include <memory>
+
+#include "engine/core/Dispatcher.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
+#include "engine/core/Transform.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasScaler.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextLabel.h"
+
+namespace engine {
+
+// Drives the ad screen on real time: the game beneath runs at time scale 0.
+class SimulatedAdScreen : public MonoBehaviour {
+ public:
+  DesktopAdNetwork* network = nullptr;
+  static void Reflect(TypeInfo<SimulatedAdScreen>&) {}
+
+ protected:
+  void Update() override {
+    if (network) network->Tick(Time::unscaledDeltaTime());
+  }
+};
+
+}  // namespace engine
+
+ENGINE_REGISTER_TYPE(engine::SimulatedAdScreen)
+
+namespace engine {
+
+namespace {
+
+RectTransform& Stretch(GameObject& go, Vector2 min, Vector2 max) {
+  auto& rect = go.AddComponent<RectTransform>();
+  rect.SetAnchorMin(min);
+  rect.SetAnchorMax(max);
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  return rect;
+}
+
+TextLabel& Text(GameObject& parent, const std::string& name, Vector2 min, Vector2 max, float size) {
+  GameObject& go = GameObject::Create(name, parent.transform());
+  go.SetLayer(5);
+  Stretch(go, min, max);
+  auto& label = go.AddComponent<TextLabel>();
+  label.SetFontSize(size);
+  label.SetAlignment(TextAlignmentOptions::Center);
+  label.SetColor(Color(1, 1, 1, 1));
+  return label;
+}
+
+}  // namespace
+
+DesktopAdNetwork::DesktopAdNetwork(DesktopAdSettings settings, unsigned seed) : settings_(settings), rng_(seed) {}
+
+DesktopAdNetwork::~DesktopAdNetwork() {
+  alive_.reset();
+  if (GameObject* root = screen_.get()) {
+    if (auto* s = root->GetComponent<SimulatedAdScreen>()) s->network = nullptr;
+    Object::Destroy(root);
+  }
+}
+
+namespace {
+
+// Posted again every frame on the main thread until its time has come; dropped once the network
+// that posted it has gone.
+struct Delayed {
+  double due;
+  std::function<void()> work;
+  std::weak_ptr<bool> alive;
+  void operator()() {
+    if (alive.expired()) return;
+    if (Time::realtimeSinceStartupAsDouble() < due) {
+      MainThreadDispatcher::Post(*this);
+      return;
+    }
+    work();
+  }
+};
+
+}  // namespace
+
+void DesktopAdNetwork::After(float seconds, std::function<void()> work) {
+  MainThreadDispatcher::Post(Delayed{Time::realtimeSinceStartupAsDouble() + seconds, std::move(work), alive_});
+}
+
+void DesktopAdNetwork::Initialize() {
+  if (!hasKey_) Log::Info("Simulated ad network: started without an SDK key");
+  After(0.0f, [this] {
+    initialized_ = true;
+    initialized.Invoke();
+  });
+}
+
+void DesktopAdNetwork::Load(AdType type, const std::string& adUnitId) {
+  After(settings_.latencySeconds, [this, type, adUnitId] {
+    AdInfo info{type, adUnitId, "Simulated"};
+    std::uniform_real_distribution<float> roll(0.0f, 1.0f);
+    if (roll(rng_) < settings_.fillRate) {
+      ready_[type] = true;
+      loaded.Invoke(info);
+    } else {
+      loadFailed.Invoke(info, AdError{settings_.noFillErrorCode, "no fill"});
+    }
+  });
+}
+
+bool DesktopAdNetwork::IsReady(AdType type, const std::string&) const {
+  auto it = ready_.find(type);
+  return initialized_ && it != ready_.end() && it->second;
+}
+
+GameObject* DesktopAdNetwork::Showing() const { return screen_.get(); }
+
+void DesktopAdNetwork::Show(AdType type, const std::string& adUnitId) {
+  if (type == AdType::BannerAd || type == AdType::MRec) {
+    (type == AdType::BannerAd ? bannerVisible_ : mrecVisible_) = true;
+    return;
+  }
+  AdInfo info{type, adUnitId, "Simulated"};
+  if (!IsReady(type, adUnitId) || screen_) {
+    After(0.0f, [this, info] { displayFailed.Invoke(info, AdError{-23, "not ready"}); });
+    return;
+  }
+  ready_[type] = false;
+  showing_ = info;
+  elapsed_ = 0.0f;
+  rewarded_ = false;
+  pausedTimeScale_ = Time::timeScale();
+  Time::SetTimeScale(0.0f);
+
+  GameObject& root = GameObject::Create("SimulatedAd");
+  Object::DontDestroyOnLoad(&root);
+  root.SetLayer(5);
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().SetSortingOrder(1000);
+  root.AddComponent<CanvasScaler>();
+  root.AddComponent<SimulatedAdScreen>().network = this;
+
+  GameObject& backdrop = GameObject::Create("Backdrop", root.transform());
+  backdrop.SetLayer(5);
+  Stretch(backdrop, {0, 0}, {1, 1});
+  backdrop.AddComponent<Image>().SetColor(Color(0.08f, 0.1f, 0.2f, 0.97f));
+  Text(root, "Title", {0.1f, 0.55f}, {0.9f, 0.75f}, 90).SetText(type == AdType::Rewarded ? "Rewarded ad" : "Ad");
+  Text(root, "Body", {0.1f, 0.42f}, {0.9f, 0.55f}, 48).SetText("A simulated ad of the desktop network");
+  Text(root, "Countdown", {0.1f, 0.25f}, {0.9f, 0.38f}, 60).SetText("");
+
+  GameObject& close = GameObject::Create("Close", root.transform());
+  close.SetLayer(5);
+  Stretch(close, {0.82f, 0.9f}, {0.96f, 0.97f});
+  close.AddComponent<Image>().SetColor(Color(1, 1, 1, 0.9f));
+  close.AddComponent<Button>().onClick.Subscribe([this] { CloseShowing(); });
+  Text(close, "X", {0, 0}, {1, 1}, 60).SetColor(Color(0.1f, 0.1f, 0.1f, 1));
+  close.SetActive(false);
+  screen_ = &root;
+  Tick(0.0f);
+
+  After(0.0f, [this, info] {
+    displayed.Invoke(info);
+    revenuePaid.Invoke(info);
+  });
+}
+
+void DesktopAdNetwork::Tick(float unscaledSeconds) {
+  GameObject* root = screen_.get();
+  if (!root) return;
+  elapsed_ += unscaledSeconds;
+  const float left = settings_.countdownSeconds - elapsed_;
+  Transform* countdown = root->transform().Find("Countdown");
+  Transform* close = root->transform().Find("Close");
+  if (left > 0.0f) {
+    if (countdown)
+      if (auto* label = countdown->GetComponent<TextLabel>())
+        label->SetText((showing_.type == AdType::Rewarded ? "Reward in " : "Close in ") +
+                       std::to_string(static_cast<int>(std::ceil(left))));
+    return;
+  }
+  if (close && !close->gameObject().activeSelf()) {
+    close->gameObject().SetActive(true);
+    if (countdown)
+      if (auto* label = countdown->GetComponent<TextLabel>())
+        label->SetText(showing_.type == AdType::Rewarded ? "Reward earned" : "");
+    if (showing_.type == AdType::Rewarded || showing_.type == AdType::RewardedInterstitial) {
+      rewarded_ = true;
+      rewardReceived.Invoke(showing_);
+    }
+  }
+}
+
+void DesktopAdNetwork::CloseShowing() {
+  GameObject* root = screen_.get();
+  if (!root) return;
+  screen_ = nullptr;
+  Object::Destroy(root);
+  Time::SetTimeScale(pausedTimeScale_);
+  AdInfo info = showing_;
+  After(0.0f, [this, info] { hidden.Invoke(info); });
+}
+
+void DesktopAdNetwork::Hide(AdType type, const std::string&) {
+  if (type == AdType::BannerAd) bannerVisible_ = false;
+  if (type == AdType::MRec) mrecVisible_ = false;
+}
+
+void DesktopAdNetwork::ShowMediationDebugger() {
+  Log::Info(std::string("Simulated ad network: rewarded ") + (IsReady(AdType::Rewarded, "") ? "ready" : "not ready") +
+            ", interstitial " + (IsReady(AdType::Interstitial, "") ? "ready" : "not ready"));
+}
+
+}  // namespace engine
