@@ -3,6 +3,7 @@
 
 #include "../game/GameFixture.h"
 #include "debugging/DebugHandler.h"
+#include "engine/platform/FakeAdMediation.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/store/PlayerPrefs.h"
 #include "character/PlayerController.h"
@@ -137,7 +138,9 @@ TEST_F(ShopPagesTest, EquippingAnOwnedRewardSkinClearsTheMarksOfTheGoldPages) {
 TEST_F(ShopPagesTest, ARewardedAdUnlocksAndEquipsARewardSkinHalfASecondLater) {
   engine::PlayerPrefs::SetInt("ProgressionRewardSkinIndex", 4);
   Open(70);
-  // Debug mode grants the reward without an ad network.
+  // Debug mode grants the reward without an ad network: none has an ad ready.
+  auto noAds = std::make_shared<engine::FakeAdMediation>();
+  engine::AdMediation::SetCurrent(noAds);
   engine::JsonUtility::Overwrite(nlohmann::json{{"isEnableDebug", true}}, *Gm().DebugHandler());
   Find("Shop").GetComponent<Tavo::HyperCasualGame::Shop::ShopWindow>()->ShowPage(1);
   H().Step(3);
@@ -150,6 +153,7 @@ TEST_F(ShopPagesTest, ARewardedAdUnlocksAndEquipsARewardSkinHalfASecondLater) {
   EXPECT_TRUE(Gm().IsEquipRewardedSkin());
   EXPECT_EQ(Gm().EquippedSkinType(), SkinType::RewardSkin2);
   EXPECT_EQ(Gm().Gold(), 70) << "a reward costs nothing";
+  engine::AdMediation::SetCurrent(nullptr);
 }
 
 class ProgressionPanelTest : public gametest::GameSceneTest {
