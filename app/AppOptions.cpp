@@ -23,6 +23,9 @@ const char* Usage() {
          "  --screenshot FILE     render, write a PNG of the last frame and exit (needs --seconds)\n"
          "  --content DIR         the content folder (default: the one beside the sources)\n"
          "  --remote-config SRC   remote values: a JSON file {\"Key\":\"value\"} or an http(s) URL\n"
+         "  --analytics FILE      the analytics events table (default: analytics.db beside the store)\n"
+         "  --analytics-json FILE the same events as JSON lines\n"
+         "  --services FILE       account settings of the services (keys, ad units), JSON\n"
          "  --help                this text\n";
 }
 
@@ -70,6 +73,9 @@ AppOptions ParseOptions(int argc, char** argv) {
     else if (a == "--screenshot") o.screenshotFile = need(i, a);
     else if (a == "--content") o.contentDir = need(i, a);
     else if (a == "--remote-config") o.remoteConfig = need(i, a);
+    else if (a == "--analytics") o.analyticsFile = need(i, a);
+    else if (a == "--analytics-json") o.analyticsJsonFile = need(i, a);
+    else if (a == "--services") o.servicesFile = need(i, a);
     else if (a == "--window") {
       std::string v = need(i, a);
       auto x = v.find('x');

@@ -21,6 +21,9 @@ struct AppOptions {
   int windowWidth = 540, windowHeight = 960;
   std::string contentDir;
   std::string remoteConfig;          // a JSON file or an http(s) URL of remote values
+  std::string analyticsFile;         // the events table; empty: analytics.db beside the store
+  std::string analyticsJsonFile;     // the same events as JSON lines; empty: none
+  std::string servicesFile;          // account settings of the services; empty: environment only
   std::string command;               // subcommand, empty for a plain run
   std::vector<std::string> commandArgs;
   bool help = false;

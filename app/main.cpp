@@ -139,7 +139,12 @@ int main(int argc, char** argv) {
   if (!engine::PlayerPrefs::Open(prefsPath) && !o.prefsFile.empty())
     return Fail(prefsPath + ": cannot be opened as the store");
   WritePrefs(o);
-  auto services = std::make_unique<didozi::ServiceSetup>(o, engine::PlayerPrefs::Path());
+  std::unique_ptr<didozi::ServiceSetup> services;
+  try {
+    services = std::make_unique<didozi::ServiceSetup>(o, engine::PlayerPrefs::Path());
+  } catch (const std::runtime_error& e) {
+    return Fail(e.what());
+  }
 
   const bool windowed = !o.headless;
 #ifdef DIDOZI_HAS_WINDOW

@@ -189,9 +189,13 @@ TaskOutcome DesktopRemoteConfig::FetchNow(std::chrono::seconds cacheExpiration) 
 }
 
 void DesktopRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)> done) {
-  worker_->Post([done = std::move(done)]() mutable {
+  auto answer = [done = std::move(done)]() mutable {
     MainThreadDispatcher::Post([done = std::move(done)] { done(DependencyStatus::Available); });
-  });
+  };
+  // Without a source there is no sync to wait for: answer at the next frame, every time, so
+  // that offline runs (tests, bots) are the same frame by frame.
+  if (options_.source.empty()) answer();
+  else worker_->Post(std::move(answer));
 }
 
 std::string DesktopRemoteConfig::GetValue(std::string_view key) const {
@@ -206,10 +210,13 @@ void DesktopRemoteConfig::Fetch(std::optional<std::chrono::seconds> cacheExpirat
     info_.lastFetchStatus = LastFetchStatus::Pending;
   }
   const auto expiration = cacheExpiration.value_or(options_.defaultCacheExpiration);
-  worker_->Post([this, expiration, done = std::move(done)]() mutable {
+  auto fetch = [this, expiration, done = std::move(done)]() mutable {
     const TaskOutcome outcome = FetchNow(expiration);
     MainThreadDispatcher::Post([done = std::move(done), outcome] { done(outcome); });
-  });
+  };
+  // Offline, the fetch fails without any I/O: no need for the worker.
+  if (options_.source.empty()) fetch();
+  else worker_->Post(std::move(fetch));
 }
 
 bool DesktopRemoteConfig::Activate() {

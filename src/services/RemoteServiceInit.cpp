@@ -7,10 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "character/PlayerController.h"
+#include "camera_view/CameraHandler.h"
 #include "engine/core/GameObject.h"
+#include "engine/platform/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "game/GameManager.h"
+#include "goal/GoalController.h"
+#include "services/CameraHandlerUpdate.h"
+#include "services/GoalControllerUpdate.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
 #include "services/IRemoteConfigUpdate.h"
@@ -119,6 +124,17 @@ void RemoteServiceInit::SetupRemoteConfig() {
 }
 
 void RemoteServiceInit::Initialize() {
+  // Every scene load subscribes again; the component lives for the run, so the previous
+  // load's subscription goes first, or each message would be logged once per stage played.
+  auto& messaging = engine::PushMessaging::Current();
+  messaging.TokenReceived().Unsubscribe(this, &RemoteServiceInit::OnTokenReceived);
+  messaging.MessageReceived().Unsubscribe(this, &RemoteServiceInit::OnMessageReceived);
+  messaging.TokenReceived().Subscribe(this, &RemoteServiceInit::OnTokenReceived);
+  messaging.MessageReceived().Subscribe(this, &RemoteServiceInit::OnMessageReceived);
+  engine::Analytics::Current().SetAnalyticsCollectionEnabled(true);
+  messaging.RequestToken([](engine::TaskOutcome outcome, std::string) {
+    if (outcome == engine::TaskOutcome::Completed) engine::Log::Info("Instance token received");
+  });
   UpdateWithRCValues();
   FetchDataAsync();
   engine::Log::Info("Remote configuration initialized");
@@ -231,7 +247,19 @@ void RemoteServiceInit::UpdatePlayerController() {
 }
 
 void RemoteServiceInit::UpdateCameraHandler() {
-  // The camera rig takes its record once it has its tuning fields.
+  GameManager* gm = GameManager::sSingleton();
+  CameraView::CameraHandler* cam = gm ? gm->CameraHandler() : nullptr;
+  if (!cam) return;
+  float smoothTime = cam->SmoothTime(), pullbackForce = cam->PullbackForce();
+  float minPullbackDuration = cam->MinPullbackDuration(), maxPullbackDuration = cam->MaxPullbackDuration();
+  engine::Vector3 pullbackDirection = cam->PullbackDirection();
+  SetRCValue(RCCameraHandler::SmoothTime, smoothTime);
+  SetRCValue(RCCameraHandler::PullbackDirection, pullbackDirection);
+  SetRCValue(RCCameraHandler::PullbackForce, pullbackForce);
+  SetRCValue(RCCameraHandler::MinPullbackDuration, minPullbackDuration);
+  SetRCValue(RCCameraHandler::MaxPullbackDuration, maxPullbackDuration);
+  if (auto* r = Receiver<CameraHandlerUpdate>(cam->gameObject()))
+    r->RCUpdate(CameraHandlerUpdate(smoothTime, pullbackDirection, pullbackForce, minPullbackDuration, maxPullbackDuration));
 }
 
 void RemoteServiceInit::UpdateShopHandler() {
@@ -255,7 +283,19 @@ void RemoteServiceInit::UpdateShopHandler() {
 }
 
 void RemoteServiceInit::UpdateGoalController() {
-  // The goal sequence takes its record once it has its tuning fields.
+  // Looked up now, a second after the set-up: the goal is part of the scene by then.
+  auto* goal = engine::GameObject::FindObjectOfType<Stage::GoalController>();
+  if (!goal) return;
+  float playerEndMoveDuration = goal->PlayerEndMoveDuration(), force = goal->Force();
+  float scoreMultiplier = Stage::GoalController::ScoreMultiplier();
+  float minJumpForce = goal->MinJumpForce(), maxJumpForce = goal->MaxJumpForce();
+  SetRCValue(RCGoalController::PlayerEndMoveDuration, playerEndMoveDuration);
+  SetRCValue(RCGoalController::Force, force);
+  SetRCValue(RCGoalController::ScoreMultiplier, scoreMultiplier);
+  SetRCValue(RCGoalController::MinJumpForce, minJumpForce);
+  SetRCValue(RCGoalController::MaxJumpForce, maxJumpForce);
+  if (auto* r = Receiver<GoalControllerUpdate>(goal->gameObject()))
+    r->RCUpdate(GoalControllerUpdate(playerEndMoveDuration, force, scoreMultiplier, minJumpForce, maxJumpForce));
 }
 
 void RemoteServiceInit::FetchDataAsync() {
@@ -299,7 +339,32 @@ void RemoteServiceInit::StageStartLog() {
 }
 
 void RemoteServiceInit::ABTestCustomEventBool(const std::string& name, const std::string& str) {
+  engine::Analytics::Current().LogEvent(name + str, engine::Analytics::kParameterSuccess, 1);
   engine::Log::Info("AB test " + name + str + " logged");
+}
+
+void RemoteServiceInit::ABTestCustomEventValue(const std::string& name, int value) {
+  engine::Analytics::Current().LogEvent(name, engine::Analytics::kParameterValue, value);
+}
+
+void RemoteServiceInit::LogPressedRewardButton(const std::string& pressedLocationStr) {
+  ABTestCustomEventBool("Reward", pressedLocationStr);
+}
+
+void RemoteServiceInit::OnTokenReceived(std::string) {
+  // The token identifies the device to the messaging service: it stays out of the log.
+  engine::Log::Info("Received Registration Token");
+}
+
+void RemoteServiceInit::OnMessageReceived(std::string sender) {
+  engine::Log::Info("Received a new message from: " + sender);
+}
+
+void RemoteServiceInit::OnDestroy() {
+  if (sSingleton_.get() != this) return;
+  auto& messaging = engine::PushMessaging::Current();
+  messaging.TokenReceived().Unsubscribe(this, &RemoteServiceInit::OnTokenReceived);
+  messaging.MessageReceived().Unsubscribe(this, &RemoteServiceInit::OnMessageReceived);
 }
 
 void RemoteServiceInit::DumpState(nlohmann::json& out) const {

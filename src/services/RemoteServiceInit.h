@@ -32,6 +32,10 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   void SetupRemoteConfig();
   // The analytics event `name` + `str` with the success parameter 1.
   void ABTestCustomEventBool(const std::string& name, const std::string& str);
+  // The analytics event `name` with the value parameter `value`.
+  void ABTestCustomEventValue(const std::string& name, int value);
+  // "Reward" + the button's location (one of the RewardButtonPressed_ names).
+  void LogPressedRewardButton(const std::string& pressedLocationStr);
 
   // The parsing rules of one remote value over a field: empty text keeps `value`; an int or
   // float that does not parse becomes 0; a bool is true for any integer but 0, else "true" or
@@ -49,6 +53,7 @@ class RemoteServiceInit : public engine::MonoBehaviour {
 
  protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
   void Initialize();
@@ -65,6 +70,8 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   void UpdateShopHandler();
   void UpdateGoalController();
   void StageStartLog();
+  void OnTokenReceived(std::string token);
+  void OnMessageReceived(std::string sender);
 
   template <class T>
   std::string GetValueString(T key) const {

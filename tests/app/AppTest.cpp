@@ -8,7 +8,13 @@
 #include <fstream>
 #include <sstream>
 
+#include <httplib.h>
+
+#include <thread>
+
 #include <nlohmann/json.hpp>
+
+#include "engine/platform/ServiceDatabase.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -124,6 +130,95 @@ TEST_F(App, EverySeedWinsTheFirstStage) {
     EXPECT_NE(log.str().find("highest point "), std::string::npos) << "seed " << n;
     EXPECT_NE(log.str().find("Stage 1 passed!"), std::string::npos) << "seed " << n;
     EXPECT_EQ(StateIn(ReadJson("out" + n + ".json")), 8) << "seed " << n;
+  }
+}
+
+// The player's vertical force as the dump shows it.
+double DumpedVerticalForce(const nlohmann::json& j) {
+  if (j.is_object()) {
+    if (j.value("type", "") == "PlayerController" && j.contains("fields") && j["fields"].contains("verticalForce"))
+      return j["fields"]["verticalForce"].get<double>();
+    for (auto& [k, v] : j.items())
+      if (double f = DumpedVerticalForce(v); f >= 0) return f;
+  } else if (j.is_array()) {
+    for (auto& v : j)
+      if (double f = DumpedVerticalForce(v); f >= 0) return f;
+  }
+  return -1;
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+TEST_F(App, RemoteValuesFromAFileOrOverHttpAndFromTheStoreOnTheNextRun) {
+  const std::string run = "--headless --seconds 1 --fps 30 ";
+  Write("values.json", R"({"VerticalForce":"300"})");
+  ASSERT_EQ(Exec(run + "--prefs " + P("a.db") + " --remote-config " + P("values.json") + " --dump " + P("1.json")).code, 0);
+  EXPECT_EQ(DumpedVerticalForce(ReadJson("1.json")), 300);
+  ASSERT_EQ(Exec(run + "--prefs " + P("a.db") + " --dump " + P("2.json")).code, 0);
+  EXPECT_EQ(DumpedVerticalForce(ReadJson("2.json")), 300) << "activated values stay for the next run";
+
+  httplib::Server server;
+  server.Get("/values.json", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"VerticalForce":"300"})", "application/json");
+  });
+  const int port = server.bind_to_any_port("127.0.0.1");
+  std::thread serving([&] { server.listen_after_bind(); });
+  ASSERT_EQ(Exec(run + "--prefs " + P("h.db") + " --remote-config http://127.0.0.1:" + std::to_string(port) +
+                 "/values.json --dump " + P("3.json"))
+                .code,
+            0);
+  server.stop();
+  serving.join();
+  EXPECT_EQ(DumpedVerticalForce(ReadJson("3.json")), 300);
+
+  Write("bad.json", R"({"VerticalForce": 3)");
+  ASSERT_EQ(Exec(run + "--prefs " + P("b.db") + " --remote-config " + P("bad.json") + " --dump " + P("4.json") +
+                 " --log " + P("4.txt"))
+                .code,
+            0);
+  EXPECT_EQ(DumpedVerticalForce(ReadJson("4.json")), 260);
+  const std::string log = Slurp(dir / "4.txt");
+  std::size_t lines = 0;
+  for (std::size_t at = log.find("Remote configuration: the fetch from"); at != std::string::npos;
+       at = log.find("Remote configuration: the fetch from", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u);
+}
+
+TEST_F(App, PauseQueuesTheRemindersResumeEmptiesTheQueueAndNoSecretIsWrittenAnywhere) {
+  const std::string sdkKey = "SDK-" + std::string(82, 'k');
+  const std::string attributionKey = "ATTRIBUTIONKEY0123456789ABCDEFGH";
+  const std::string unit = "0123456789abcdef";
+  Write("services.json", R"({"adSdkKey":")" + sdkKey + R"(","attributionKey":")" + attributionKey +
+                             R"(","adUnits":{"android":{"interstitial":")" + unit + R"(","banner":")" + unit + R"("}}})");
+  Write("away.jsonl", "{\"t\":0.5,\"pause\":true}\n");
+  Write("back.jsonl", "{\"t\":0.5,\"pause\":false}\n");
+  const std::string common = "--headless --fps 30 --prefs " + P("p.db") + " --services " + P("services.json") +
+                             " --analytics " + P("events.db") + " --analytics-json " + P("events.jsonl") + " ";
+  auto queued = [&] {
+    engine::ServiceDatabase db(P("p.db"));
+    return std::stoi(db.QueryOne("SELECT COUNT(*) FROM notifications").value_or("-1"));
+  };
+  Outcome r = Exec(common + "--seconds 1 --input " + P("away.jsonl") + " --log " + P("1.txt"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(queued(), 2) << "the scene's two reminders";
+  r = Exec(common + "--seconds 1 --input " + P("back.jsonl") + " --log " + P("2.txt"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(queued(), 0);
+
+  const std::string events = Slurp(dir / "events.jsonl");
+  EXPECT_NE(events.find("\"name\":\"Connect\""), std::string::npos) << events;
+  EXPECT_NE(events.find("StageStart001"), std::string::npos) << events;
+  for (const auto& entry : fs::directory_iterator(dir)) {
+    if (entry.path().filename() == "services.json") continue;
+    const std::string bytes = Slurp(entry.path());
+    for (const std::string& secret : {sdkKey, attributionKey, unit})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds a secret";
   }
 }
 

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "ServicesFixture.h"
+#include "camera_view/CameraHandler.h"
 #include "character/PlayerController.h"
+#include "goal/GoalController.h"
 #include "services/PushNotificationHandler.h"
 #include "stage/StageCollidableDefinitionData.h"
 
@@ -156,6 +158,25 @@ TEST_F(RemoteServiceTest, AFetchIsActivatedForTheNextSceneLoadAndEachOutcomeIsLo
     EXPECT_FALSE(H().log().Contains("activate fetched"));
     EXPECT_EQ(remote->active.at("VerticalForce"), "300");
   }
+}
+
+TEST_F(RemoteServiceTest, TheCameraTakesItsValuesAtOnceAndTheGoalOneSecondLater) {
+  using Tavo::HyperCasualGame::Stage::GoalController;
+  remote->active = {{"SmoothTime", "0.7"}, {"PullbackDirection", "(0, 2, 1)"}, {"ScoreMultiplier", "3.5"},
+                    {"MaxJumpForce", "123"}};
+  LoadChecked();
+  auto* camera = Gm().CameraHandler();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_FLOAT_EQ(camera->SmoothTime(), 0.7f);
+  EXPECT_EQ(camera->PullbackDirection(), engine::Vector3(0, 2, 1));
+  auto* goal = engine::GameObject::FindObjectOfType<GoalController>();
+  ASSERT_NE(goal, nullptr);
+  EXPECT_NE(GoalController::ScoreMultiplier(), 3.5f);
+  H().StepSeconds(0.9);
+  EXPECT_NE(goal->MaxJumpForce(), 123.0f);
+  H().StepSeconds(0.2);
+  EXPECT_FLOAT_EQ(GoalController::ScoreMultiplier(), 3.5f);
+  EXPECT_FLOAT_EQ(goal->MaxJumpForce(), 123.0f);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "../game/GameFixture.h"
+#include "engine/platform/FakeAnalytics.h"
 #include "engine/platform/FakeLocalNotifications.h"
 #include "engine/platform/FakeRemoteConfig.h"
 #include "services/RemoteServiceInit.h"
@@ -18,10 +19,18 @@ class ServicesTest : public gametest::GameSceneTest {
     engine::RemoteConfig::SetCurrent(remote);
     notifications = std::make_shared<engine::FakeLocalNotifications>();
     engine::LocalNotifications::SetCurrent(notifications);
+    engine::Analytics::SetCurrent(events);
+    engine::PushMessaging::SetCurrent(messaging);
+    engine::SocialSdk::SetCurrent(social);
+    engine::Attribution::SetCurrent(attribution);
   }
   ~ServicesTest() override {
     engine::RemoteConfig::SetCurrent(nullptr);
     engine::LocalNotifications::SetCurrent(nullptr);
+    engine::Analytics::SetCurrent(nullptr);
+    engine::PushMessaging::SetCurrent(nullptr);
+    engine::SocialSdk::SetCurrent(nullptr);
+    engine::Attribution::SetCurrent(nullptr);
   }
   RemoteServiceInit& Remote() {
     RemoteServiceInit* r = RemoteServiceInit::sSingleton();
@@ -41,6 +50,10 @@ class ServicesTest : public gametest::GameSceneTest {
 
   std::shared_ptr<engine::FakeRemoteConfig> remote;
   std::shared_ptr<engine::FakeLocalNotifications> notifications;
+  std::shared_ptr<engine::FakeAnalytics> events = std::make_shared<engine::FakeAnalytics>();
+  std::shared_ptr<engine::FakePushMessaging> messaging = std::make_shared<engine::FakePushMessaging>();
+  std::shared_ptr<engine::FakeSocialSdk> social = std::make_shared<engine::FakeSocialSdk>();
+  std::shared_ptr<engine::FakeAttribution> attribution = std::make_shared<engine::FakeAttribution>();
 };
 
 }  // namespace servicestest

@@ -1,0 +1,37 @@
+#pragma once
+// Where the desktop analytics providers write what the game reports: one row per event in the
+// table "events" of an SQLite file (kind, name, parameters as JSON, wall time, frame), and,
+// when asked for, the same as one JSON object a line in a text file. Safe from any thread.
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace engine {
+
+class ServiceDatabase;
+
+class EventRecorder {
+ public:
+  struct Row {
+    std::string kind, name;
+    nlohmann::json params;
+  };
+
+  // Empty paths: no table file (kept in memory) and no JSON lines.
+  EventRecorder(const std::string& databasePath, const std::string& jsonLinesPath);
+  ~EventRecorder();
+
+  void Record(const std::string& kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
+  std::vector<Row> Rows() const;
+
+ private:
+  std::unique_ptr<ServiceDatabase> db_;
+  std::string jsonLinesPath_;
+  bool jsonLinesFailed_ = false;
+  std::mutex mutex_;
+};
+
+}  // namespace engine

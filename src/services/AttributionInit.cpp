@@ -1,0 +1,29 @@
+#include "services/AttributionInit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/platform/Analytics.h"
+#include "engine/platform/ServiceSettings.h"
+#include "engine/reflect/TypeRegistry.h"
+
+AttributionInit::AttributionInit() : apiKey(engine::ServiceSettings::Current().attributionKey) {}
+
+void AttributionInit::Awake() {
+  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (sSingleton_ && sSingleton_.get() != this) {
+    engine::Object::Destroy(&gameObject());
+    return;
+  }
+  sSingleton_ = this;
+}
+
+void AttributionInit::Start() {
+  if (sSingleton_.get() == this) Connect();
+}
+
+void AttributionInit::Connect() {
+  engine::Attribution::Current().Connect(apiKey);
+  engine::Log::Info("Attribution connected");
+}
+
+ENGINE_REGISTER_TYPE(AttributionInit)

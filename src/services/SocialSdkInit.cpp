@@ -1,0 +1,30 @@
+#include "services/SocialSdkInit.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Analytics.h"
+#include "engine/reflect/TypeRegistry.h"
+
+void SocialSdkInit::Awake() {
+  engine::Object::DontDestroyOnLoad(&gameObject());
+  if (sSingleton_ && sSingleton_.get() != this) {
+    engine::Object::Destroy(&gameObject());
+    return;
+  }
+  sSingleton_ = this;
+  auto& sdk = engine::SocialSdk::Current();
+  sdk.InitAudienceNetwork();
+  sdk.SetDataProcessingOptions({});
+  ActivateApp();
+}
+
+void SocialSdkInit::OnApplicationPause(bool paused) {
+  if (!paused && sSingleton_.get() == this) ActivateApp();
+}
+
+void SocialSdkInit::ActivateApp() {
+  auto& sdk = engine::SocialSdk::Current();
+  if (sdk.IsInitialized()) sdk.ActivateApp();
+  else sdk.Init([] { engine::SocialSdk::Current().ActivateApp(); });
+}
+
+ENGINE_REGISTER_TYPE(SocialSdkInit)
