@@ -45,6 +45,12 @@ void ShopHandler::Update() {
     gameObject().SetActive(false);
 }
 
+void ShopHandler::OnDestroy() {
+  for (auto& select : receivedSelects)
+    if (select) engine::Assets::Release(select.get());
+  receivedSelects.clear();
+}
+
 void ShopHandler::SortSkinDefinition() {
   const Character::Skin::SkinDefinition* catalogue = skinDefinition.get();
   if (!catalogue) return;
@@ -135,6 +141,7 @@ void ShopHandler::UpdateSkinSelect(const std::string& s, SkinGroupType skinGroup
   // A new asset of its own, so the shared one (and every page built from it) stays as it was.
   auto& replacement = Character::Skin::SkinSelect::CreateInstance<Character::Skin::SkinSelect>();
   replacement.SkinTypeList() = received.SkinTypeList();
+  receivedSelects.emplace_back(&replacement);
   *target = engine::AssetRef<Character::Skin::SkinSelect>(&replacement);
 }
 

@@ -4,6 +4,7 @@
 // its first tap.
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/MonoBehaviour.h"
@@ -74,6 +75,7 @@ class ShopHandler : public engine::MonoBehaviour {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   engine::AssetRef<Character::Skin::SkinDefinition> skinDefinition;
@@ -92,6 +94,8 @@ class ShopHandler : public engine::MonoBehaviour {
   const std::map<SkinType, bool>* skinBoughtDictionary = &kNoneBought;
   static inline const std::map<SkinType, bool> kNoneBought{};
   int previewGeneration = 0;
+  // Layouts received from the remote values: this stage's own, freed with the shop.
+  std::vector<engine::Ref<Character::Skin::SkinSelect>> receivedSelects;
 };
 
 }  // namespace Tavo::HyperCasualGame::Shop

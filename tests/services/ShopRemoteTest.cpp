@@ -24,10 +24,13 @@ TEST_F(ShopRemoteTest, PricesAndListsReplaceTheScenesAndTextThatDoesNotReadChang
   EXPECT_EQ(shop->ColaSkinSelect()->SkinTypeList().size(), 3u) << "the scene's list stays";
   EXPECT_EQ(H().log().Count("is not a skin list"), 1u);
 
+  // A received list belongs to its stage: the next load frees it, so reloads do not pile them up.
+  engine::Ref<skin::SkinSelect> received(shop->UnlockSkinSelect());
   remote->active = {{"SkinDefinitionV2", R"({"skinInfoList":"free"})"}};
   H().log().Clear();
   Reload();
   EXPECT_FALSE(H().log().Contains("Skin Definition Price Updated"));
+  EXPECT_FALSE(received);
 }
 
 }  // namespace
