@@ -178,6 +178,8 @@ TEST(PlayedStage, PickupsAndBothGatesCountExactlyAndTheStageEndsOnTheResultScree
   auto* spawner = engine::GameObject::FindObjectOfType<SavedTransformSpawner>();
   ASSERT_NE(pc, nullptr);
   ASSERT_NE(spawner, nullptr);
+  // The layout waits for the remote service's first check, answered on a later frame.
+  ASSERT_TRUE(harness.StepUntil([&] { return spawner->CollidableParent() != nullptr; }, 60));
 
   // The stage's items by name; each pickup and gate disappears when it is taken.
   std::vector<engine::Transform*> pickups, tripleGates, halfGates;
