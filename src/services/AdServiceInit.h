@@ -1,6 +1,7 @@
 #pragma once
 // The game's one gateway to the ad network: banner, interstitial between stages, rewarded ads.
 // Exists once for the whole run.
+#include <optional>
 #include <string>
 
 #include "engine/core/MonoBehaviour.h"
@@ -21,6 +22,16 @@ class AdServiceInit : public engine::MonoBehaviour {
   void ToggleBannerVisibilityAds();
   // Shows the interstitial when one is ready.
   void ShowInterstitialAds();
+  // Shows the rewarded interstitial when one is ready (no caller in the game).
+  void ShowRewardedInterstitialAds();
+  // Shows the MRec when hidden and hides it when showing.
+  void ToggleMRecVisibilityAds();
+  void ShowMediationDebugger();
+  bool IsMRecShowing() const { return isMRecShowing; }
+  int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }
+  int RewardedInterstitialRetryAttempt() const { return rewardedInterstitialRetryAttempt; }
+  const std::string& CurrentInterstitialAdUnitID() const { return currentInterstitialAdUnitID; }
+  const std::string& CurrentBannerAdUnitID() const { return currentBannerAdUnitID; }
   // Shows a rewarded ad when one is ready; false when ads are off or none is ready. True means
   // only that the ad was asked for: the caller grants the reward itself.
   bool IsShowRewardedAds();
@@ -45,15 +56,30 @@ class AdServiceInit : public engine::MonoBehaviour {
 
   // The SDK is ready: every full-screen format is set up and loads its first ad.
   void Initialize();
-  void InitializeRewardedAds();
-  void LoadRewardedAd();
-  void OnRewardedAdLoaded(const engine::AdInfo& info);
-  void OnRewardedAdLoadFailed(const engine::AdInfo& info, const engine::AdError& error);
-  void OnRewardedAdDisplayFailed(const engine::AdInfo& info, const engine::AdError& error);
-  void OnRewardedAdHidden(const engine::AdInfo& info);
+  // The unit identifiers of the platform family the game runs on; empty elsewhere.
+  void ChooseAdUnits();
+  // A full-screen format's unit, retry count and messages.
+  struct Format;
+  std::optional<Format> FormatOf(engine::AdType type);
+  void Load(engine::AdType type);
+  bool Show(engine::AdType type);
+  void OnLoaded(const engine::AdInfo& info);
+  void OnLoadFailed(const engine::AdInfo& info, const engine::AdError& error);
+  void OnDisplayFailed(const engine::AdInfo& info, const engine::AdError& error);
+  void OnHidden(const engine::AdInfo& info);
+  void OnDisplayed(const engine::AdInfo& info);
+  void OnClicked(const engine::AdInfo& info);
+  void OnRewardReceived(const engine::AdInfo& info);
+  void OnRevenuePaid(const engine::AdInfo& info);
+  // The debug panel's status label of a format.
+  void UpdateText(engine::AdType type, const std::string& text);
 
-  std::string currentRewardedAdUnitID;
+  std::string currentInterstitialAdUnitID, currentRewardedAdUnitID, currentRewardedInterstitialAdUnitID,
+      currentBannerAdUnitID, currentMRecAdUnitID;
+  int interstitialRetryAttempt = 0;
   int rewardedRetryAttempt = 0;
+  int rewardedInterstitialRetryAttempt = 0;
+  bool isMRecShowing = false;
   bool isSubscribed = false;
   static inline engine::Ref<AdServiceInit> sSingleton_;
 };

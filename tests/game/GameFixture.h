@@ -10,6 +10,7 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FakeAdMediation.h"
 #include "engine/platform/FakeProgressionAnalytics.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
@@ -26,6 +27,9 @@ class GameSceneTest : public ::testing::Test {
     engine::PlayerPrefs::Close();
     analytics = std::make_shared<engine::FakeProgressionAnalytics>();
     engine::ProgressionAnalytics::SetCurrent(analytics);
+    // An ad network with no ad ready unless a test loads one: a shown interstitial would pause
+    // the game beneath it until closed.
+    engine::AdMediation::SetCurrent(adNetwork);
     h = std::make_unique<engine::testing::Harness>();
     engine::SceneManager::SetBuildScenes({"scenes/Game.scene.json"});
   }
@@ -35,6 +39,7 @@ class GameSceneTest : public ::testing::Test {
     engine::Assets::Clear();
     engine::SceneManager::ClearBuildScenes();
     engine::ProgressionAnalytics::SetCurrent(nullptr);
+    engine::AdMediation::SetCurrent(nullptr);
     engine::PlayerPrefs::Close();
   }
 
@@ -64,6 +69,7 @@ class GameSceneTest : public ::testing::Test {
   }
 
   std::shared_ptr<engine::FakeProgressionAnalytics> analytics;
+  std::shared_ptr<engine::FakeAdMediation> adNetwork = std::make_shared<engine::FakeAdMediation>();
   std::unique_ptr<engine::testing::Harness> h;
 };
 
