@@ -17,6 +17,9 @@ const char* Usage() {
          "  --input FILE          scripted input, one JSON object a line:\n"
          "                        {\"t\":1.5,\"down\":[540,1200]} {\"t\":1.6,\"up\":[540,1200]}\n"
          "                        {\"t\":2.0,\"tap\":[540,1200]} {\"t\":3.0,\"key\":\"UpArrow\"}\n"
+         "  --record FILE         write every tap of the run (script and autoplayer) as --input lines\n"
+         "  --autoplay            the game plays itself: starts, hops, and takes the result screen\n"
+         "  --stage N             play stage N (1 is the first); stored as the player's progress\n"
          "  --log FILE            every log line with its frame number and game time\n"
          "  --dump FILE           the whole scene as JSON at the end of the run\n"
          "  --window WxH          window size (default 540x960)\n"
@@ -68,7 +71,15 @@ AppOptions ParseOptions(int argc, char** argv) {
       if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--pref needs KEY=VALUE");
       o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
     } else if (a == "--input") o.inputFile = need(i, a);
-    else if (a == "--log") o.logFile = need(i, a);
+    else if (a == "--record") o.recordFile = need(i, a);
+    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--stage") {
+      std::string v = need(i, a);
+      char* end = nullptr;
+      long n = std::strtol(v.c_str(), &end, 10);
+      if (v.empty() || *end != '\0' || n < 1 || n > 100000) throw std::invalid_argument("--stage needs a stage number from 1");
+      o.stage = static_cast<int>(n);
+    } else if (a == "--log") o.logFile = need(i, a);
     else if (a == "--dump") o.dumpFile = need(i, a);
     else if (a == "--screenshot") o.screenshotFile = need(i, a);
     else if (a == "--content") o.contentDir = need(i, a);

@@ -15,6 +15,9 @@ struct AppOptions {
   std::string prefsFile;             // empty: the platform's preferences folder
   std::vector<std::pair<std::string, std::string>> prefs;
   std::string inputFile;
+  std::string recordFile;            // every tap of the run, in the --input format
+  bool autoplay = false;
+  std::optional<int> stage;          // 1-based stage to play, written to the store first
   std::string logFile;
   std::string dumpFile;
   std::string screenshotFile;

@@ -1,6 +1,7 @@
 // The game executable: a window by default, --headless for tests, bots and benchmarks.
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <nlohmann/json.hpp>
 
 #include "AppOptions.h"
+#include "Autoplayer.h"
 #include "ServiceSetup.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
@@ -76,11 +78,32 @@ bool IsDecimal(const std::string& v) {
 }
 
 void WritePrefs(const AppOptions& o) {
+  if (o.stage) engine::PlayerPrefs::SetInt("Stage", *o.stage - 1);
   for (auto& [key, value] : o.prefs) {
     if (IsInteger(value)) engine::PlayerPrefs::SetInt(key, std::stoi(value));
     else if (IsDecimal(value)) engine::PlayerPrefs::SetFloat(key, std::stof(value));
     else engine::PlayerPrefs::SetString(key, value);
   }
+}
+
+// The taps of the run in the --input format, so the same seed replays the same run.
+bool WriteRecord(const std::string& path, std::vector<engine::ScriptedEvent> events) {
+  std::stable_sort(events.begin(), events.end(), [](auto& a, auto& b) { return a.t < b.t; });
+  std::ofstream out(path);
+  for (const auto& e : events) {
+    nlohmann::json j;
+    j["t"] = e.t;
+    const nlohmann::json at = {e.position.x, e.position.y};
+    switch (e.kind) {
+      case engine::ScriptedEvent::Tap: j["tap"] = at; break;
+      case engine::ScriptedEvent::Down: j["down"] = at; break;
+      case engine::ScriptedEvent::Up: j["up"] = at; break;
+      case engine::ScriptedEvent::Key: j["key"] = std::string(engine::KeyCodeName(e.key)); break;
+      case engine::ScriptedEvent::Pause: j["pause"] = e.paused; break;
+    }
+    out << j.dump() << "\n";
+  }
+  return static_cast<bool>(out);
 }
 
 bool WriteDump(const std::string& path, engine::Runtime& rt) {
@@ -170,6 +193,7 @@ int main(int argc, char** argv) {
   engine::SceneManager::SetBuildScenes(
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
   if (!script.empty()) rt->GetSubsystem<engine::ScriptedInput>().Add(script);
+  if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>();
 
   try {
     engine::SceneManager::LoadSceneNow(0);
@@ -202,6 +226,14 @@ int main(int argc, char** argv) {
   }
 #endif
   if (!engine::Application::isQuitting()) rt->BroadcastApplicationQuit();
+  if (!o.recordFile.empty()) {
+    std::vector<engine::ScriptedEvent> events = script;
+    if (o.autoplay) {
+      const auto& taps = rt->GetSubsystem<didozi::Autoplayer>().Taps();
+      events.insert(events.end(), taps.begin(), taps.end());
+    }
+    if (!WriteRecord(o.recordFile, std::move(events))) exitCode = Fail(o.recordFile + ": cannot be written");
+  }
   if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, *rt)) exitCode = Fail(o.dumpFile + ": cannot be written");
   rt.reset();
   services.reset();

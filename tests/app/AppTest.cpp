@@ -66,7 +66,7 @@ TEST_F(App, HeadlessRunDumpsTheSceneAndExitsZero) {
 }
 
 TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {
-  for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--fps 0", "--pref novalue", "--window 10", "nosuchcommand"}) {
+  for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--fps 0", "--pref novalue", "--window 10", "--stage 0", "--stage x", "nosuchcommand"}) {
     Outcome r = Exec(std::string("--headless ") + args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -152,6 +152,51 @@ std::string Slurp(const fs::path& p) {
   std::stringstream ss;
   ss << in.rdbuf();
   return ss.str();
+}
+
+// The game manager's fields and the character's position at the end of a run.
+struct EndOfRun {
+  nlohmann::json game;
+  nlohmann::json player;
+};
+
+void FindEnd(const nlohmann::json& o, EndOfRun& end) {
+  for (const auto& c : o["components"]) {
+    if (c["type"] == "GameManager") end.game = c["fields"];
+    if (c["type"] == "PlayerController") end.player = o["position"];
+  }
+  for (const auto& child : o["children"]) FindEnd(child, end);
+}
+
+EndOfRun EndIn(const nlohmann::json& dump) {
+  EndOfRun end;
+  for (const auto& o : dump["scene"]["objects"]) FindEnd(o, end);
+  return end;
+}
+
+// The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed.
+TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
+  for (int stage : {2, 5}) {
+    const std::string n = std::to_string(stage);
+    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 35 --seed 4 --prefs " + P("a" + n + ".db") +
+                     " --log " + P("a" + n + ".txt") + " --dump " + P("a" + n + ".json") + " --record " +
+                     P("rec" + n + ".jsonl"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    EXPECT_NE(Slurp(dir / ("a" + n + ".txt")).find("Stage " + n + " passed!"), std::string::npos) << "stage " << n;
+    const EndOfRun played = EndIn(ReadJson("a" + n + ".json"));
+    EXPECT_EQ(played.game["GameState"], 8) << "stage " << n;
+
+    r = Exec("--headless --stage " + n + " --seconds 35 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
+             P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json"));
+    ASSERT_EQ(r.code, 0) << r.err;
+    const EndOfRun replayed = EndIn(ReadJson("b" + n + ".json"));
+    for (const char* field : {"GameState", "Stage", "Gold"})
+      EXPECT_EQ(replayed.game[field], played.game[field]) << "stage " << n << " " << field;
+    ASSERT_TRUE(played.player.is_object()) << "stage " << n;
+    for (const char* axis : {"x", "y", "z"})
+      EXPECT_NEAR(replayed.player[axis].get<double>(), played.player[axis].get<double>(), 1e-4)
+          << "stage " << n << " " << axis;
+  }
 }
 
 TEST_F(App, RemoteValuesFromAFileOrOverHttpAndFromTheStoreOnTheNextRun) {

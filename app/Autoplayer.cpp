@@ -1,0 +1,99 @@
+#include "Autoplayer.h"
+
+#include <string>
+
+#include "character/PlayerController.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/ui/Button.h"
+#include "game/GameManager.h"
+
+namespace didozi {
+
+namespace {
+using State = Tavo::HyperCasualGame::GameState;
+constexpr const char* kResultButton = "UI/ProgressionPanel/NoButton";
+constexpr const char* kResultPanel = "UI/ResultPanel/";
+constexpr float kGroundProbe = 30.0f;  // a fall-out deeper than this is a gap
+}  // namespace
+
+bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapAt) {
+  const double since = now - lastTap_;
+  tapAt = kTapAt;
+  bool tap = false;
+  switch (static_cast<State>(v.state)) {
+    case State::StageStart:
+      tap = now >= kStartAfter && since >= kRhythm;
+      break;
+    case State::Playing:
+    case State::ClearStage:
+    case State::Goal:
+      if (!v.hasPlayer) break;
+      // Where the track gives out, hop as soon as the didozi is on its way down; elsewhere keep
+      // the rhythm, which lands it between hops on the ground pickups.
+      if ((!v.groundAhead || !v.groundBelow) && v.velocity.y <= 0.0f) tap = since >= kEarliestHop;
+      else tap = since >= kRhythm;
+      break;
+    case State::Result:
+      if (v.resultButton && since >= kButtonEvery) {
+        tapAt = v.resultButtonAt;
+        tap = true;
+      }
+      break;
+    default:
+      break;
+  }
+  if (tap) lastTap_ = now;
+  return tap;
+}
+
+AutoplayView Autoplayer::Look() {
+  AutoplayView v;
+  auto* gm = Tavo::HyperCasualGame::GameManager::sSingleton();
+  if (!gm) return v;
+  v.state = static_cast<int>(gm->GameState());
+  if (auto* pc = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Character::PlayerController>()) {
+    v.hasPlayer = true;
+    v.position = pc->transform().position();
+    if (auto* body = pc->GetComponent<engine::Rigidbody>()) v.velocity = body->velocity();
+    const int floor = 1 << Tavo::HyperCasualGame::Character::PlayerController::kTrackFloorLayer;
+    v.groundBelow = engine::Physics::Raycast(v.position, engine::Vector3::down, kGroundProbe, floor);
+    const engine::Vector3 ahead = v.position + engine::Vector3::forward * kLookAhead;
+    v.groundAhead = engine::Physics::Raycast(ahead, engine::Vector3::down, kGroundProbe, floor);
+  }
+  if (v.state == static_cast<int>(State::Result)) {
+    // The way on without watching an ad: the progression panel's "no, thanks", else a button of
+    // the result panel that is not the rewarded one.
+    engine::GameObject* way = engine::GameObject::Find(kResultButton);
+    if (!way) {
+      for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>()) {
+        const std::string path = b->gameObject().Path();
+        if (!b->IsInteractable() || path.rfind(kResultPanel, 0) != 0) continue;
+        way = &b->gameObject();
+        if (path.find("Reward") == std::string::npos) break;
+      }
+    }
+    if (way) {
+      const engine::Vector3 p = way->transform().position();  // screen pixels from the bottom left
+      v.resultButton = true;
+      v.resultButtonAt = {p.x, engine::ScriptedInput::kRefHeight - p.y};
+    }
+  }
+  return v;
+}
+
+void Autoplayer::BeginFrame() {
+  const double now = engine::Time::unscaledTime();
+  engine::Vector2 at;
+  if (!Decide(Look(), now, at)) return;
+  engine::ScriptedEvent e;
+  e.kind = engine::ScriptedEvent::Tap;
+  e.t = now;
+  e.position = at;
+  taps_.push_back(e);
+  engine::Runtime::Current().GetSubsystem<engine::ScriptedInput>().Add({e});
+}
+
+}  // namespace didozi

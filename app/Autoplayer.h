@@ -1,0 +1,50 @@
+#pragma once
+// Plays the game as a steady player would, through the same scripted finger as --input: it
+// starts the stage, hops on a rhythm that keeps the didozi low enough for ground pickups, hops
+// early when the track ahead ends, and leaves the result screen by its "no, thanks" button.
+// Every tap it makes is kept, so a run can be written out and replayed.
+#include <vector>
+
+#include "engine/core/Runtime.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/math/Vector2.h"
+#include "engine/math/Vector3.h"
+
+namespace didozi {
+
+struct AutoplayView {
+  int state = -1;                // the game manager's state, -1 without one
+  bool hasPlayer = false;
+  engine::Vector3 position;      // the character
+  engine::Vector3 velocity;
+  bool groundBelow = true;       // track under the character
+  bool groundAhead = true;       // track where the character will be in a moment
+  bool resultButton = false;     // the result screen's way on is showing
+  engine::Vector2 resultButtonAt;  // its centre, top-left pixels
+};
+
+class Autoplayer : public engine::Subsystem {
+ public:
+  static constexpr double kRhythm = 0.9;       // seconds between hops on open track
+  static constexpr double kEarliestHop = 0.3;  // a hop over a gap may come this soon after the last
+  static constexpr double kStartAfter = 1.2;   // the title screen is shown before the first tap
+  static constexpr double kButtonEvery = 1.0;  // seconds between presses of a result button
+  static constexpr float kLookAhead = 2.5f;    // metres ahead of the character that it checks
+  static constexpr engine::Vector2 kTapAt{540.0f, 1400.0f};
+
+  // What to do now for what the character sees: a tap position, or nothing. Pure, so tests and
+  // the benchmark can drive it without a scene.
+  bool Decide(const AutoplayView& view, double now, engine::Vector2& tapAt);
+
+  void BeginFrame() override;
+  int Order() const override { return -300; }  // before the scripted finger applies its queue
+
+  const std::vector<engine::ScriptedEvent>& Taps() const { return taps_; }
+
+ private:
+  static AutoplayView Look();
+  double lastTap_ = -1e9;
+  std::vector<engine::ScriptedEvent> taps_;
+};
+
+}  // namespace didozi
