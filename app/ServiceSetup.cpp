@@ -1,8 +1,12 @@
 #include "ServiceSetup.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/platform/DesktopAdNetwork.h"
 #include "engine/platform/DesktopAnalytics.h"
 #include "engine/platform/DesktopLocalNotifications.h"
 #include "engine/platform/DesktopProgressionAnalytics.h"
@@ -19,12 +23,30 @@ std::string AnalyticsPath(const AppOptions& o, const std::string& storePath) {
   if (storePath.empty()) return {};
   return (std::filesystem::path(storePath).parent_path() / "analytics.db").string();
 }
+
+// The simulated ad network's behaviour, from the settings file's "adNetwork" object:
+//   {"fillRate": 0.8, "latencySeconds": 1.5, "noFillErrorCode": 204, "countdownSeconds": 5}
+engine::DesktopAdSettings AdNetworkSettings(const std::string& extraJson) {
+  engine::DesktopAdSettings a;
+  const nlohmann::json j = nlohmann::json::parse(extraJson, nullptr, false);
+  if (!j.is_object() || !j.contains("adNetwork") || !j["adNetwork"].is_object()) return a;
+  const nlohmann::json& n = j["adNetwork"];
+  auto number = [&](const char* key, float& out, float lo, float hi) {
+    if (n.contains(key) && n[key].is_number()) out = std::clamp(n[key].get<float>(), lo, hi);
+  };
+  number("fillRate", a.fillRate, 0.0f, 1.0f);
+  number("latencySeconds", a.latencySeconds, 0.0f, 600.0f);
+  number("countdownSeconds", a.countdownSeconds, 0.0f, 600.0f);
+  if (n.contains("noFillErrorCode") && n["noFillErrorCode"].is_number_integer()) a.noFillErrorCode = n["noFillErrorCode"].get<int>();
+  return a;
+}
 }  // namespace
 
 ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
   engine::ServiceSettings settings = o.servicesFile.empty() ? engine::ServiceSettings{}
                                                             : engine::ServiceSettings::Load(o.servicesFile);
   settings.ApplyEnvironment();
+  engine::AdMediation::SetCurrent(std::make_shared<engine::DesktopAdNetwork>(AdNetworkSettings(settings.extraJson)));
   engine::ServiceSettings::SetCurrent(std::move(settings));
 
   engine::DesktopRemoteConfigOptions remote;
@@ -42,6 +64,7 @@ ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
 }
 
 ServiceSetup::~ServiceSetup() {
+  engine::AdMediation::SetCurrent(nullptr);
   engine::RemoteConfig::SetCurrent(nullptr);
   engine::LocalNotifications::SetCurrent(nullptr);
   engine::Analytics::SetCurrent(nullptr);

@@ -7,7 +7,9 @@
 // The settings file is JSON:
 //   {"adSdkKey": "...", "attributionKey": "...",
 //    "adUnits": {"android": {"interstitial": "...", "rewarded": "...", "rewardedInterstitial": "...",
-//                            "banner": "...", "mrec": "..."}, "ios": {...}}}
+//                            "banner": "...", "mrec": "..."}, "ios": {...}},
+//    "adNetwork": {"fillRate": 0.8, "latencySeconds": 1.5, "noFillErrorCode": 204}}
+// (adNetwork: how the desktop's simulated ad network behaves; no secret.)
 // Environment: DIDOZI_AD_SDK_KEY, DIDOZI_ATTRIBUTION_KEY, DIDOZI_AD_UNIT_<PLATFORM>_<FORMAT>
 // (e.g. DIDOZI_AD_UNIT_ANDROID_BANNER).
 #include <string>

@@ -4,6 +4,8 @@
 #include "ServicesFixture.h"
 #include "engine/core/Application.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/ui/TextLabel.h"
+#include "services/PushNoticeUI.h"
 #include "services/PushNotificationHandler.h"
 
 namespace {
@@ -96,6 +98,16 @@ TEST_F(PushNotificationTest, TheRemoteListReplacesTheScenesAndAWrongShapeKeepsIt
   Reload();
   EXPECT_EQ(Handler().PushNotificationDefinition(), scene);
   EXPECT_EQ(H().log().Count("notification list not replaced"), 1u);
+}
+
+TEST_F(PushNotificationTest, TheDebugLabelListsTheSwitchThenEachDelayWithItsTitle) {
+  UseReminders(R"({"notificationInfoList":[{"timer":{"seconds":60},"title":"Daily","body":"b"}]})");
+  LoadChecked();
+  auto& go = engine::GameObject::Create("Notice");
+  auto& label = go.AddComponent<engine::TextLabel>();
+  go.AddComponent<Tavo::HyperCasualGame::PushNoticeUI>();
+  H().Step();
+  EXPECT_EQ(label.text(), "True\n60Daily");
 }
 
 }  // namespace

@@ -1,0 +1,25 @@
+#include "services/PushNoticeUI.h"
+
+#include <string>
+
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
+#include "services/PushNotificationHandler.h"
+
+namespace Tavo::HyperCasualGame {
+
+void PushNoticeUI::Start() {
+  GameManager* gm = GameManager::sSingleton();
+  auto* handler = gm ? gm->PushNotificationHandler() : nullptr;
+  auto* label = GetComponent<engine::TextLabel>();
+  if (!handler || !label) return;
+  std::string text = handler->IsLocalNotificationRun() ? "True" : "False";
+  if (auto* definition = handler->PushNotificationDefinition())
+    for (const auto& info : definition->NotificationInfoList()) text += "\n" + std::to_string(info.Seconds()) + info.Title();
+  label->SetText(text);
+}
+
+}  // namespace Tavo::HyperCasualGame
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::PushNoticeUI)
