@@ -8,6 +8,7 @@ pkgs=(
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
   python3-pil
+  python3-matplotlib
 )
 missing=()
 for p in "${pkgs[@]}"; do
