@@ -75,6 +75,8 @@ void Assets::SetContentRoot(std::string dir) {
   r.files.clear();
 }
 
+std::string Assets::ShippedContentRoot() { return DefaultRoot(); }
+
 const std::string& Assets::ContentRoot() {
   Index();
   return R().root;

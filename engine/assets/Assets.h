@@ -31,6 +31,8 @@ class Assets {
  public:
   static void SetContentRoot(std::string dir);
   static const std::string& ContentRoot();
+  // The game's own content folder, whatever root a test set (where fonts always are).
+  static std::string ShippedContentRoot();
   // The file of a key, or empty when there is none.
   static std::string PathOf(std::string_view key);
 

@@ -1,6 +1,9 @@
 #pragma once
 // Field lists. Every serialised type declares its fields once, in order:
 //   static void Reflect(engine::TypeInfo<T>& t) { t.Field("force", &T::force); }
+// and the methods that scene files may call (button presses), with at most one int, float,
+// bool or string argument:
+//   t.Method("Restart", &T::Restart);
 // Bases that carry fields write Reflect as a template over the TypeInfo, so that a derived
 // type can call Base::Reflect(t) on its own TypeInfo.
 // The list gives scene loading, Instantiate with reference remapping, FromJsonOverwrite,
@@ -24,6 +27,44 @@ struct FieldInfo {
   // dst.field = src.field, with references remapped.
   std::function<void(void* dst, const void* src, RemapContext&)> copy;
 };
+
+// The argument of a method called from a scene file.
+enum class CallArgKind { None = 0, Int = 1, Float = 2, Bool = 3, String = 4 };
+
+struct CallArg {
+  CallArgKind kind = CallArgKind::None;
+  int intValue = 0;
+  float floatValue = 0.0f;
+  bool boolValue = false;
+  std::string stringValue;
+};
+
+struct MethodInfo {
+  std::string name;
+  CallArgKind arg = CallArgKind::None;
+  // Calls the method on the object (a T*), with the argument of the method's kind.
+  std::function<void(void* obj, const CallArg&)> invoke;
+};
+
+namespace detail {
+template <class A>
+constexpr CallArgKind ArgKindOf() {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return CallArgKind::Bool;
+  else if constexpr (std::is_same_v<D, int>) return CallArgKind::Int;
+  else if constexpr (std::is_same_v<D, float>) return CallArgKind::Float;
+  else if constexpr (std::is_same_v<D, std::string>) return CallArgKind::String;
+  else static_assert(sizeof(A) == 0, "scene-callable methods take an int, float, bool or string");
+}
+template <class A>
+decltype(auto) ArgValue(const CallArg& a) {
+  using D = std::remove_cvref_t<A>;
+  if constexpr (std::is_same_v<D, bool>) return a.boolValue;
+  else if constexpr (std::is_same_v<D, int>) return a.intValue;
+  else if constexpr (std::is_same_v<D, float>) return a.floatValue;
+  else return (a.stringValue);
+}
+}  // namespace detail
 
 template <class T>
 class TypeInfo {
@@ -50,10 +91,27 @@ class TypeInfo {
     return *this;
   }
 
+  template <class C, class R>
+  TypeInfo& Method(const char* name, R (C::*method)()) {
+    static_assert(std::is_base_of_v<C, T>, "method of another type");
+    methods_.push_back({name, CallArgKind::None, [method](void* obj, const CallArg&) { (static_cast<T*>(obj)->*method)(); }});
+    return *this;
+  }
+  template <class C, class R, class A>
+  TypeInfo& Method(const char* name, R (C::*method)(A)) {
+    static_assert(std::is_base_of_v<C, T>, "method of another type");
+    methods_.push_back({name, detail::ArgKindOf<A>(), [method](void* obj, const CallArg& a) {
+                          (static_cast<T*>(obj)->*method)(detail::ArgValue<A>(a));
+                        }});
+    return *this;
+  }
+
   std::vector<FieldInfo>& fields() { return fields_; }
+  std::vector<MethodInfo>& methods() { return methods_; }
 
  private:
   std::vector<FieldInfo> fields_;
+  std::vector<MethodInfo> methods_;
 };
 
 template <class T>
@@ -68,6 +126,17 @@ const std::vector<FieldInfo>& FieldsOf() {
     return std::move(info.fields());
   }();
   return fields;
+}
+
+// Scene-callable methods of T, built once.
+template <class T>
+const std::vector<MethodInfo>& MethodsOf() {
+  static const std::vector<MethodInfo> methods = [] {
+    TypeInfo<T> info;
+    if constexpr (Reflected<T>) T::Reflect(info);
+    return std::move(info.methods());
+  }();
+  return methods;
 }
 
 // Nested records (plain structs with a Reflect) are JSON objects of their fields.

@@ -46,6 +46,17 @@ const FieldInfo* TypeDescriptor::FindField(std::string_view fieldName) const {
   return nullptr;
 }
 
+const MethodInfo* TypeDescriptor::FindMethod(std::string_view methodName, CallArgKind arg) const {
+  if (!methods) return nullptr;
+  const MethodInfo* widened = nullptr;
+  for (auto& m : *methods) {
+    if (m.name != methodName) continue;
+    if (m.arg == arg) return &m;
+    if (arg == CallArgKind::Int && m.arg == CallArgKind::Float) widened = &m;
+  }
+  return widened;
+}
+
 const TypeDescriptor* TypeRegistry::Adopt(std::unique_ptr<TypeDescriptor> d) {
   auto& r = R();
   std::lock_guard lock(r.mutex);

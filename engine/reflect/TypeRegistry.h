@@ -22,6 +22,7 @@ struct TypeDescriptor {
   bool isComponent = false;
   int executionOrder = 0;        // lower first, for Awake and Start within a scene load
   const std::vector<FieldInfo>* fields = nullptr;
+  const std::vector<MethodInfo>* methods = nullptr;
   std::function<std::unique_ptr<Object>()> create;  // default construction
   // The object as its own type: field accessors work on T*, and Object need not be T's first base.
   void* (*self)(Object*) = nullptr;
@@ -32,6 +33,8 @@ struct TypeDescriptor {
   void WriteFields(nlohmann::json& j, const Object& obj, WriteContext& ctx) const;
   void CopyFields(Object& dst, const Object& src, RemapContext& ctx) const;
   const FieldInfo* FindField(std::string_view fieldName) const;
+  // A scene-callable method by name taking `arg`; an int argument also finds a float overload.
+  const MethodInfo* FindMethod(std::string_view methodName, CallArgKind arg) const;
 };
 
 class TypeRegistry {
@@ -61,6 +64,7 @@ class TypeRegistry {
     d->isComponent = std::is_base_of_v<Component, T>;
     if constexpr (HasExecutionOrder<T>) d->executionOrder = T::ExecutionOrder;
     d->fields = &FieldsOf<T>();
+    d->methods = &MethodsOf<T>();
     if constexpr (std::is_base_of_v<Object, T>) d->self = [](Object* o) -> void* { return static_cast<T*>(o); };
     if constexpr (std::is_default_constructible_v<T> && !std::is_abstract_v<T>)
       d->create = [] { return std::unique_ptr<Object>(std::make_unique<T>()); };

@@ -30,16 +30,13 @@ std::vector<char32_t> Charset() {
 
 std::vector<unsigned char> ReadFontFile(FontStyle style) {
   const char* file = style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
-  // A copy shipped with the content wins (phones have no Debian fonts); the desktop uses the
-  // system's fonts-dejavu-core.
-  std::vector<std::string> candidates = {Assets::ContentRoot() + "/fonts/" + file,
-                                         std::string("/usr/share/fonts/truetype/dejavu/") + file};
-  for (auto& path : candidates) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) continue;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  // The game's font ships with its content, so every platform draws the same letters; a
+  // content folder of a test's own may carry none.
+  for (const std::string& root : {Assets::ContentRoot(), Assets::ShippedContentRoot()}) {
+    std::ifstream in(root + "/fonts/" + file, std::ios::binary);
+    if (in) return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
   }
-  Log::Error(std::string("font ") + file + " not found (install fonts-dejavu-core)");
+  Log::Error(std::string("font ") + file + " not found in the content's fonts/ folder");
   return {};
 }
 

@@ -49,14 +49,62 @@ void QuadBatch::Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex&
   indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
 
+bool QuadBatch::Clip(std::size_t first) {
+  const std::size_t n = vertices.size() - first;
+  if (n < 3) return false;
+  QuadVertex* v = &vertices[first];
+  float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+  for (std::size_t i = 1; i < n; ++i) {
+    x0 = std::min(x0, v[i].position.x);
+    x1 = std::max(x1, v[i].position.x);
+    y0 = std::min(y0, v[i].position.y);
+    y1 = std::max(y1, v[i].position.y);
+  }
+  if (x1 <= clipRect.xMin() || x0 >= clipRect.xMax() || y1 <= clipRect.yMin() || y0 >= clipRect.yMax()) return false;
+  if (x0 >= clipRect.xMin() && x1 <= clipRect.xMax() && y0 >= clipRect.yMin() && y1 <= clipRect.yMax()) return true;
+  // UI geometry maps texture coordinates affinely from positions (quads are parallelograms,
+  // fans are cut from one), so the map taken from three corners holds at the cut positions.
+  std::size_t j = 2;
+  const Vector2 p0(v[0].position.x, v[0].position.y), e1 = Vector2(v[1].position.x, v[1].position.y) - p0;
+  Vector2 e2;
+  float det = 0.0f;
+  for (; j < n; ++j) {
+    e2 = Vector2(v[j].position.x, v[j].position.y) - p0;
+    det = e1.x * e2.y - e1.y * e2.x;
+    if (std::fabs(det) > 1e-6f) break;
+  }
+  const bool affine = j < n;
+  const Vector2 uv0 = v[0].uv, du1 = v[1].uv - uv0, du2 = affine ? v[j].uv - uv0 : Vector2::zero;
+  for (std::size_t i = 0; i < n; ++i) {
+    Vector3& p = v[i].position;
+    p.x = Mathf::Clamp(p.x, clipRect.xMin(), clipRect.xMax());
+    p.y = Mathf::Clamp(p.y, clipRect.yMin(), clipRect.yMax());
+    if (!affine) continue;
+    const Vector2 d(p.x - p0.x, p.y - p0.y);
+    const float s = (d.x * e2.y - d.y * e2.x) / det, t = (e1.x * d.y - e1.y * d.x) / det;
+    v[i].uv = uv0 + du1 * s + du2 * t;
+  }
+  return true;
+}
+
 void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
                         const QuadVertex& d) {
   Push(a, b, c, d);
+  if (clipping && !Clip(vertices.size() - 4)) {
+    vertices.resize(vertices.size() - 4);
+    indices.resize(indices.size() - 6);
+    return;
+  }
   Use(texture, 6);
 }
 
 void QuadBatch::AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
   Push(a, b, c, d);
+  if (clipping && !Clip(vertices.size() - 4)) {
+    vertices.resize(vertices.size() - 4);
+    indices.resize(indices.size() - 6);
+    return;
+  }
   Use(nullptr, 6, true);
   hasText = true;
 }
@@ -65,6 +113,10 @@ void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& 
   if (fan.size() < 3) return;
   auto base = static_cast<std::uint32_t>(vertices.size());
   vertices.insert(vertices.end(), fan.begin(), fan.end());
+  if (clipping && !Clip(base)) {
+    vertices.resize(base);
+    return;
+  }
   std::uint32_t added = 0;
   for (std::uint32_t i = 1; i + 1 < fan.size(); ++i) {
     indices.insert(indices.end(), {base, base + i, base + i + 1});

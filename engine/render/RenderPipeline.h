@@ -15,6 +15,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Material.h"
@@ -52,12 +53,17 @@ struct QuadBatch {
   std::vector<Command> commands;
 
   bool hasText = false;
+  // While set, geometry added is cut to this rectangle (x and y of the positions): a scroll
+  // view's mask. Texture coordinates follow the cut.
+  bool clipping = false;
+  Rect clipRect;
 
   void Clear() {
     vertices.clear();
     indices.clear();
     commands.clear();
     hasText = false;
+    clipping = false;
   }
   // Appends a quad (corners in order around it) with one texture; merges with the previous
   // command when the texture is the same.
@@ -71,6 +77,8 @@ struct QuadBatch {
 
  private:
   void Use(const Texture2D* texture, std::uint32_t addedIndices, bool anyTexture = false);
+  // Cuts vertices [first, end) to clipRect; false when nothing of them is left.
+  bool Clip(std::size_t first);
   void Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d);
 };
 

@@ -11,8 +11,10 @@ namespace engine {
 namespace {
 
 constexpr int kCell = 128;
-constexpr int kCellsPerRow = 4;
-constexpr int kAtlasSize = kCell * kCellsPerRow;
+constexpr int kCellsPerRow = 8;
+constexpr int kRows = 4;
+constexpr int kAtlasWidth = kCell * kCellsPerRow;
+constexpr int kAtlasHeight = kCell * kRows;
 
 float Length(float x, float y) { return std::sqrt(x * x + y * y); }
 
@@ -73,6 +75,58 @@ float SdTriangle(float px, float py, float r) {
   return -Length(x, y) * (y < 0 ? -1.0f : 1.0f);
 }
 
+// The band of a circle of radius r around (cx, cy), w thick on each side.
+float SdRing(float px, float py, float cx, float cy, float r, float w) { return std::abs(Length(px - cx, py - cy) - r) - w; }
+
+// Icon shapes in pixels from the cell centre (y up); negative inside.
+float SdHand(float x, float y) {
+  float finger = SdRoundBox(x + 8.0f, y - 16.0f, 11.0f, 36.0f, 11.0f);
+  float palm = SdRoundBox(x - 6.0f, y + 28.0f, 30.0f, 24.0f, 14.0f);
+  float knuckles = std::min(SdRoundBox(x - 14.0f, y + 2.0f, 10.0f, 16.0f, 10.0f), SdRoundBox(x - 32.0f, y + 6.0f, 9.0f, 14.0f, 9.0f));
+  float thumb = SdSegment(x, y, -30.0f, -34.0f, -44.0f, -12.0f) - 10.0f;
+  return std::min({finger, palm, knuckles, thumb});
+}
+
+float SdLock(float x, float y) {
+  float shackle = std::max(SdRing(x, y, 0.0f, 12.0f, 24.0f, 7.0f), -(y - 12.0f));
+  float legs = std::min(SdSegment(x, y, -24.0f, 12.0f, -24.0f, -4.0f), SdSegment(x, y, 24.0f, 12.0f, 24.0f, -4.0f)) - 7.0f;
+  float body = SdRoundBox(x, y + 24.0f, 40.0f, 30.0f, 8.0f);
+  float keyhole = std::min(Length(x, y + 18.0f) - 8.0f, SdRoundBox(x, y + 30.0f, 3.5f, 10.0f, 2.0f));
+  return std::min({shackle, legs, std::max(body, -keyhole)});
+}
+
+float SdSpeaker(float x, float y) {
+  float box = SdRoundBox(x + 34.0f, y, 12.0f, 16.0f, 3.0f);
+  // The cone widens to the right: |y| below a line rising from the box.
+  float cone = std::max({std::abs(y) - (16.0f + (x + 22.0f) * 1.1f), x - 4.0f, -(x + 24.0f)});
+  float waves = 1e9f;
+  for (float r : {22.0f, 40.0f}) waves = std::min(waves, std::max(SdRing(x, y, 4.0f, 0.0f, r, 5.0f), std::abs(y) - (x - 4.0f) * 0.9f));
+  return std::min({box, cone, waves});
+}
+
+float SdNote(float x, float y) {
+  float heads = std::min(Length((x + 26.0f) / 1.25f, y + 30.0f) - 13.0f, Length((x - 30.0f) / 1.25f, y + 20.0f) - 13.0f);
+  float stems = std::min(SdRoundBox(x + 11.0f, y - 6.0f, 4.0f, 36.0f, 1.0f), SdRoundBox(x - 45.0f, y - 14.0f, 4.0f, 36.0f, 1.0f));
+  float beam = SdSegment(x, y, -11.0f, 40.0f, 45.0f, 48.0f) - 8.0f;
+  return std::min({heads, stems, beam});
+}
+
+float SdVibration(float x, float y) {
+  float phone = std::abs(SdRoundBox(x, y, 22.0f, 38.0f, 8.0f)) - 4.5f;
+  float lines = 1e9f;
+  for (float side : {-1.0f, 1.0f}) {
+    lines = std::min(lines, SdSegment(x, y, side * 36.0f, -18.0f, side * 36.0f, 18.0f) - 4.0f);
+    lines = std::min(lines, SdSegment(x, y, side * 48.0f, -10.0f, side * 48.0f, 10.0f) - 4.0f);
+  }
+  return std::min(phone, lines);
+}
+
+// The shape struck through from upper left to lower right, with a gap cut around the stroke.
+float StruckThrough(float shape, float x, float y) {
+  float stroke = SdSegment(x, y, -46.0f, 46.0f, 46.0f, -46.0f);
+  return std::min(std::max(shape, -(stroke - 12.0f)), stroke - 6.0f);
+}
+
 struct Cell {
   int col, row;
 };
@@ -85,7 +139,7 @@ SpriteAtlas& SpriteAtlas::Builtin() {
 }
 
 SpriteAtlas::SpriteAtlas() {
-  texture_ = std::make_unique<Texture2D>(kAtlasSize, kAtlasSize, TextureFormat::RGBA32, false);
+  texture_ = std::make_unique<Texture2D>(kAtlasWidth, kAtlasHeight, TextureFormat::RGBA32, false);
   texture_->SetName("SpriteAtlas");
   texture_->SetWrapMode(TextureWrapMode::Clamp);
   int next = 0;
@@ -155,6 +209,36 @@ SpriteAtlas::SpriteAtlas() {
     float outer = d - (R * 0.78f + R * 0.16f * std::clamp(teeth * 2.0f - 0.5f, 0.0f, 1.0f));
     return white(cover(std::max(outer, -(d - R * 0.32f))));
   });
+  // A face: a warm disc with dark eyes and a mouth that curves up (smile) or down (sad).
+  auto face = [&](bool smile) {
+    return [&, smile](float x, float y) {
+      const Color skin(1.0f, 0.80f, 0.20f), rim(0.93f, 0.60f, 0.10f), ink(0.35f, 0.20f, 0.06f);
+      float d = Length(x, y);
+      Color c = Color::Lerp(skin, rim, std::clamp(d - (R - 6.0f) + 0.5f, 0.0f, 1.0f));
+      float eyes = std::min(Length((x + 20.0f) / 0.75f, y - 14.0f), Length((x - 20.0f) / 0.75f, y - 14.0f)) - 8.0f;
+      float mouth = smile ? std::max(SdRing(x, y, 0.0f, 4.0f, 32.0f, 5.0f), y + 6.0f)
+                          : std::max(SdRing(x, y, 0.0f, -50.0f, 32.0f, 5.0f), -(y + 30.0f));
+      c = Color::Lerp(c, ink, cover(std::min(eyes, mouth)));
+      c.a = cover(d - R);
+      return c;
+    };
+  };
+  draw("Smile", face(true));
+  draw("Sad", face(false));
+  // White with a dark outline, so that the guide's hand shows over any sky.
+  draw("Hand", [&](float x, float y) {
+    float d = SdHand(x, y);
+    Color c = Color::Lerp(Color(0.15f, 0.15f, 0.2f), Color::white, cover(d + 5.0f));
+    c.a = cover(d);
+    return c;
+  });
+  draw("Lock", [&](float x, float y) { return white(cover(SdLock(x, y))); });
+  draw("Sound", [&](float x, float y) { return white(cover(SdSpeaker(x, y))); });
+  draw("SoundOff", [&](float x, float y) { return white(cover(StruckThrough(SdSpeaker(x, y), x, y))); });
+  draw("Music", [&](float x, float y) { return white(cover(SdNote(x, y))); });
+  draw("MusicOff", [&](float x, float y) { return white(cover(StruckThrough(SdNote(x, y), x, y))); });
+  draw("Vibration", [&](float x, float y) { return white(cover(SdVibration(x, y))); });
+  draw("VibrationOff", [&](float x, float y) { return white(cover(StruckThrough(SdVibration(x, y), x, y))); });
   draw("Arrow", [&](float x, float y) {
     float shaft = SdRoundBox(x + 12.0f, y, 30.0f, 11.0f, 4.0f);
     float head = SdTriangle(x - 22.0f, y, 30.0f);

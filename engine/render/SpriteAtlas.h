@@ -1,8 +1,10 @@
 #pragma once
 // The code-drawn sprites, all in one texture so that a UI made of them draws in one batch:
 //   "White", "RoundedRect" (nine-sliced), "Pill" (nine-sliced), "Circle", "SoftCircle", "Ring",
-//   "Coin", "Star", "Heart", "Play", "Check", "Cross", "Gear", "Arrow".
-// Shapes are white (tinted by the image's colour) except the coin, which carries its own gold.
+//   "Coin", "Star", "Heart", "Play", "Check", "Cross", "Gear", "Arrow", "Smile", "Sad", "Hand",
+//   "Lock", "Sound", "SoundOff", "Music", "MusicOff", "Vibration", "VibrationOff".
+// Shapes are white (tinted by the image's colour) except the coin, the two faces and the hand,
+// which carry their own colours.
 #include <map>
 #include <memory>
 #include <string>

@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Graphic.h"
 
@@ -43,8 +44,17 @@ void Button::OnPointerUp() {
 
 void Button::OnPointerClick() {
   if (!IsInteractable()) return;
-  onClick.Invoke();
+  Clicked();
 }
+
+void Button::Clicked() {
+  onClick.Invoke();
+  InvokeAll(onClickCalls_);
+}
+
+// Checked once the scene's references are resolved, so a broken wire shows at load, not at
+// the first press.
+void Button::OnFieldsChanged() { ReportBrokenCalls(onClickCalls_, *this, "onClick"); }
 
 void Button::OnEnable() { UpdateTint(); }
 

@@ -2,13 +2,15 @@
 // A pressable UI element. A press goes to the first button among the top-most raycast
 // target's object and its parents; the button clicks when the pointer is released over the
 // same button (headless taps too). While held it tints its target graphic with pressedColor;
-// not interactable, with disabledColor.
+// not interactable, with disabledColor. A click raises onClick, then makes the calls wired in
+// the scene file ("onClick": [{"target", "type", "method", "arg"}], see PersistentCall).
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Color.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PersistentCall.h"
 
 namespace engine {
 
@@ -37,6 +39,8 @@ class Button : public Behaviour {
 
   // Raised on each click. Subscribe in code (onClick.Subscribe(...)).
   Event<> onClick;
+  // The calls wired in the scene file, made after onClick's subscribers.
+  std::vector<PersistentCall>& onClickCalls() { return onClickCalls_; }
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);
@@ -58,13 +62,20 @@ class Button : public Behaviour {
 
   void OnEnable() override;
   void OnDisable() override;
+  void OnFieldsChanged() override;
 
-  static void Reflect(TypeInfo<Button>& t) {
+  template <class T>
+  static void Reflect(T& t) {
     t.Field("interactable", &Button::interactable_);
     t.Field("targetGraphic", &Button::targetGraphic_);
     t.Field("transition", &Button::transition_);
     t.Field("colors", &Button::colors_);
+    t.Field("onClick", &Button::onClickCalls_);
   }
+
+ protected:
+  // What a click does beyond raising the events (a toggle flips first).
+  virtual void Clicked();
 
  private:
   void UpdateTint();
@@ -72,6 +83,7 @@ class Button : public Behaviour {
   Ref<Graphic> targetGraphic_;
   Transition transition_ = Transition::ColorTint;
   ColorBlock colors_;
+  std::vector<PersistentCall> onClickCalls_;
   bool pressed_ = false;
 };
 

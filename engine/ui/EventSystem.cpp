@@ -8,7 +8,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/UIRegistry.h"
 
 namespace engine {
@@ -32,6 +34,7 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& results) con
         if (!rt) continue;
         Vector3 world(p.x, p.y, go.transform().position().z);
         if (!rt->ContainsWorldPoint(world)) continue;
+        if (!RectMask2D::Visible(go, p)) continue;
         results.push_back({&go, g, canvas, go.layer(), canvas->sortingOrder(), depth, p});
       }
       return true;
@@ -72,6 +75,20 @@ void EventSystem::BeginFrame() {
     Button* b = ButtonUnder(p);
     pressed_ = b;
     if (b) b->OnPointerDown();
+    scroll_ = scratch_.empty() ? nullptr : scratch_.front().gameObject->GetComponentInParent<ScrollRect>();
+    downAt_ = lastAt_ = p;
+    dragging_ = false;
+  }
+  if (ScrollRect* s = scroll_.get(); s && (Input::GetMouseButton(0) || Input::GetMouseButtonUp(0))) {
+    if (!dragging_ && (p - downAt_).magnitude() > ScrollRect::kDragThreshold) {
+      // The press became a drag: the button it began on no longer clicks.
+      dragging_ = true;
+      if (Button* b = pressed_.get()) b->OnPointerUp();
+      pressed_ = nullptr;
+      s->OnBeginDrag();
+    }
+    if (dragging_ && p != lastAt_) s->OnDrag(p - lastAt_);
+    lastAt_ = p;
   }
   if (Input::GetMouseButtonUp(0)) {
     Button* b = pressed_.get();
@@ -80,6 +97,9 @@ void EventSystem::BeginFrame() {
       b->OnPointerUp();
       if (ButtonUnder(p) == b) b->OnPointerClick();
     }
+    if (ScrollRect* s = scroll_.get(); s && dragging_) s->OnEndDrag(p - downAt_);
+    scroll_ = nullptr;
+    dragging_ = false;
   }
 }
 

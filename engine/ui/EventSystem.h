@@ -1,7 +1,8 @@
 #pragma once
 // Pointer events for the UI of a runtime: which raycast targets lie under a screen point
 // (top-most first, with their objects' layers), whether the pointer is over any, and button
-// presses from the first pointer. It works from data alone, so headless tests click buttons.
+// presses from the first pointer, and drags of scroll views. It works from data alone, so
+// headless tests click buttons and turn pages.
 // It runs at the start of each frame, after input.
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/math/Vector2.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/ScrollRect.h"
 
 namespace engine {
 
@@ -47,6 +49,9 @@ class EventSystem : public Subsystem {
  private:
   Button* ButtonUnder(Vector2 screenPosition) const;
   Ref<Button> pressed_;
+  Ref<ScrollRect> scroll_;  // the scroll view a press went down in
+  Vector2 downAt_, lastAt_;
+  bool dragging_ = false;
   mutable std::vector<RaycastResult> scratch_;
 };
 

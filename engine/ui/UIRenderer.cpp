@@ -8,6 +8,7 @@
 #include "engine/render/Camera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/RectMask2D.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRegistry.h"
 
@@ -15,12 +16,30 @@ namespace engine {
 
 namespace {
 
+// Depth first in hierarchy order; a mask clips its own graphics and everything below it.
+void PopulateNode(GameObject& go, QuadBatch& batch) {
+  if (!go.activeSelf()) return;
+  const bool wasClipping = batch.clipping;
+  const Rect outer = batch.clipRect;
+  if (auto* mask = go.GetComponent<RectMask2D>(); mask && mask->enabled()) {
+    Rect r = mask->worldRect();
+    if (wasClipping) {
+      float x0 = std::max(r.xMin(), outer.xMin()), y0 = std::max(r.yMin(), outer.yMin());
+      r = Rect::MinMaxRect(x0, y0, std::max(x0, std::min(r.xMax(), outer.xMax())), std::max(y0, std::min(r.yMax(), outer.yMax())));
+    }
+    batch.clipping = true;
+    batch.clipRect = r;
+  }
+  for (auto& c : go.components())
+    if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(batch);
+  Transform& t = go.transform();
+  for (int i = 0; i < t.childCount(); ++i) PopulateNode(t.GetChild(i).gameObject(), batch);
+  batch.clipping = wasClipping;
+  batch.clipRect = outer;
+}
+
 void PopulateTree(GameObject& root, QuadBatch& batch) {
-  root.VisitHierarchy(false, [&](GameObject& go) {
-    for (auto& c : go.components())
-      if (auto* g = dynamic_cast<Graphic*>(c.get()); g && g->enabled()) g->Populate(batch);
-    return true;
-  });
+  if (root.activeInHierarchy()) PopulateNode(root, batch);
 }
 
 const bool registered = [] {
