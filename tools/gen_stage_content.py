@@ -130,6 +130,8 @@ def pickup(key, kind, model_children):
         {"type": "CollidableSet", "collidableType": kind},
         {"type": "SphereCollider", "isTrigger": True, "center": v(0, 0.6, 0), "radius": 0.55},
         {"type": "OnTagContactEvent", "contactType": 1, "onHitLayerMask": 1 << MINION},
+        # The pop-up the character shows when it takes the pickup itself.
+        {"type": "ScoreSet", "score": "+1"},
     ], children=model_children)
 
 

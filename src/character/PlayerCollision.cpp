@@ -8,9 +8,14 @@
 #include "engine/core/Transform.h"
 #include "game/GameManager.h"
 #include "game/LayerHandler.h"
+#include "camera_view/CameraHandler.h"
+#include "engine/render/Camera.h"
+#include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
+#include "helper/PopUpTMP.h"
 #include "helper/SpawnablePool.h"
 #include "setting/VibrationHandler.h"
+#include "ui/ScoreSet.h"
 
 namespace Tavo::HyperCasualGame::Character {
 
@@ -73,7 +78,23 @@ void PlayerCollision::Vibrate_HitMultiply(int multiply) {
   gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
 }
 
-void PlayerCollision::SpawnPointsUI(engine::Transform*) {}
+void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {
+  if (!trans) return;
+  UI::ScoreSet* score = trans->GetComponentInParent<UI::ScoreSet>();
+  if (!score || score->Score().empty()) return;
+  GameManager* gm = GameManager::sSingleton();
+  engine::Camera* cam = gm && gm->CameraHandler() ? gm->CameraHandler()->Camera() : nullptr;
+  Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::UI_Score);
+  if (!cam || !pool) return;
+  engine::Vector3 screen = cam->WorldToScreenPoint(trans->position());
+  screen.z = 0.0f;
+  Pool::SpawnableObject* spawned = pool->SpawnOut(screen);
+  Pool::PopUpTMP* popUp = spawned ? spawned->GetComponentInChildren<Pool::PopUpTMP>() : nullptr;
+  engine::TextLabel* label = popUp ? popUp->TmpUI() : nullptr;
+  if (!label) return;
+  label->SetText(score->Score());
+  Helper::CoroutineHelper::PopUPDisappear(*label, engine::Vector3::up, 50.0f, 0.25f, 0.2f, 0.5f, true);
+}
 
 void PlayerCollision::DisableTheGO(engine::Transform* trans) {
   if (!trans) return;

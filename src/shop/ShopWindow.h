@@ -25,6 +25,7 @@ class ShopWindow : public engine::MonoBehaviour {
         .Field("panel", &ShopWindow::panel)
         .Field("tabs", &ShopWindow::tabs)
         .Field("pages", &ShopWindow::pages);
+    t.Method("Open", &ShopWindow::Open).Method("Close", &ShopWindow::Close).Method("ShowPage", &ShopWindow::ShowPage);
   }
 
  protected:

@@ -1,6 +1,16 @@
 #include "ui/UIHandler.h"
 
+#include <cstdlib>
+
+#include "debugging/DebugHandler.h"
 #include "engine/core/GameObject.h"
+#include "game/GameManager.h"
+#include "game/SceneHandler.h"
+#include "helper/PoolManager.h"
+#include "services/RemoteServiceInit.h"
+#include "helper/StringHelper.h"
+#include "setting/SettingHandler.h"
+#include "ui/EmojiHandler.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
@@ -29,7 +39,78 @@ void UIHandler::Awake() {
   }
 }
 
+void UIHandler::OnEnable() {
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && !isGoldSubscribed) {
+    gm->OnGetGoldEvent().Subscribe(this, &UIHandler::SetGold);
+    isGoldSubscribed = true;
+  }
+}
+
+void UIHandler::Start() {
+  GameManager* gm = GameManager::sSingleton();
+  const bool debug = gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
+  SetActive(debugPanel, debug);
+  SetActive(optionPanel, true);
+}
+
+std::string UIHandler::GoldText(int gold) {
+  // The sign stays with the digits: -1234 reads "-1 234", not "- 1 234" nor "-1 23 4".
+  const long long value = gold;
+  const std::string digits = Helper::StringHelper::ToStringInsert(std::llabs(value), " ", 3);
+  return value < 0 ? "-" + digits : digits;
+}
+
+void UIHandler::SetGold(int gold, float goldAddDuration) {
+  if (goldCR) goldCR->StopCoroutine();
+  int shown = 0;
+  if (goldText) {
+    const std::string text = Helper::StringHelper::RemoveAllWhiteSpaces(goldText->text());
+    char* end = nullptr;
+    const long parsed = std::strtol(text.c_str(), &end, 10);
+    // A text that is not a whole number counts as 0.
+    if (!text.empty() && end && *end == '\0') shown = static_cast<int>(parsed);
+  }
+  engine::Ref<engine::TextLabel> label = goldText;
+  goldCR = Helper::CoroutineHelper::LerpWithinSeconds<int>(shown, gold, goldAddDuration, [label](int value) {
+    if (label) label->SetText(GoldText(value));
+  });
+}
+
+void UIHandler::Restart() {
+  if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
+  Helper::CoroutineHelper::WaitNextFrame([] {
+    GameManager* gm = GameManager::sSingleton();
+    if (gm && gm->SceneHandler()) gm->SceneHandler()->RestartGame();
+  });
+}
+
+void UIHandler::EmojiFace(bool isSmile) {
+  if (!emojiHandler) return;
+  if (isSmile) emojiHandler->SetHappyEmoji();
+  else emojiHandler->SetSadEmoji();
+}
+
+void UIHandler::EnableDebugPanel() {
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug()) SetActive(debugPanel, true);
+}
+
+namespace {
+void Save(Setting::SettingType type, bool isOn) {
+  GameManager* gm = GameManager::sSingleton();
+  if (gm && gm->SettingHandler()) gm->SettingHandler()->SaveSetting(type, isOn);
+}
+}  // namespace
+
+void UIHandler::EnableBGM(bool isOn) { Save(Setting::SettingType::BGM, isOn); }
+void UIHandler::EnableSFX(bool isOn) { Save(Setting::SettingType::SFX, isOn); }
+void UIHandler::EnableVibration(bool isOn) { Save(Setting::SettingType::Vibration, isOn); }
+
 void UIHandler::OnDisable() {
+  if (GameManager* gm = GameManager::sSingleton(); gm && isGoldSubscribed)
+    gm->OnGetGoldEvent().Unsubscribe(this, &UIHandler::SetGold);
+  isGoldSubscribed = false;
   if (iconHandler && isProgressionRouted)
     iconHandler->OnFinishSpawn().Unsubscribe(this, &UIHandler::EnableProgressionRewardSkinPanel);
   isProgressionRouted = false;
@@ -65,6 +146,30 @@ bool UIHandler::EnableRewardAds(int value) {
   });
   return true;
 }
+
+namespace {
+// The analytics of a rewarded press go through the remote service once it records them.
+template <class Remote>
+void LogRewardPress(Remote* remote, const char* location) {
+  if constexpr (requires { remote->LogPressedRewardButton(std::string(location)); })
+    if (remote) remote->LogPressedRewardButton(location);
+}
+}  // namespace
+
+void UIHandler::EnableRewardAdsInspector(int value) {
+  if (EnableRewardAds(value)) LogRewardPress(RemoteService::RemoteServiceInit::sSingleton(), "RewardButtonPressed_GetCoin");
+}
+
+void UIHandler::EnableRewardAdsInspector() {
+  if (!EnableRewardAds(0)) return;
+  engine::Ref<UI::SilhouetteHandler> panel = silhouetteHandler;
+  Helper::CoroutineHelper::WaitFor(0.5f, [panel] {
+    if (panel) panel->NextStage(true);
+  });
+  LogRewardPress(RemoteService::RemoteServiceInit::sSingleton(), "RewardButtonPressed_EndOfStageInShop");
+}
+
+float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }
 
 void UIHandler::GameOver() { SetActive(gameOverPanel, true); }
 

@@ -1,11 +1,15 @@
 #pragma once
 // The game's screen-space panels: the guide before the first tap, the goal banner, the result
 // screen, the game-over panel and the routing to the progression reward.
+#include <string>
+
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/ui/TextLabel.h"
 #include "helper/CoroutineRun.h"
+#include "ui/EmojiHandler.h"
 
 namespace Tavo::HyperCasualGame::Minigame {
 class RouletteStop;
@@ -24,6 +28,19 @@ class UIHandler : public engine::MonoBehaviour {
   Minigame::RouletteStop* MinigameRouletteStop() const;
   NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
 
+  // Rolls the gold counter from what it shows to `gold` over `goldAddDuration` seconds.
+  void SetGold(int gold, float goldAddDuration);
+  // How the counter writes an amount: digits in groups of three from the right, blank between.
+  static std::string GoldText(int gold);
+  // Returns every pooled object and reloads the stage at the next frame.
+  void Restart();
+  void EmojiFace(bool isSmile);
+  void EnableDebugPanel();
+  // The settings buttons' switches, stored at once.
+  void EnableBGM(bool isOn);
+  void EnableSFX(bool isOn);
+  void EnableVibration(bool isOn);
+
   void EnableGuidePanel(bool isEnable);
   // The goal banner, for 2 seconds.
   void GoalScreen();
@@ -35,38 +52,61 @@ class UIHandler : public engine::MonoBehaviour {
   // Shows a rewarded ad (or, in debug mode, grants without one) and pays `value` gold half a
   // second later; false when no ad could be shown.
   bool EnableRewardAds(int value);
+  // A rewarded coin button (its value set on the button) and the progression reward's get
+  // button: the reward, then the press is recorded.
+  void EnableRewardAdsInspector(int value);
+  void EnableRewardAdsInspector();
+  // The coin-icon flight to the counter; returns how long it lasts.
+  float EnableFlowOfIcon(int count);
 
   static void Reflect(engine::TypeInfo<UIHandler>& t) {
-    t.Field("guidePanel", &UIHandler::guidePanel)
+    t.Field("goldText", &UIHandler::goldText)
+        .Field("guidePanel", &UIHandler::guidePanel)
         .Field("goalPanel", &UIHandler::goalPanel)
         .Field("resultPanel", &UIHandler::resultPanel)
         .Field("silhouetteHandler", &UIHandler::silhouetteHandler)
         .Field("gameOverPanel", &UIHandler::gameOverPanel)
         .Field("optionPanel", &UIHandler::optionPanel)
+        .Field("emojiHandler", &UIHandler::emojiHandler)
         .Field("iconHandler", &UIHandler::iconHandler)
-        .Field("progressBarPanel", &UIHandler::progressBarPanel);
+        .Field("progressBarPanel", &UIHandler::progressBarPanel)
+        .Field("debugPanel", &UIHandler::debugPanel);
+    t.Method("Restart", &UIHandler::Restart)
+        .Method("EmojiFace", &UIHandler::EmojiFace)
+        .Method("EnableBGM", &UIHandler::EnableBGM)
+        .Method("EnableSFX", &UIHandler::EnableSFX)
+        .Method("EnableVibration", &UIHandler::EnableVibration)
+        .Method("EnableRewardAdsInspector", static_cast<void (UIHandler::*)(int)>(&UIHandler::EnableRewardAdsInspector))
+        .Method("EnableRewardAdsInspector", static_cast<void (UIHandler::*)()>(&UIHandler::EnableRewardAdsInspector));
   }
 
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void Start() override;
   void OnDisable() override;
 
  private:
   static void SetActive(const engine::Ref<engine::Transform>& panel, bool active);
 
+  engine::Ref<engine::TextLabel> goldText;
   engine::Ref<engine::Transform> guidePanel;
   engine::Ref<engine::Transform> goalPanel;
   engine::Ref<engine::Transform> resultPanel;
   engine::Ref<UI::SilhouetteHandler> silhouetteHandler;
   engine::Ref<engine::Transform> gameOverPanel;
   engine::Ref<engine::Transform> optionPanel;
+  engine::Ref<UI::EmojiHandler> emojiHandler;
   engine::Ref<UIFromPoolToEndRandom> iconHandler;
   engine::Ref<engine::Transform> progressBarPanel;
+  engine::Ref<engine::Transform> debugPanel;
   engine::Ref<Minigame::RouletteStop> rouletteStop;
   engine::Ref<NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
+  Helper::CoroutineRunPtr goldCR;
   Helper::CoroutineRunPtr goalCR;
   Helper::CoroutineRunPtr progressionCR;
   bool isProgressionRouted = false;
+  bool isGoldSubscribed = false;
 };
 
 }  // namespace Tavo::HyperCasualGame::UI

@@ -92,6 +92,10 @@ TEST_F(GameManagerTest, APressOnAButtonOfTheUserInterfaceDoesNotStartTheStage) {
   EXPECT_EQ(Gm().GameState(), GameState::StageStart);
   H().Release(965, 115);
   H().Step();
+  // The menu it opened takes presses over the whole screen until it is closed again.
+  H().Tap(965, 115);
+  H().Step();
+  EXPECT_EQ(Gm().GameState(), GameState::StageStart);
   H().Press(540, 1200);
   H().Step();
   EXPECT_EQ(Gm().GameState(), GameState::Playing);

@@ -1,0 +1,19 @@
+#include "setting/EnableOffSfx.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "setting/SettingHandler.h"
+
+namespace Tavo::HyperCasualGame::Setting {
+
+void EnableOffSfx::OnEnable() {
+  GameManager* gm = GameManager::sSingleton();
+  Setting::SettingHandler* settings = gm ? gm->SettingHandler() : nullptr;
+  if (!settings) return;
+  gameObject().SetActive(!settings->IsSFX());
+}
+
+}  // namespace Tavo::HyperCasualGame::Setting
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::EnableOffSfx)

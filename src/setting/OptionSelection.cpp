@@ -1,0 +1,54 @@
+#include "setting/OptionSelection.h"
+
+#include "engine/anim/Tween.h"
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "helper/CoroutineHelper.h"
+#include "helper/ListExtensions.h"
+
+namespace Tavo::HyperCasualGame::Setting {
+
+void OptionSelection::Start() {
+  imageList.clear();
+  for (engine::Image* image : GetComponentsInChildren<engine::Image>()) imageList.emplace_back(image);
+  ResetPosition(true, 0.0f, 0.0f, false);
+  // Drawn last, the main button stays on top of the options sliding out from under it.
+  if (mainButton) mainButton->SetAsLastSibling();
+}
+
+void OptionSelection::ToggleMenu() {
+  const bool wasOpen = isExpanded;
+  isExpanded = !isExpanded;
+  ResetPosition(wasOpen, wasOpen ? 0.0f : 1.0f, fadeDuration, !wasOpen);
+  if (isInGameDebugAbility) HandleDebugGimmick();
+}
+
+void OptionSelection::ResetPosition(bool isResetPos, float toAlpha, float duration, bool isEnableBg) {
+  Helper::ListExtensions::StopAllCoroutineRun(crList);
+  crList.clear();
+  const engine::Vector3 home = mainButton ? mainButton->localPosition() : engine::Vector3::zero;
+  for (std::size_t i = 0; i < imageList.size(); ++i) {
+    engine::Image* image = imageList[i].get();
+    if (!image) continue;
+    engine::Transform* parent = image->transform().parent();
+    if (!parent || parent == mainButton.get()) continue;
+    const engine::Vector3 to =
+        isResetPos ? home : home + engine::Vector3(spacing.x, spacing.y, 0.0f) * static_cast<float>(i);
+    engine::Tween::KillAll(*parent);
+    engine::Tween::MoveLocal(*parent, to, easeDuration, ease);
+    crList.push_back(Helper::CoroutineHelper::FadeTo(*image, toAlpha, duration));
+  }
+  if (bgTrans) bgTrans->gameObject().SetActive(isEnableBg);
+  if (mainButton) {
+    engine::Tween::KillAll(*mainButton);
+    mainButton->SetLocalEulerAngles(engine::Vector3::zero);
+    engine::Tween::RotateLocal(*mainButton, {0.0f, 0.0f, -180.0f}, mainButtonRotationDuration, mainButtonEase);
+  }
+}
+
+// The debug unlock is counted here.
+void OptionSelection::HandleDebugGimmick() {}
+
+}  // namespace Tavo::HyperCasualGame::Setting
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::OptionSelection)

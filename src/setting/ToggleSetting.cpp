@@ -1,0 +1,46 @@
+#include "setting/ToggleSetting.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
+#include "helper/CoroutineHelper.h"
+#include "setting/SettingHandler.h"
+#include "setting/TextureChange.h"
+#include "goal/RouletteStop.h"
+#include "shop/SilhouetteHandler.h"
+#include "ui/NormalButton_FlowOfCoins.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "ui/UIHandler.h"
+
+namespace Tavo::HyperCasualGame::Setting {
+
+void ToggleSetting::Start() {
+  textureChange = GetComponent<TextureChange>();
+  if (textureChange) textureChange->OnToggleEvent().Subscribe(this, &ToggleSetting::Toggle);
+  GameManager* gm = GameManager::sSingleton();
+  const bool value = gm && gm->SettingHandler() ? gm->SettingHandler()->IsOn(settingType) : true;
+  // A frame later, so that the picture has subscribed whichever of the two started first.
+  engine::Ref<ToggleSetting> self(this);
+  initCR = Helper::CoroutineHelper::WaitNextFrame([self, value] {
+    if (self) self->onInitializeEvent.Invoke(value);
+  });
+}
+
+void ToggleSetting::OnDestroy() {
+  if (textureChange) textureChange->OnToggleEvent().Unsubscribe(this, &ToggleSetting::Toggle);
+}
+
+void ToggleSetting::Toggle(bool isEnable) {
+  GameManager* gm = GameManager::sSingleton();
+  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  if (!ui) return;
+  switch (settingType) {
+    case SettingType::BGM: ui->EnableBGM(isEnable); break;
+    case SettingType::SFX: ui->EnableSFX(isEnable); break;
+    case SettingType::Vibration: ui->EnableVibration(isEnable); break;
+  }
+}
+
+}  // namespace Tavo::HyperCasualGame::Setting
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::ToggleSetting)

@@ -1,0 +1,5 @@
+#include "ui/ScoreSet.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::ScoreSet)
