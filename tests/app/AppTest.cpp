@@ -34,9 +34,11 @@ class App : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome Exec(const std::string& args) {
+  // `env` goes before the command: "SDL_VIDEODRIVER=offscreen", "-u DISPLAY".
+  Outcome Exec(const std::string& args, const std::string& env = "") {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(DIDOZI_APP) + " " + args + " 2>" + errFile + " >/dev/null";
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(DIDOZI_APP) + " " + args + " 2>" + errFile +
+                      " >/dev/null";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -109,6 +111,21 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
   in >> first;
   EXPECT_EQ(first, "this");
   EXPECT_FALSE(fs::exists("/dev/null-journal"));
+}
+
+// The one rendered run of the suite: it runs under the leak checker like every test, with only
+// the GL driver's own leaks suppressed (by its library's name).
+TEST_F(App, AnOffscreenRunWritesItsScreenshotCleanly) {
+  Outcome r = Exec("--seconds 0.3 --fps 30 --prefs " + P("p.db") + " --screenshot " + P("shot.png"), "SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_GT(fs::exists(dir / "shot.png") ? fs::file_size(dir / "shot.png") : 0u, 1000u);
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}
+
+TEST_F(App, AWindowWithoutADisplayStopsWithTheHeadlessHint) {
+  Outcome r = Exec("--seconds 30 --prefs " + P("p.db"), "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("try --headless"), std::string::npos) << r.err;
 }
 
 // Every --pref value is checked before any is written; the good ones go in one commit.
