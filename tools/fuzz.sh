@@ -25,10 +25,10 @@ for t in "${targets[@]}"; do
   status=0
   ./build/fuzz/fuzz/$t "$corpus" -seed_inputs="$seeds" -max_total_time="$seconds" -max_len=65536 \
     -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="build/fuzz/crash-$t-" >"$log" 2>&1 || status=$?
-  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1)
-  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2)
-  crashes=$(ls build/fuzz/crash-"$t"-* 2>/dev/null | wc -l)
+  runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$log" | tail -1 || true)
+  cov=$(grep -o 'cov: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  ft=$(grep -o 'ft: [0-9]*' "$log" | tail -1 | cut -d' ' -f2 || true)
+  crashes=$(find build/fuzz -maxdepth 1 -name "crash-$t-*" | wc -l)
   printf '%-18s %10s %8s %8s %8s\n' "$t" "${runs:-?}" "${cov:-?}" "${ft:-?}" "$crashes"
   if [ "$status" -ne 0 ]; then echo "  $t stopped with status $status; see $log"; fi
 done
