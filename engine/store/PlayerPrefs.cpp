@@ -543,9 +543,9 @@ bool PlayerPrefs::Open(const std::string& path, OnDamage onDamage, std::string* 
   }
   if (!c && error.FileAtFault() && Exists(path)) {
     if (onDamage == OnDamage::Refuse) {
+      // The caller that named the file reports it, once.
       if (problem) *problem = error.message;
-      Log::Warning("PlayerPrefs: " + Quoted(path) + " is not a usable store (" + error.message +
-                   "); left as it is, the store runs in memory");
+      else Log::Warning("PlayerPrefs: " + Quoted(path) + " is not a usable store (" + error.message + "); left as it is");
       UseMemory(s);
       return false;
     }

@@ -471,8 +471,7 @@ TEST_P(PlayerPrefsBrokenFile, IsRefusedAndLeftExactlyAsItWasWhenNamedByHand) {
   std::string problem;
   EXPECT_FALSE(PlayerPrefs::Open(path, PlayerPrefs::OnDamage::Refuse, &problem));
   EXPECT_FALSE(problem.empty());
-  EXPECT_EQ(log_->Lines().size(), 1u);
-  EXPECT_EQ(log_->Count("left as it is"), 1u);
+  EXPECT_EQ(log_->Lines().size(), 0u) << "the caller reports it";
   EXPECT_EQ(PlayerPrefs::Path(), "");
   PlayerPrefs::SetInt("Stage", 3);
   PlayerPrefs::Close();
