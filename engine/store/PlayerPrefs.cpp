@@ -211,7 +211,7 @@ class Sidecars {
   bool had_[3] = {};
 };
 
-// Whether an existing database is ours: sound pages, and no tables or our prefs table.
+// Whether an existing database is ours: sound pages, and no tables or our prefs table among them.
 bool CheckContents(sqlite3* db, OpenError& error) {
   // Reads every page, so a file with a sound header but damaged contents is caught now and
   // not halfway through a stage.
@@ -225,7 +225,9 @@ bool CheckContents(sqlite3* db, OpenError& error) {
   if (!RunOnce(db, "SELECT group_concat(name, ',') FROM sqlite_master WHERE type = 'table'", error, &tables))
     return false;
   if (tables.empty()) return true;
-  if (tables != "prefs") {
+  // The game's services keep tables of their own beside ours; a database without ours belongs
+  // to some other program.
+  if (("," + tables + ",").find(",prefs,") == std::string::npos) {
     error = {SQLITE_ERROR, "a database of some other program (tables " + tables + ")"};
     return false;
   }
