@@ -1,8 +1,16 @@
 #!/usr/bin/env bash
-# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test.
+# Builds everything under AddressSanitizer and UndefinedBehaviorSanitizer and runs every test,
+# then builds the fuzz targets (clang) and runs each for a fixed number of runs.
 set -euo pipefail
 cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
 ctest --preset asan "$@"
+# The fuzz targets: a small clang build of the readers alone, each run a fixed number of times
+# (a run of chosen tests, ./test.sh -R ..., skips them).
+if [ $# -eq 0 ]; then
+  cmake --preset fuzz >/dev/null
+  cmake --build --preset fuzz
+  ctest --preset fuzz
+fi

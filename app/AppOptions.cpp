@@ -1,6 +1,10 @@
 #include "AppOptions.h"
 
+#include <cerrno>
+#include <charconv>
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <stdexcept>
 
 namespace didozi {
@@ -33,13 +37,66 @@ const char* Usage() {
 }
 
 namespace {
+// A finite number; "nan", "inf" and values no double holds are refused here, so no option
+// turns into a run of unexpected length.
 double ToDouble(const std::string& opt, const std::string& v) {
   char* end = nullptr;
+  errno = 0;
   double d = std::strtod(v.c_str(), &end);
-  if (v.empty() || *end != '\0') throw std::invalid_argument(opt + " needs a number, not '" + v + "'");
+  if (v.empty() || *end != '\0' || errno == ERANGE || !std::isfinite(d))
+    throw std::invalid_argument(opt + " needs a number, not '" + v + "'");
   return d;
 }
+
+double InRange(const std::string& opt, const std::string& v, double lowest, double highest) {
+  double d = ToDouble(opt, v);
+  if (d < lowest || d > highest)
+    throw std::invalid_argument(opt + " must be from " + std::to_string(static_cast<long long>(lowest)) + " to " +
+                                std::to_string(static_cast<long long>(highest)) + ", not '" + v + "'");
+  return d;
+}
+
+bool IsWholeNumber(const std::string& v) {
+  std::size_t i = (!v.empty() && (v[0] == '-' || v[0] == '+')) ? 1 : 0;
+  if (i == v.size()) return false;
+  for (; i < v.size(); ++i)
+    if (v[i] < '0' || v[i] > '9') return false;
+  return true;
+}
+
+bool IsDecimal(const std::string& v) {
+  if (v.find_first_of(".eE") == std::string::npos) return false;
+  char* end = nullptr;
+  std::strtod(v.c_str(), &end);
+  return !v.empty() && *end == '\0';
+}
 }  // namespace
+
+PrefEntry ParsePref(const std::string& kv) {
+  auto eq = kv.find('=');
+  if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--pref needs KEY=VALUE");
+  PrefEntry e{kv.substr(0, eq), std::string()};
+  const std::string v = kv.substr(eq + 1);
+  auto refuse = [&](const std::string& why) { throw std::invalid_argument("--pref " + kv + ": " + why); };
+  if (IsWholeNumber(v)) {
+    int n = 0;
+    const char* first = v.data() + (v[0] == '+' ? 1 : 0);
+    auto [end, ec] = std::from_chars(first, v.data() + v.size(), n);
+    if (ec != std::errc() || end != v.data() + v.size()) refuse("an int holds -2147483648 to 2147483647");
+    e.value = n;
+  } else if (IsDecimal(v)) {
+    errno = 0;
+    const double d = std::strtod(v.c_str(), nullptr);
+    if (errno == ERANGE || !std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
+      refuse("a float holds at most 3.4e38 in size");
+    const float f = static_cast<float>(d);
+    if (f == 0.0f && d != 0.0) refuse("too small for a float (it would be stored as 0)");
+    e.value = f;
+  } else {
+    e.value = v;
+  }
+  return e;
+}
 
 AppOptions ParseOptions(int argc, char** argv) {
   AppOptions o;
@@ -52,24 +109,20 @@ AppOptions ParseOptions(int argc, char** argv) {
     if (a == "--headless") o.headless = true;
     else if (a == "--help" || a == "-h") o.help = true;
     else if (a == "--seconds") {
-      double s = ToDouble(a, need(i, a));
-      if (s < 0) throw std::invalid_argument("--seconds must not be negative");
-      o.seconds = s;
+      // Ten million seconds (four months of game time) keeps the frame count in range.
+      o.seconds = InRange(a, need(i, a), 0, 1e7);
     } else if (a == "--fps") {
-      o.fps = ToDouble(a, need(i, a));
-      if (!(o.fps >= 1 && o.fps <= 1000)) throw std::invalid_argument("--fps must be between 1 and 1000");
+      o.fps = InRange(a, need(i, a), 1, 1000);
     } else if (a == "--seed") {
       std::string v = need(i, a);
-      char* end = nullptr;
-      unsigned long n = std::strtoul(v.c_str(), &end, 10);
-      if (v.empty() || *end != '\0' || v[0] == '-') throw std::invalid_argument("--seed needs a whole number");
-      o.seed = static_cast<unsigned>(n);
+      unsigned n = 0;
+      auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (v.empty() || ec != std::errc() || end != v.data() + v.size())
+        throw std::invalid_argument("--seed needs a whole number from 0 to 4294967295, not '" + v + "'");
+      o.seed = n;
     } else if (a == "--prefs") o.prefsFile = need(i, a);
     else if (a == "--pref") {
-      std::string kv = need(i, a);
-      auto eq = kv.find('=');
-      if (eq == std::string::npos || eq == 0) throw std::invalid_argument("--pref needs KEY=VALUE");
-      o.prefs.emplace_back(kv.substr(0, eq), kv.substr(eq + 1));
+      o.prefs.push_back(ParsePref(need(i, a)));
     } else if (a == "--input") o.inputFile = need(i, a);
     else if (a == "--record") o.recordFile = need(i, a);
     else if (a == "--autoplay") o.autoplay = true;
@@ -91,10 +144,8 @@ AppOptions ParseOptions(int argc, char** argv) {
       std::string v = need(i, a);
       auto x = v.find('x');
       if (x == std::string::npos) throw std::invalid_argument("--window needs WxH");
-      o.windowWidth = static_cast<int>(ToDouble(a, v.substr(0, x)));
-      o.windowHeight = static_cast<int>(ToDouble(a, v.substr(x + 1)));
-      if (o.windowWidth < 64 || o.windowHeight < 64 || o.windowWidth > 8192 || o.windowHeight > 8192)
-        throw std::invalid_argument("--window size out of range");
+      o.windowWidth = static_cast<int>(InRange(a, v.substr(0, x), 64, 8192));
+      o.windowHeight = static_cast<int>(InRange(a, v.substr(x + 1), 64, 8192));
     } else if (!a.empty() && a[0] != '-' && o.command.empty()) {
       o.command = a;
       for (++i; i < argc; ++i) o.commandArgs.push_back(argv[i]);
@@ -103,6 +154,8 @@ AppOptions ParseOptions(int argc, char** argv) {
     }
   }
   if (!o.screenshotFile.empty() && !o.seconds) throw std::invalid_argument("--screenshot needs --seconds");
+  // A headless run renders nothing, so it would have nothing to write.
+  if (!o.screenshotFile.empty() && o.headless) throw std::invalid_argument("--screenshot needs a window, not --headless");
   return o;
 }
 

@@ -2,10 +2,21 @@
 // Command line of the game executable.
 #include <optional>
 #include <string>
-#include <utility>
+#include <variant>
 #include <vector>
 
 namespace didozi {
+
+// One --pref KEY=VALUE, its value already typed: an int, a float or a text.
+struct PrefEntry {
+  std::string key;
+  std::variant<int, float, std::string> value;
+};
+
+// Reads "KEY=VALUE": a whole number is an int (it must fit one), a decimal ("1.5", "2e3") a
+// float (it must fit one, and not round to zero), anything else a text. Throws
+// std::invalid_argument naming the entry otherwise.
+PrefEntry ParsePref(const std::string& keyValue);
 
 struct AppOptions {
   bool headless = false;
@@ -13,7 +24,7 @@ struct AppOptions {
   double fps = 60.0;                 // fixed frame time 1/fps for headless and screenshot runs
   std::optional<unsigned> seed;
   std::string prefsFile;             // empty: the platform's preferences folder
-  std::vector<std::pair<std::string, std::string>> prefs;
+  std::vector<PrefEntry> prefs;     // all checked before any is written
   std::string inputFile;
   std::string recordFile;            // every tap of the run, in the --input format
   bool autoplay = false;

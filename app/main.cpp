@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <variant>
 
 #include <nlohmann/json.hpp>
 
@@ -40,49 +40,24 @@ int Fail(const std::string& line) {
   return 2;
 }
 
-// A store file given on the command line must be a database (or not exist yet); anything
-// else is refused before the store would move it aside.
-bool LooksLikeStore(const std::string& path, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return true;  // created on open
-  char header[16] = {};
-  in.read(header, sizeof header);
-  if (in.gcount() == 0) return true;  // an empty file becomes a new store
-  if (in.gcount() < 16 || std::memcmp(header, "SQLite format 3", 16) != 0) {
-    why = "not a store database";
-    return false;
-  }
-  return true;
-}
-
+// Empty, with a log line, when the platform's preferences folder cannot be made: the store
+// then runs in memory rather than in whatever folder the game was started from.
 std::string DefaultPrefsPath() {
   char* dir = SDL_GetPrefPath("Tavo", "Didozi");
-  std::string path = dir ? std::string(dir) + "prefs.db" : "prefs.db";
+  std::string path = dir ? std::string(dir) + "prefs.db" : "";
+  if (!dir) engine::Log::Warning(std::string("the preferences folder cannot be made (") + SDL_GetError() + ")");
   SDL_free(dir);
   return path;
 }
 
-bool IsInteger(const std::string& v) {
-  if (v.empty()) return false;
-  std::size_t i = (v[0] == '-' || v[0] == '+') ? 1 : 0;
-  if (i == v.size()) return false;
-  for (; i < v.size(); ++i)
-    if (v[i] < '0' || v[i] > '9') return false;
-  return v.size() < 11;
-}
-
-bool IsDecimal(const std::string& v) {
-  char* end = nullptr;
-  std::strtod(v.c_str(), &end);
-  return !v.empty() && *end == '\0' && v.find_first_of(".eE") != std::string::npos;
-}
-
+// Every value was checked while reading the options; they reach the store together or not at all.
 void WritePrefs(const AppOptions& o) {
+  engine::PlayerPrefs::Batch batch;
   if (o.stage) engine::PlayerPrefs::SetInt("Stage", *o.stage - 1);
   for (auto& [key, value] : o.prefs) {
-    if (IsInteger(value)) engine::PlayerPrefs::SetInt(key, std::stoi(value));
-    else if (IsDecimal(value)) engine::PlayerPrefs::SetFloat(key, std::stof(value));
-    else engine::PlayerPrefs::SetString(key, value);
+    if (auto* i = std::get_if<int>(&value)) engine::PlayerPrefs::SetInt(key, *i);
+    else if (auto* f = std::get_if<float>(&value)) engine::PlayerPrefs::SetFloat(key, *f);
+    else engine::PlayerPrefs::SetString(key, std::get<std::string>(value));
   }
 }
 
@@ -154,13 +129,14 @@ int main(int argc, char** argv) {
     }
   }
 
-  std::string prefsPath = o.prefsFile.empty() ? DefaultPrefsPath() : o.prefsFile;
-  if (!o.prefsFile.empty()) {
-    std::string why;
-    if (!LooksLikeStore(prefsPath, why)) return Fail(prefsPath + ": " + why);
+  // The player's own store is kept aside whole if damaged; a store named for a QA run is
+  // never touched: the run stops instead.
+  std::string problem;
+  if (o.prefsFile.empty()) {
+    engine::PlayerPrefs::Open(DefaultPrefsPath());
+  } else if (!engine::PlayerPrefs::Open(o.prefsFile, engine::PlayerPrefs::OnDamage::Refuse, &problem)) {
+    return Fail(o.prefsFile + ": cannot be used as the store (" + problem + "); left as it is");
   }
-  if (!engine::PlayerPrefs::Open(prefsPath) && !o.prefsFile.empty())
-    return Fail(prefsPath + ": cannot be opened as the store");
   WritePrefs(o);
   std::unique_ptr<didozi::ServiceSetup> services;
   try {
@@ -235,12 +211,14 @@ int main(int argc, char** argv) {
     if (!WriteRecord(o.recordFile, std::move(events))) exitCode = Fail(o.recordFile + ": cannot be written");
   }
   if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, *rt)) exitCode = Fail(o.dumpFile + ": cannot be written");
+  // A content file that could not be read was left out of the run: the run does not pass.
+  if (std::string error = engine::Assets::FirstLoadError(); !error.empty()) exitCode = Fail(error);
   rt.reset();
   services.reset();
 #ifdef DIDOZI_HAS_WINDOW
   window.reset();
 #endif
-  engine::PlayerPrefs::Close();
+  if (!engine::PlayerPrefs::Close()) exitCode = Fail("the store was locked by another process; the last changes are lost");
   if (logFile) engine::Log::RemoveSink(logFile);
   return exitCode;
 }

@@ -1,5 +1,6 @@
 #include "engine/assets/Assets.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
@@ -14,6 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
+constexpr std::size_t kMaxTemplateNesting = 64;
+
 struct Registry {
   std::string root;
   bool indexed = false;
@@ -24,6 +27,8 @@ struct Registry {
   std::vector<std::pair<std::string, std::function<std::unique_ptr<GameObject>(std::string_view)>>> builders;
   std::map<std::string, std::function<std::unique_ptr<Object>(const std::string&)>> loaders;
   std::vector<std::unique_ptr<Object>> adopted;
+  std::vector<std::string> building;  // templates being built, outermost first
+  std::string firstLoadError;
   unsigned generation = 0;
 };
 
@@ -57,6 +62,11 @@ void Index() {
     if (!r.files.emplace(key, it->path().string()).second)
       Log::Warning("content: two files for the key '" + key + "'; using " + r.files[key]);
   }
+}
+
+void NoteLoadError(const std::string& line) {
+  Log::Error(line);
+  if (R().firstLoadError.empty()) R().firstLoadError = line;
 }
 
 std::string ExtensionOf(const std::string& path) {
@@ -114,8 +124,36 @@ void Assets::RegisterTemplate(std::string key, std::unique_ptr<GameObject> root)
 }
 
 GameObject* Assets::Template(std::string_view key) {
+  try {
+    if (GameObject* t = LoadTemplate(key)) return t;
+    Log::Warning("no template '" + std::string(key) + "'");
+  } catch (const JsonError& e) {
+    NoteLoadError(e.what());
+  }
+  return nullptr;
+}
+
+std::string Assets::FirstLoadError() { return R().firstLoadError; }
+
+GameObject* Assets::LoadTemplate(std::string_view key) {
   auto& r = R();
   if (auto it = r.templates.find(key); it != r.templates.end() && it->second) return it->second.get();
+  // A template being built that is asked for again includes itself, directly or through
+  // others: building it would never end.
+  if (std::find(r.building.begin(), r.building.end(), key) != r.building.end()) {
+    std::string chain;
+    for (auto& k : r.building) chain += k + " -> ";
+    throw JsonError("it includes itself (" + chain + std::string(key) + ")");
+  }
+  // Templates that include others, that include others...: each waits on the stack for the
+  // next, so their chain is bounded like the objects in one file.
+  if (r.building.size() >= kMaxTemplateNesting)
+    throw JsonError("templates include each other more than " + std::to_string(kMaxTemplateNesting) + " deep");
+  r.building.emplace_back(key);
+  struct Done {
+    std::vector<std::string>& building;
+    ~Done() { building.pop_back(); }
+  } done{r.building};
   for (auto& [prefix, build] : r.builders)
     if (key.substr(0, prefix.size()) == prefix) {
       if (auto root = build(key)) {
@@ -125,19 +163,11 @@ GameObject* Assets::Template(std::string_view key) {
       }
     }
   std::string path = PathOf(key);
-  if (path.empty() || ExtensionOf(path) != ".template.json") {
-    Log::Warning("no template '" + std::string(key) + "'");
-    return nullptr;
-  }
-  try {
-    auto root = SceneSerializer::BuildTemplate(SceneSerializer::ReadFile(path), path);
-    GameObject* raw = root.get();
-    RegisterTemplate(std::string(key), std::move(root));
-    return raw;
-  } catch (const JsonError& e) {
-    Log::Error(e.what());
-    return nullptr;
-  }
+  if (path.empty() || ExtensionOf(path) != ".template.json") return nullptr;
+  auto root = SceneSerializer::BuildTemplate(SceneSerializer::ReadFile(path), path);
+  GameObject* raw = root.get();
+  RegisterTemplate(std::string(key), std::move(root));
+  return raw;
 }
 
 void Assets::RegisterAsset(std::string key, std::unique_ptr<Object> asset) {
@@ -169,7 +199,7 @@ Object* Assets::LoadObject(std::string_view key) {
       d->ReadFields(doc.contains("fields") ? doc["fields"] : doc, *obj, ctx);
       obj->OnFieldsChanged();
     } catch (const JsonError& e) {
-      Log::Error(std::string(e.what()).rfind(path, 0) == 0 ? e.what() : path + ": " + e.what());
+      NoteLoadError(std::string(e.what()).rfind(path, 0) == 0 ? e.what() : path + ": " + e.what());
       return nullptr;
     }
   } else if (auto l = r.loaders.find(ext); l != r.loaders.end()) {
@@ -224,6 +254,7 @@ void Assets::Clear() {
   }
   r.assets.clear();
   r.adopted.clear();
+  r.firstLoadError.clear();
 }
 
 std::vector<std::string> Assets::Keys(std::string_view folder) {

@@ -38,6 +38,14 @@ class Assets {
 
   // A template by key (loaded on first use); null, with one log line, if there is none.
   static GameObject* Template(std::string_view key);
+  // The same, for readers that report rather than log: a template that cannot be built (its
+  // file malformed, or the template including itself through its children) is a JsonError
+  // naming the file and the place; null, without a log line, when the key names no template.
+  static GameObject* LoadTemplate(std::string_view key);
+  // The first content file (template or data asset) that could not be read since the last
+  // Clear, as its one-line error; empty when all read. Such a file is logged and left out at
+  // once; runs that must not go on without it (QA runs, the test suite) check this.
+  static std::string FirstLoadError();
   // An asset by key, of type T; null if there is none or it is of another type.
   template <class T>
   static T* Load(std::string_view key) {

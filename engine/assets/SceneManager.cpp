@@ -60,8 +60,8 @@ void LoadFileScene(const std::string& path, int buildIndex, const std::string& f
   SceneSerializer::BuildScene(doc, *staging, path);
   Load(buildIndex, name, [&](Scene& scene) {
     scene.SetPath(path);
-    while (!staging->roots().empty()) {
-      auto owned = staging->RemoveRoot(staging->roots().front().get());
+    // All at once: taking roots off the front one by one costs a move of every later root.
+    for (auto& owned : staging->TakeRoots()) {
       GameObject& go = *owned;
       scene.AddRoot(std::move(owned));
       go.SetSceneRecursive(&scene);

@@ -1,7 +1,8 @@
 #include "engine/assets/SceneSerializer.h"
 
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <utility>
+#include <unordered_map>
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
@@ -135,14 +136,42 @@ void BuildChildren(const nlohmann::json& j, GameObject& go, BuildState& st) {
   st.ctx.path.pop_back();
 }
 
+// Levels of objects being built right now, across the templates a file instantiates: each
+// level is a few frames of this reader's recursion, and every walk over the built tree
+// (activation, destruction, the dump) recurses once per level too.
+thread_local int tBuildDepth = 0;
+
+int Height(const GameObject& go) {
+  int below = 0;
+  for (auto& child : go.children()) below = std::max(below, Height(*child));
+  return below + 1;
+}
+
 std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, BuildState& st) {
+  struct Level {
+    Level() { ++tBuildDepth; }
+    ~Level() { --tBuildDepth; }
+  } level;
+  if (tBuildDepth > SceneSerializer::kMaxDepth)
+    st.ctx.Fail("objects nested at most " + std::to_string(SceneSerializer::kMaxDepth) + " levels deep");
   if (!j.is_object()) st.ctx.Fail("an object");
   std::unique_ptr<GameObject> go;
   bool fromTemplate = false;
   if (auto t = j.find("template"); t != j.end()) {
     if (!t->is_string()) st.ctx.Fail("a template key");
-    GameObject* tmpl = Assets::Template(t->get<std::string>());
-    if (!tmpl) throw JsonError(st.source + ": " + st.ctx.Where() + ": no template '" + t->get<std::string>() + "'");
+    const std::string key = t->get<std::string>();
+    GameObject* tmpl = nullptr;
+    try {
+      tmpl = Assets::LoadTemplate(key);
+    } catch (const JsonError& e) {
+      throw JsonError(st.source + ": " + st.ctx.Where() + ": template '" + key + "': " + e.what());
+    }
+    if (!tmpl) throw JsonError(st.source + ": " + st.ctx.Where() + ": no template '" + key + "'");
+    // The template's own levels count from here (its height is bounded: it was built by this
+    // reader).
+    if (tBuildDepth - 1 + Height(*tmpl) > SceneSerializer::kMaxDepth)
+      st.ctx.Fail("objects nested at most " + std::to_string(SceneSerializer::kMaxDepth) +
+                  " levels deep (template '" + key + "' is " + std::to_string(Height(*tmpl)) + " levels)");
     go = Object::CloneDetached(*tmpl);
     fromTemplate = true;
   } else {
@@ -154,16 +183,31 @@ std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, BuildState& st)
   return go;
 }
 
-GameObject* FindInRoots(const std::vector<GameObject*>& roots, const std::string& path) {
-  auto slash = path.find('/');
-  std::string rootName = path.substr(0, slash);
-  for (GameObject* r : roots) {
-    if (r->name() != rootName) continue;
-    if (slash == std::string::npos) return r;
-    if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+// The roots of a file by name, for references: built once, when the first reference is
+// resolved (every object exists by then), so a file of many objects is not scanned per reference.
+class RootIndex {
+ public:
+  void Add(GameObject* root) {
+    roots_.push_back(root);
+    byName_.clear();
   }
-  return nullptr;
-}
+  GameObject* Find(const std::string& path) {
+    if (byName_.empty())
+      for (GameObject* r : roots_) byName_[r->name()].push_back(r);
+    auto slash = path.find('/');
+    auto it = byName_.find(path.substr(0, slash));
+    if (it == byName_.end()) return nullptr;
+    for (GameObject* r : it->second) {
+      if (slash == std::string::npos) return r;
+      if (Transform* t = r->transform().Find(path.substr(slash + 1))) return &t->gameObject();
+    }
+    return nullptr;
+  }
+
+ private:
+  std::vector<GameObject*> roots_;
+  std::unordered_map<std::string, std::vector<GameObject*>> byName_;
+};
 
 void Finish(BuildState& st) {
   for (auto& d : st.ctx.deferred) d();
@@ -182,19 +226,15 @@ void Finish(BuildState& st) {
 }  // namespace
 
 nlohmann::json SceneSerializer::ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw JsonError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return JsonUtility::Parse(ss.str(), path);
+  return JsonUtility::Parse(JsonUtility::ReadTextFile(path), path);
 }
 
 void SceneSerializer::BuildScene(const nlohmann::json& doc, Scene& scene, const std::string& source) {
   BuildState st;
   st.source = source;
   st.ctx.deferReferences = true;
-  std::vector<GameObject*> roots;
-  st.ctx.findObject = [&roots](const std::string& path) { return FindInRoots(roots, path); };
+  RootIndex roots;
+  st.ctx.findObject = [&roots](const std::string& path) { return roots.Find(path); };
   try {
     if (!doc.is_object()) st.ctx.Fail("a scene object");
     auto it = doc.find("objects");
@@ -206,7 +246,7 @@ void SceneSerializer::BuildScene(const nlohmann::json& doc, Scene& scene, const 
       GameObject& ref = *go;
       scene.AddRoot(std::move(go));
       ref.SetSceneRecursive(&scene);
-      roots.push_back(&ref);
+      roots.Add(&ref);
       st.ctx.path.pop_back();
     }
     st.ctx.path.pop_back();
@@ -217,14 +257,20 @@ void SceneSerializer::BuildScene(const nlohmann::json& doc, Scene& scene, const 
 }
 
 std::unique_ptr<GameObject> SceneSerializer::BuildTemplate(const nlohmann::json& doc, const std::string& source) {
+  // A template's levels count from its own root wherever it is first asked for; where it is
+  // placed, its height is added to the depth there.
+  struct OwnDepth {
+    int outer = std::exchange(tBuildDepth, 0);
+    ~OwnDepth() { tBuildDepth = outer; }
+  } ownDepth;
   BuildState st;
   st.source = source;
   st.ctx.deferReferences = true;
-  std::vector<GameObject*> roots;
-  st.ctx.findObject = [&roots](const std::string& path) { return FindInRoots(roots, path); };
+  RootIndex roots;
+  st.ctx.findObject = [&roots](const std::string& path) { return roots.Find(path); };
   try {
     auto go = BuildObject(doc, st);
-    roots.push_back(go.get());
+    roots.Add(go.get());
     Finish(st);
     return go;
   } catch (const JsonError& e) {

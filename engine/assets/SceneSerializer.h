@@ -25,6 +25,9 @@ class Scene;
 
 class SceneSerializer {
  public:
+  // Deepest nesting of objects a scene or template may have, templates' own levels included.
+  static constexpr int kMaxDepth = 256;
+
   // Builds every object of a scene document into `scene` without waking anything.
   // Throws JsonError naming `source` and the location on a malformed document.
   static void BuildScene(const nlohmann::json& doc, Scene& scene, const std::string& source);

@@ -1,6 +1,7 @@
 #include "engine/core/Log.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace engine {
 namespace {
@@ -31,9 +32,27 @@ void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
 
+namespace {
+// Log lines end up in bug reports and shared files: the player's home folder (which often
+// holds their name) is written "~".
+std::string WithoutHome(std::string_view text) {
+  static const std::string home = [] {
+    const char* h = std::getenv("HOME");
+    std::string dir = h ? h : "";
+    while (dir.size() > 1 && dir.back() == '/') dir.pop_back();
+    return dir.size() > 1 ? dir + "/" : std::string();
+  }();
+  std::string out(text);
+  if (home.empty()) return out;
+  for (std::size_t at = out.find(home); at != std::string::npos; at = out.find(home, at + 2))
+    out.replace(at, home.size(), "~/");
+  return out;
+}
+}  // namespace
+
 void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
-  LogLine line{level, std::string(text), 0, 0.0};
+  LogLine line{level, WithoutHome(text), 0, 0.0};
   std::vector<std::shared_ptr<LogSink>> sinks;
   bool console;
   {

@@ -3,6 +3,7 @@
 // DontDestroyOnLoad moved there; scene loads never clear it.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -34,6 +35,8 @@ class Scene {
   // Engine-internal: ownership moves of root objects.
   void AddRoot(std::unique_ptr<GameObject> go, int index = -1);
   std::unique_ptr<GameObject> RemoveRoot(GameObject* go);
+  // Every root at once, in order (moving a whole built scene over in one step).
+  std::vector<std::unique_ptr<GameObject>> TakeRoots() { return std::exchange(roots_, {}); }
 
   // The active scene first, then the persistent one; what scene-wide queries look through.
   static const std::vector<Scene*>& LoadedScenes();

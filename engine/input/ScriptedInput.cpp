@@ -1,7 +1,8 @@
 #include "engine/input/ScriptedInput.h"
 
 #include <algorithm>
-#include <fstream>
+#include <cmath>
+#include <limits>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -10,13 +11,19 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/JsonError.h"
+#include "engine/reflect/JsonUtility.h"
 
 namespace engine {
 namespace {
 Vector2 ReadPosition(const nlohmann::json& j, const std::string& where) {
-  if (!j.is_array() || j.size() != 2 || !j[0].is_number() || !j[1].is_number())
-    throw JsonError(where + ": expected a position [x, y]");
-  return {j[0].get<float>(), j[1].get<float>()};
+  auto coordinate = [&](const nlohmann::json& c) {
+    // Positions far off the screen are allowed (a tap that misses); ones no float holds are not.
+    if (!c.is_number() || !(std::fabs(c.get<double>()) <= std::numeric_limits<float>::max()))
+      throw JsonError(where + ": expected a position [x, y]");
+    return static_cast<float>(c.get<double>());
+  };
+  if (!j.is_array() || j.size() != 2) throw JsonError(where + ": expected a position [x, y]");
+  return {coordinate(j[0]), coordinate(j[1])};
 }
 }  // namespace
 
@@ -29,12 +36,7 @@ std::vector<ScriptedEvent> ScriptedInput::Parse(const std::string& text, const s
     ++number;
     std::string where = source + ":" + std::to_string(number);
     if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
-    nlohmann::json j;
-    try {
-      j = nlohmann::json::parse(line);
-    } catch (const nlohmann::json::parse_error& e) {
-      throw JsonError(where + ": byte " + std::to_string(e.byte) + ": not JSON");
-    }
+    const nlohmann::json j = JsonUtility::Parse(line, where);
     if (!j.is_object() || !j.contains("t") || !j["t"].is_number()) throw JsonError(where + ": expected {\"t\": seconds, ...}");
     ScriptedEvent e;
     e.t = j["t"].get<double>();
@@ -68,11 +70,7 @@ std::vector<ScriptedEvent> ScriptedInput::Parse(const std::string& text, const s
 }
 
 std::vector<ScriptedEvent> ScriptedInput::LoadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw JsonError(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return Parse(ss.str(), path);
+  return Parse(JsonUtility::ReadTextFile(path), path);
 }
 
 void ScriptedInput::Add(std::vector<ScriptedEvent> events) {

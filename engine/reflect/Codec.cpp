@@ -7,9 +7,17 @@
 namespace engine {
 
 std::string ReadContext::Where() const {
+  // Deep places keep their first and last steps, so the error stays one readable line.
+  constexpr std::size_t kEnds = 8;
   std::string w;
-  for (auto& p : path) {
-    if (!w.empty() && p.front() != '[') w += '.';
+  for (std::size_t i = 0; i < path.size(); ++i) {
+    if (path.size() > 3 * kEnds && i == kEnds) {
+      w += ".(" + std::to_string(path.size() - 2 * kEnds) + " more)";
+      i = path.size() - kEnds - 1;
+      continue;
+    }
+    const std::string& p = path[i];
+    if (!w.empty() && !p.empty() && p.front() != '[') w += '.';
     w += p;
   }
   return w.empty() ? "the top level" : w;
@@ -39,11 +47,9 @@ GameObject* FindObjectForRef(const std::string& path, ReadContext& ctx) {
     for (int i = 0; i < N; ++i) {                                                      \
       auto it = j.find(names[i]);                                                      \
       if (it == j.end()) continue;                                                     \
-      if (!it->is_number()) {                                                          \
-        ctx.path.push_back(names[i]);                                                  \
-        ctx.Fail("a number");                                                          \
-      }                                                                                \
-      *slots[i] = it->get<float>();                                                    \
+      ctx.path.push_back(names[i]);                                                    \
+      Codec<float>::Read(*it, *slots[i], ctx);                                         \
+      ctx.path.pop_back();                                                             \
     }                                                                                  \
   }                                                                                    \
   void Codec<Type>::Write(nlohmann::json& j, const Type& v, WriteContext&) {           \

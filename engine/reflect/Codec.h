@@ -5,6 +5,7 @@
 // object references as their path in the scene ("Root/Child"), assets as their key.
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -60,26 +61,51 @@ T* PickFromGameObject(GameObject* go);
 template <class T, class Enable = void>
 struct Codec;
 
+// Numbers are read only into a field that can hold them: a value beyond the field's range is
+// an error naming the field, never a wrapped value or an out-of-range cast.
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
   static void Read(const nlohmann::json& j, T& v, ReadContext& ctx) {
-    if (j.is_number_integer() || j.is_number_unsigned()) {
-      v = j.get<T>();
-    } else if (j.is_number_float() && j.get<double>() == static_cast<double>(static_cast<long long>(j.get<double>()))) {
-      v = static_cast<T>(j.get<double>());
+    using L = std::numeric_limits<T>;
+    if (j.is_number_unsigned()) {
+      const auto u = j.get<unsigned long long>();
+      if (u > static_cast<unsigned long long>(L::max())) FailRange(ctx);
+      v = static_cast<T>(u);
+    } else if (j.is_number_integer()) {
+      const auto i = j.get<long long>();
+      if (i < static_cast<long long>(L::min()) || (i > 0 && static_cast<unsigned long long>(i) > static_cast<unsigned long long>(L::max())))
+        FailRange(ctx);
+      v = static_cast<T>(i);
+    } else if (j.is_number_float()) {
+      // 2.0 reads as 2 (older files wrote whole numbers as decimals). The bounds are powers of
+      // two, exact in a double, so the check itself never rounds.
+      const double d = j.get<double>();
+      if (!std::isfinite(d) || std::trunc(d) != d) ctx.Fail("an integer");
+      const double top = std::ldexp(1.0, L::digits);
+      if (!(d < top && d >= (L::is_signed ? -top : 0.0))) FailRange(ctx);
+      v = static_cast<T>(d);
     } else {
       ctx.Fail("an integer");
     }
   }
   static void Write(nlohmann::json& j, const T& v, WriteContext&) { j = v; }
   static void Copy(T& d, const T& s, RemapContext&) { d = s; }
+
+ private:
+  [[noreturn]] static void FailRange(const ReadContext& ctx) {
+    using L = std::numeric_limits<T>;
+    ctx.Fail("an integer from " + std::to_string(+L::min()) + " to " + std::to_string(+L::max()));
+  }
 };
 
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
   static void Read(const nlohmann::json& j, T& v, ReadContext& ctx) {
     if (!j.is_number()) ctx.Fail("a number");
-    v = j.get<T>();
+    const double d = j.get<double>();
+    if (!(std::fabs(d) <= static_cast<double>(std::numeric_limits<T>::max())))
+      ctx.Fail(std::is_same_v<T, float> ? "a number from -3.4e38 to 3.4e38" : "a finite number");
+    v = static_cast<T>(d);
   }
   static void Write(nlohmann::json& j, const T& v, WriteContext&) {
     if (std::isfinite(v)) j = v;

@@ -17,8 +17,15 @@ namespace engine {
 
 class JsonUtility {
  public:
-  // Parses text, naming the byte offset of a syntax error.
+  // Deepest nesting of objects and arrays a text may have.
+  static constexpr int kMaxDepth = 1000;
+
+  // Parses text; every error (syntax, a number no double can hold, nesting deeper than
+  // kMaxDepth) is a JsonError that starts with `what` and names the byte offset.
   static nlohmann::json Parse(std::string_view text, std::string_view what = "JSON text");
+  // The whole of a regular file; a JsonError naming the path when it is missing, unreadable,
+  // or not a plain file (a directory or a pipe would read as empty or block).
+  static std::string ReadTextFile(const std::string& path);
 
   template <class T>
   static void FromJsonOverwrite(std::string_view text, T& obj) {

@@ -4,6 +4,10 @@
 #include <epoxy/gl.h>
 #include <stb/stb_image_write.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
+#include <string>
 #include <vector>
 
 #if defined(__GLIBC__)
@@ -18,6 +22,33 @@
 #include "engine/render/detail/GpuDevice.h"
 
 namespace engine {
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+#define DIDOZI_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define DIDOZI_LEAK_CHECKED 1
+#endif
+#endif
+
+// The leak checker runs after the GL driver library has been unloaded, and a library that is
+// gone has no name to match a suppression against. Under the checker the driver stays mapped
+// to the end, so tools/lsan.supp can name it.
+void KeepGlDriverMapped() {
+#ifdef DIDOZI_LEAK_CHECKED
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        const std::string name = info->dlpi_name ? info->dlpi_name : "";
+        if (name.find("_dri.so") != std::string::npos || name.find("libgallium") != std::string::npos)
+          dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+        return 0;
+      },
+      nullptr);
+#endif
+}
+
+}  // namespace
 
 struct Window::Impl {
   SDL_Window* window = nullptr;
@@ -84,6 +115,15 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Log::Error(std::string("cannot start SDL video: ") + SDL_GetError());
     return nullptr;
   }
+  // Without a display SDL falls back to a driver that shows nothing: a window nobody can see
+  // would run until killed. Those drivers serve only when asked for by name.
+  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+  if ((driver == "offscreen" || driver == "dummy") && !(asked && driver == asked)) {
+    Log::Error("no display to open a window on (run with --headless, or SDL_VIDEODRIVER=offscreen to render without one)");
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return nullptr;
+  }
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -108,6 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
+  KeepGlDriverMapped();
   if (epoxy_gl_version() < 30) {
     Log::Error("the GL context is older than GL ES 3.0");
     return nullptr;

@@ -10,6 +10,8 @@
 #include <ctime>
 #include <exception>
 #include <limits>
+#include <map>
+#include <algorithm>
 #include <memory>
 #include <atomic>
 #include <cstdint>
@@ -79,12 +81,33 @@ struct OpenError {
   }
 };
 
+// A change that could not be written because another process held the store's write lock.
+struct PendingValue {
+  bool erased = false;
+  Kind kind = Kind::Int;
+  long long integer = 0;
+  double real = 0;
+  bool isNull = false;  // a NaN float
+  std::string text;
+};
+
+struct Pending {
+  bool deleteAll = false;
+  std::map<std::string, PendingValue, std::less<>> values;
+  bool Empty() const { return !deleteAll && values.empty(); }
+  std::size_t Count() const { return values.size() + (deleteAll ? 1 : 0); }
+};
+
 struct State {
   std::mutex mutex;
   std::unique_ptr<Connection> connection;
   std::string path;       // empty while in memory
   long generation = 0;    // changes with every connection, so stale batches can tell
   int depth = 0;          // open batches on the current connection
+  // Set when a write met the lock: later writes go to `pending` without waiting again, until
+  // the next save writes them all.
+  bool deferring = false;
+  Pending pending;
 };
 
 // Every transaction that reached the database, whether a single write or a whole batch.
@@ -133,6 +156,89 @@ bool RunOnce(sqlite3* db, const char* sql, OpenError& error, std::string* result
   return true;
 }
 
+bool Exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+
+constexpr int kBusyWaitMs = 500;
+constexpr int kBusyWaitAtCloseMs = 3000;  // nothing else is left to do then
+
+// Looks at what is at `path` without opening it: nothing yet or a plain file can be opened;
+// anything else (a folder, a pipe, a device, a dangling link) is refused with the reason.
+bool Inspect(const std::string& path, OpenError& error) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    if (errno == ENOENT) {
+      struct stat link {};
+      if (::lstat(path.c_str(), &link) == 0) {
+        error = {SQLITE_CANTOPEN, "a link to nothing"};
+        return false;
+      }
+      return true;  // created on open
+    }
+    error = {SQLITE_CANTOPEN, std::strerror(errno)};
+    return false;
+  }
+  if (S_ISDIR(st.st_mode)) {
+    error = {SQLITE_CANTOPEN, "a folder, not a file"};
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    // A pipe would block the open, a device would grow journal files beside it.
+    error = {SQLITE_CANTOPEN, "not a plain file"};
+    return false;
+  }
+  return true;
+}
+
+// The -wal, -shm and -journal files that opening a file makes beside it (even a look at a
+// file whose header says "write-ahead log" makes them): those an open made go again when the
+// file is refused, so it is left exactly as it was.
+class Sidecars {
+ public:
+  explicit Sidecars(const std::string& path) : path_(path) {
+    for (int i = 0; i < 3; ++i) had_[i] = Exists(path_ + kSuffix[i]);
+  }
+  void RemoveNew() const {
+    for (int i = 0; i < 3; ++i)
+      if (!had_[i]) std::remove((path_ + kSuffix[i]).c_str());
+  }
+
+ private:
+  static constexpr const char* kSuffix[3] = {"-wal", "-shm", "-journal"};
+  std::string path_;
+  bool had_[3] = {};
+};
+
+// Whether an existing database is ours: sound pages, and no tables or our prefs table among them.
+bool CheckContents(sqlite3* db, OpenError& error) {
+  // Reads every page, so a file with a sound header but damaged contents is caught now and
+  // not halfway through a stage.
+  std::string check;
+  if (!RunOnce(db, "PRAGMA quick_check", error, &check)) return false;
+  if (check != "ok") {
+    error = {SQLITE_CORRUPT, "integrity check: " + check};
+    return false;
+  }
+  std::string tables, columns;
+  if (!RunOnce(db, "SELECT group_concat(name, ',') FROM sqlite_master WHERE type = 'table'", error, &tables))
+    return false;
+  if (tables.empty()) return true;
+  // The game's services keep tables of their own beside ours; a database without ours belongs
+  // to some other program.
+  if (("," + tables + ",").find(",prefs,") == std::string::npos) {
+    error = {SQLITE_ERROR, "a database of some other program (tables " + tables + ")"};
+    return false;
+  }
+  if (!RunOnce(db, "SELECT group_concat(name, ',') FROM pragma_table_info('prefs')", error, &columns)) return false;
+  if (columns != "key,kind,value") {
+    error = {SQLITE_ERROR, "its prefs table has other columns (" + columns + ")"};
+    return false;
+  }
+  return true;
+}
+
 std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, OpenError& error) {
   sqlite3* raw = nullptr;
   int rc = sqlite3_open_v2(inMemory ? ":memory:" : path.c_str(), &raw,
@@ -146,24 +252,17 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
   sqlite3* db = raw;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_commit_hook(db, [](void*) { CommitCounter().fetch_add(1, std::memory_order_relaxed); return 0; }, nullptr);
-  // Another connection to the same file (a tool, a service keeping its own table) may hold
-  // the write lock for a moment.
-  sqlite3_busy_timeout(db, 2000);
+  // Another connection to the same file (a tool, a second copy of the game) may hold the
+  // write lock for a moment; a save waits this long for it, then keeps its values in memory.
+  sqlite3_busy_timeout(db, kBusyWaitMs);
 
-  if (!inMemory) {
-    if (sqlite3_db_readonly(db, "main") == 1) {
-      error = {SQLITE_READONLY, "the file is not writable"};
-      return nullptr;
-    }
-    // Reads every page, so a file with a sound header but damaged contents is caught now and
-    // not halfway through a stage.
-    std::string check;
-    if (!RunOnce(db, "PRAGMA quick_check", error, &check)) return nullptr;
-    if (check != "ok") {
-      error = {SQLITE_CORRUPT, "integrity check: " + check};
-      return nullptr;
-    }
+  if (!inMemory && sqlite3_db_readonly(db, "main") == 1) {
+    error = {SQLITE_READONLY, "the file is not writable"};
+    return nullptr;
   }
+  // Nothing is written to a file until it is known to be ours (or new): no table added, no
+  // journal mode switched.
+  if (!inMemory && !CheckContents(db, error)) return nullptr;
   if (!RunOnce(db,
                "CREATE TABLE IF NOT EXISTS prefs("
                "key TEXT PRIMARY KEY NOT NULL, kind INTEGER NOT NULL, value)",
@@ -200,10 +299,6 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
   return c;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
 
 // Renames the file (and its write-ahead log and index, which belong to it) to an unused
 // "<path>.broken-<unix seconds>" name. Returns the new name, or empty with `why` set.
@@ -234,6 +329,8 @@ void UseMemory(State& s) {
   s.connection.reset();
   s.path.clear();
   s.depth = 0;
+  s.pending = {};
+  s.deferring = false;
   ++s.generation;
   OpenError error;
   s.connection = Connect({}, true, error);
@@ -255,16 +352,121 @@ void Fail(Connection* c, std::string_view what, std::string_view key) {
   Fail(c, std::string(what) + "(" + Quoted(key) + ")");
 }
 
-// Closes the current connection, first committing what an open batch holds.
-void Disconnect(State& s) {
+bool Step(sqlite3_stmt* stmt) {
+  Use use(stmt);
+  return sqlite3_step(use) == SQLITE_DONE;
+}
+
+bool IsBusy(int rc) { return (rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED; }
+
+void BindKey(sqlite3_stmt* stmt, std::string_view key);
+
+// Binds a pending value as the set statement's kind and value.
+void BindPending(sqlite3_stmt* set, const PendingValue& v) {
+  sqlite3_bind_int(set, 2, static_cast<int>(v.kind));
+  switch (v.kind) {
+    case Kind::Int: sqlite3_bind_int64(set, 3, v.integer); break;
+    case Kind::Float:
+      if (v.isNull) sqlite3_bind_null(set, 3);
+      else sqlite3_bind_double(set, 3, v.real);
+      break;
+    case Kind::Text:
+      sqlite3_bind_text(set, 3, v.text.data(), static_cast<int>(v.text.size()), SQLITE_TRANSIENT);
+      break;
+  }
+}
+
+// The first change that meets the lock says so, once; the rest join it quietly.
+void Defer(State& s, std::string_view what, std::string_view key) {
+  if (!s.deferring) {
+    Log::Warning("PlayerPrefs: " + std::string(what) + "(" + Quoted(key) +
+                 ") met the store locked by another process; changes are kept in memory and written "
+                 "with the next save");
+  }
+  s.deferring = true;
+}
+
+// Writes every pending change in one transaction, waiting for the lock up to the busy
+// timeout. True when nothing is left pending.
+bool Flush(State& s) {
+  if (!s.deferring) return true;
+  Connection* c = s.connection.get();
+  if (!c || s.depth > 0) return false;
+  Use begin(c->begin.get());
+  int rc = sqlite3_step(begin);
+  if (rc != SQLITE_DONE) {
+    if (!IsBusy(rc)) Fail(c, "Save");
+    return false;
+  }
+  bool ok = true;
+  if (s.pending.deleteAll) ok = Step(c->eraseAll.get());
+  for (auto& [key, v] : s.pending.values) {
+    if (!ok) break;
+    if (v.erased) {
+      Use erase(c->erase.get());
+      BindKey(erase, key);
+      ok = sqlite3_step(erase) == SQLITE_DONE;
+    } else {
+      Use set(c->set.get());
+      BindKey(set, key);
+      BindPending(set, v);
+      ok = sqlite3_step(set) == SQLITE_DONE;
+    }
+  }
+  if (ok) ok = Step(c->commit.get());
+  if (!ok) {
+    Fail(c, "Save: writing the changes kept in memory");
+    if (!sqlite3_get_autocommit(c->db.get())) Step(c->rollback.get());
+    return false;
+  }
+  Log::Info("PlayerPrefs: the store is free again; wrote the " + std::to_string(s.pending.Count()) +
+            " changes kept in memory");
+  s.pending = {};
+  s.deferring = false;
+  return true;
+}
+
+// Closes the current connection, first committing what an open batch holds and writing what
+// waits in memory. False when pending changes could not be written.
+bool Disconnect(State& s) {
+  bool kept = true;
   if (s.connection && s.depth > 0) {
     Use commit(s.connection->commit.get());
     if (sqlite3_step(commit) != SQLITE_DONE) Fail(s.connection.get(), "Close: committing the open batch");
+    s.depth = 0;
   }
+  if (s.connection && s.deferring) {
+    sqlite3_busy_timeout(s.connection->db.get(), kBusyWaitAtCloseMs);
+    if (!Flush(s)) {
+      std::string keys;
+      for (auto& [key, v] : s.pending.values) keys += (keys.empty() ? "" : ", ") + Quoted(key);
+      if (s.pending.deleteAll) keys += (keys.empty() ? "" : ", ") + std::string("DeleteAll");
+      Log::Error("PlayerPrefs: " + Quoted(s.path) + " is still locked by another process; " +
+                 std::to_string(s.pending.Count()) + " changes are lost: " + keys);
+      kept = false;
+    }
+  }
+  s.pending = {};
+  s.deferring = false;
   s.connection.reset();
   s.path.clear();
   s.depth = 0;
   ++s.generation;
+  return kept;
+}
+
+// The pending change of a key, if one decides it: `value` is null for a key erased.
+bool PendingFor(const State& s, std::string_view key, const PendingValue*& value) {
+  if (!s.deferring) return false;
+  if (auto it = s.pending.values.find(key); it != s.pending.values.end()) {
+    value = it->second.erased ? nullptr : &it->second;
+    return true;
+  }
+  if (s.pending.deleteAll) {
+    value = nullptr;
+    return true;
+  }
+  return false;
 }
 
 void BindKey(sqlite3_stmt* stmt, std::string_view key) {
@@ -281,16 +483,28 @@ bool Find(Connection* c, sqlite3_stmt* stmt, std::string_view key, std::string_v
 }
 
 template <typename BindValue>
-void Write(std::string_view what, std::string_view key, Kind kind, BindValue bindValue) {
+void Write(std::string_view what, std::string_view key, Kind kind, PendingValue value, BindValue bindValue) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
   Connection* c = Current(s);
   if (!c) return Fail(c, what, key);
+  value.kind = kind;
+  if (s.deferring && s.depth == 0) {
+    s.pending.values[std::string(key)] = std::move(value);
+    return;
+  }
   Use set(c->set.get());
   BindKey(set, key);
   sqlite3_bind_int(set, 2, static_cast<int>(kind));
   bindValue(static_cast<sqlite3_stmt*>(set));
-  if (sqlite3_step(set) != SQLITE_DONE) Fail(c, what, key);
+  int rc = sqlite3_step(set);
+  if (rc == SQLITE_DONE) return;
+  if (IsBusy(rc) && s.depth == 0) {
+    Defer(s, what, key);
+    s.pending.values[std::string(key)] = std::move(value);
+    return;
+  }
+  Fail(c, what, key);
 }
 
 Savepoint* SavepointFor(Connection* c, int depth) {
@@ -309,16 +523,11 @@ Savepoint* SavepointFor(Connection* c, int depth) {
   return &c->savepoints[index];
 }
 
-bool Step(sqlite3_stmt* stmt) {
-  Use use(stmt);
-  return sqlite3_step(use) == SQLITE_DONE;
-}
-
 }  // namespace
 
 std::uint64_t PlayerPrefs::CommitCount() { return CommitCounter().load(std::memory_order_relaxed); }
 
-bool PlayerPrefs::Open(const std::string& path) {
+bool PlayerPrefs::Open(const std::string& path, OnDamage onDamage, std::string* problem) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
   Disconnect(s);
@@ -328,13 +537,26 @@ bool PlayerPrefs::Open(const std::string& path) {
     return false;
   }
   OpenError error;
-  auto c = Connect(path, false, error);
+  std::unique_ptr<Connection> c;
+  if (Inspect(path, error)) {
+    Sidecars sidecars(path);
+    c = Connect(path, false, error);
+    if (!c) sidecars.RemoveNew();
+  }
   if (!c && error.FileAtFault() && Exists(path)) {
+    if (onDamage == OnDamage::Refuse) {
+      // The caller that named the file reports it, once.
+      if (problem) *problem = error.message;
+      else Log::Warning("PlayerPrefs: " + Quoted(path) + " is not a usable store (" + error.message + "); left as it is");
+      UseMemory(s);
+      return false;
+    }
     std::string why;
     std::string target = MoveAside(path, why);
     if (target.empty()) {
       Log::Warning("PlayerPrefs: cannot open " + Quoted(path) + " as a database (" + error.message +
                    ") and cannot move it aside (" + why + "); the store runs in memory");
+      if (problem) *problem = error.message;
       UseMemory(s);
       return false;
     }
@@ -345,6 +567,7 @@ bool PlayerPrefs::Open(const std::string& path) {
   if (!c) {
     Log::Warning("PlayerPrefs: cannot open " + Quoted(path) + " (" + error.message +
                  "); the store runs in memory");
+    if (problem) *problem = error.message;
     UseMemory(s);
     return false;
   }
@@ -354,10 +577,10 @@ bool PlayerPrefs::Open(const std::string& path) {
   return true;
 }
 
-void PlayerPrefs::Close() {
+bool PlayerPrefs::Close() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
-  Disconnect(s);
+  return Disconnect(s);
 }
 
 std::string PlayerPrefs::Path() {
@@ -366,34 +589,86 @@ std::string PlayerPrefs::Path() {
   return s.path;
 }
 
+std::size_t PlayerPrefs::PendingChanges() {
+  auto& s = TheState();
+  std::lock_guard lock(s.mutex);
+  return s.deferring ? std::max<std::size_t>(1, s.pending.Count()) : 0;
+}
+
 bool PlayerPrefs::HasKey(std::string_view key) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
+  if (const PendingValue* v = nullptr; PendingFor(s, key, v)) return v != nullptr;
   Connection* c = Current(s);
   if (!c) return false;
   Use has(c->has.get());
   return Find(c, has, key, "HasKey");
 }
 
+PlayerPrefs::Type PlayerPrefs::TypeOf(std::string_view key) {
+  auto& s = TheState();
+  std::lock_guard lock(s.mutex);
+  auto typeOf = [](Kind kind) {
+    switch (kind) {
+      case Kind::Int: return Type::Int;
+      case Kind::Float: return Type::Float;
+      case Kind::Text: return Type::String;
+    }
+    return Type::None;
+  };
+  if (const PendingValue* v = nullptr; PendingFor(s, key, v)) return v ? typeOf(v->kind) : Type::None;
+  Connection* c = Current(s);
+  if (!c) return Type::None;
+  Use get(c->get.get());
+  if (!Find(c, get, key, "TypeOf")) return Type::None;
+  // The type whose getter gives the stored value back; another program's rows may fit none.
+  const Type type = typeOf(static_cast<Kind>(sqlite3_column_int(get, 0)));
+  const int stored = sqlite3_column_type(get, 1);
+  if (type == Type::Int) {
+    const sqlite3_int64 v = sqlite3_column_int64(get, 1);
+    if (stored != SQLITE_INTEGER || v < std::numeric_limits<int>::min() || v > std::numeric_limits<int>::max())
+      return Type::None;
+  }
+  if (type == Type::Float && stored != SQLITE_NULL) {
+    const double v = sqlite3_column_double(get, 1);
+    if ((stored != SQLITE_FLOAT && stored != SQLITE_INTEGER) ||
+        (std::isfinite(v) && std::fabs(v) > std::numeric_limits<float>::max()))
+      return Type::None;
+  }
+  if (type == Type::String && stored != SQLITE_TEXT) return Type::None;
+  return type;
+}
+
 int PlayerPrefs::GetInt(std::string_view key, int defaultValue) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
+  if (const PendingValue* v = nullptr; PendingFor(s, key, v))
+    return v && v->kind == Kind::Int ? static_cast<int>(v->integer) : defaultValue;
   Connection* c = Current(s);
   if (!c) return defaultValue;
   Use get(c->get.get());
   if (!Find(c, get, key, "GetInt")) return defaultValue;
   if (sqlite3_column_int(get, 0) != static_cast<int>(Kind::Int)) return defaultValue;
   if (sqlite3_column_type(get, 1) != SQLITE_INTEGER) return defaultValue;
-  return sqlite3_column_int(get, 1);
+  // A value written by another program may not fit an int.
+  const sqlite3_int64 value = sqlite3_column_int64(get, 1);
+  if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return defaultValue;
+  return static_cast<int>(value);
 }
 
 void PlayerPrefs::SetInt(std::string_view key, int value) {
-  Write("SetInt", key, Kind::Int, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
+  PendingValue v;
+  v.integer = value;
+  Write("SetInt", key, Kind::Int, v, [value](sqlite3_stmt* stmt) { sqlite3_bind_int(stmt, 3, value); });
 }
 
 float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
+  if (const PendingValue* v = nullptr; PendingFor(s, key, v)) {
+    if (!v || v->kind != Kind::Float) return defaultValue;
+    return v->isNull ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(v->real);
+  }
   Connection* c = Current(s);
   if (!c) return defaultValue;
   Use get(c->get.get());
@@ -401,8 +676,12 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
   if (sqlite3_column_int(get, 0) != static_cast<int>(Kind::Float)) return defaultValue;
   switch (sqlite3_column_type(get, 1)) {
     case SQLITE_FLOAT:
-    case SQLITE_INTEGER:
-      return static_cast<float>(sqlite3_column_double(get, 1));
+    case SQLITE_INTEGER: {
+      // A double written by another program may be beyond a float: that is the default too.
+      const double value = sqlite3_column_double(get, 1);
+      if (std::isfinite(value) && std::fabs(value) > std::numeric_limits<float>::max()) return defaultValue;
+      return static_cast<float>(value);
+    }
     case SQLITE_NULL:
       // SQLite stores a NaN as NULL.
       return std::numeric_limits<float>::quiet_NaN();
@@ -412,7 +691,10 @@ float PlayerPrefs::GetFloat(std::string_view key, float defaultValue) {
 }
 
 void PlayerPrefs::SetFloat(std::string_view key, float value) {
-  Write("SetFloat", key, Kind::Float, [value](sqlite3_stmt* stmt) {
+  PendingValue v;
+  v.real = value;
+  v.isNull = std::isnan(value);
+  Write("SetFloat", key, Kind::Float, v, [value](sqlite3_stmt* stmt) {
     if (std::isnan(value)) {
       sqlite3_bind_null(stmt, 3);
     } else {
@@ -424,6 +706,8 @@ void PlayerPrefs::SetFloat(std::string_view key, float value) {
 std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaultValue) {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
+  if (const PendingValue* v = nullptr; PendingFor(s, key, v))
+    return v && v->kind == Kind::Text ? v->text : std::string(defaultValue);
   Connection* c = Current(s);
   if (!c) return std::string(defaultValue);
   Use get(c->get.get());
@@ -438,7 +722,9 @@ std::string PlayerPrefs::GetString(std::string_view key, std::string_view defaul
 }
 
 void PlayerPrefs::SetString(std::string_view key, std::string_view value) {
-  Write("SetString", key, Kind::Text, [value](sqlite3_stmt* stmt) {
+  PendingValue v;
+  v.text = std::string(value);
+  Write("SetString", key, Kind::Text, v, [value](sqlite3_stmt* stmt) {
     sqlite3_bind_text(stmt, 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
   });
 }
@@ -448,26 +734,60 @@ void PlayerPrefs::DeleteKey(std::string_view key) {
   std::lock_guard lock(s.mutex);
   Connection* c = Current(s);
   if (!c) return Fail(c, "DeleteKey", key);
+  PendingValue erased;
+  erased.erased = true;
+  if (s.deferring && s.depth == 0) {
+    s.pending.values[std::string(key)] = erased;
+    return;
+  }
   Use erase(c->erase.get());
   BindKey(erase, key);
-  if (sqlite3_step(erase) != SQLITE_DONE) Fail(c, "DeleteKey", key);
+  int rc = sqlite3_step(erase);
+  if (rc == SQLITE_DONE) return;
+  if (IsBusy(rc) && s.depth == 0) {
+    Defer(s, "DeleteKey", key);
+    s.pending.values[std::string(key)] = erased;
+    return;
+  }
+  Fail(c, "DeleteKey", key);
 }
 
 void PlayerPrefs::DeleteAll() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
   Connection* c = Current(s);
-  if (!c || !Step(c->eraseAll.get())) Fail(c, "DeleteAll");
+  if (!c) return Fail(c, "DeleteAll");
+  auto defer = [&s] {
+    s.pending.values.clear();
+    s.pending.deleteAll = true;
+  };
+  if (s.deferring && s.depth == 0) return defer();
+  Use eraseAll(c->eraseAll.get());
+  int rc = sqlite3_step(eraseAll);
+  if (rc == SQLITE_DONE) return;
+  if (IsBusy(rc) && s.depth == 0) {
+    Defer(s, "DeleteAll", "");
+    return defer();
+  }
+  Fail(c, "DeleteAll");
 }
 
 void PlayerPrefs::Save() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
   if (!s.connection || s.path.empty() || s.depth > 0) return;
+  if (!Flush(s)) return;
   int rc = sqlite3_wal_checkpoint_v2(s.connection->db.get(), nullptr, SQLITE_CHECKPOINT_PASSIVE,
                                      nullptr, nullptr);
-  if (rc != SQLITE_OK && rc != SQLITE_BUSY) Fail(s.connection.get(), "Save");
+  if (rc != SQLITE_OK && !IsBusy(rc)) Fail(s.connection.get(), "Save");
 }
+
+// What a batch that could not take the lock wrote to memory, to undo if its scope ends by an
+// exception.
+struct PlayerPrefs::Batch::Undo {
+  bool deferring = false;
+  Pending pending;
+};
 
 PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
   auto& s = TheState();
@@ -479,13 +799,30 @@ PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
   }
   int depth = s.depth + 1;
   bool begun;
+  int rc = SQLITE_OK;
   if (depth == 1) {
-    begun = Step(c->begin.get());
+    // What waits in memory goes first, in its own commit: this batch may yet be rolled back.
+    if (s.deferring) Flush(s);
+    if (s.deferring) {
+      rc = SQLITE_BUSY;
+      begun = false;
+    } else {
+      Use begin(c->begin.get());
+      rc = sqlite3_step(begin);
+      begun = rc == SQLITE_DONE;
+    }
   } else {
     Savepoint* sp = SavepointFor(c, depth);
     begun = sp && Step(sp->begin.get());
   }
-  // A batch that cannot begin leaves its writes to commit one by one.
+  if (!begun && depth == 1 && IsBusy(rc)) {
+    // Locked by another process: the batch's writes wait in memory for the next save.
+    Defer(s, "Batch", "");
+    undo_ = std::make_unique<Undo>(Undo{s.deferring, s.pending});
+    connection_ = s.generation;
+    return;
+  }
+  // A batch that cannot begin for another reason leaves its writes to commit one by one.
   if (!begun) {
     Fail(c, "Batch");
     return;
@@ -498,9 +835,13 @@ PlayerPrefs::Batch::Batch() : exceptions_(std::uncaught_exceptions()) {
 PlayerPrefs::Batch::~Batch() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
+  bool undo = std::uncaught_exceptions() > exceptions_;
+  if (undo_) {
+    if (undo && connection_ == s.generation) s.pending = std::move(undo_->pending);
+    return;
+  }
   if (connection_ != s.generation || depth_ > s.depth || !s.connection) return;
   Connection* c = s.connection.get();
-  bool undo = std::uncaught_exceptions() > exceptions_;
   // Ending an outer batch ends any inner one still open (batches kept outside their scope).
   s.depth = depth_ - 1;
   if (depth_ == 1) {

@@ -1,5 +1,7 @@
 #include "game/SaveHandler.h"
 
+#include <limits>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -15,6 +17,28 @@ using engine::PlayerPrefs;
 
 namespace {
 bool IsExactlyOne(const std::string& key) { return PlayerPrefs::HasKey(key) && PlayerPrefs::GetInt(key) == 1; }
+
+// A stored int the game can use, or the default with one log line: the store may have been
+// written by a tool or an older build, and a value out of range (a negative stage, a stage at
+// the top of the int range that "stage + 1" would overflow) must not reach the game.
+int LoadInt(const std::string& key, int lowest, int highest, int fallback) {
+  switch (PlayerPrefs::TypeOf(key)) {
+    case PlayerPrefs::Type::None:
+      if (PlayerPrefs::HasKey(key)) break;
+      return fallback;
+    case PlayerPrefs::Type::Int: {
+      const int value = PlayerPrefs::GetInt(key, fallback);
+      if (value >= lowest && value <= highest) return value;
+      engine::Log::Warning("\"" + key + "\" holds " + std::to_string(value) + ", outside " + std::to_string(lowest) +
+                           " to " + std::to_string(highest) + "; " + std::to_string(fallback) + " is used instead");
+      return fallback;
+    }
+    default:
+      break;
+  }
+  engine::Log::Warning("\"" + key + "\" does not hold an integer; " + std::to_string(fallback) + " is used instead");
+  return fallback;
+}
 }  // namespace
 
 void SaveHandler::Awake() {
@@ -52,8 +76,8 @@ SaveHandler::SkinType SaveHandler::LoadSkin(const std::string& key, SkinType fal
 }
 
 void SaveHandler::LoadGame() {
-  const int stage = PlayerPrefs::HasKey(stageStr) ? PlayerPrefs::GetInt(stageStr) : 0;
-  const int gold = PlayerPrefs::HasKey(goldStr) ? PlayerPrefs::GetInt(goldStr) : 0;
+  const int stage = LoadInt(stageStr, 0, kMaxStage, 0);
+  const int gold = LoadInt(goldStr, 0, std::numeric_limits<int>::max(), 0);
   const SkinType skin = LoadSkin(equippedSkinTypeStr, SkinType::Default);
   const SkinType colaSkin = LoadSkin(equippedColaSkinTypeStr, SkinType::ColaA);
   const bool isEquipRewardedSkin = IsExactlyOne(isEquipRewardedSkinStr);

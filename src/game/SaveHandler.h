@@ -17,6 +17,10 @@ namespace Tavo::HyperCasualGame::Save {
 
 class SaveHandler : public engine::MonoBehaviour {
  public:
+  // Highest stage index a load accepts: far beyond any player's reach, and far enough below
+  // the int range that the stage number shown (index + 1) and the next stage never overflow.
+  static constexpr int kMaxStage = 1'000'000'000;
+
   using SkinType = Character::Skin::SkinType;
 
   // Writes the game manager's stage, gold and equipped skins.

@@ -1,6 +1,8 @@
 #include "helper/StringHelper.h"
 
 #include <cctype>
+#include <cmath>
+#include <limits>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -65,7 +67,8 @@ float ParseFloat(const std::string& piece, const std::string& whole) {
   char* stop = nullptr;
   errno = 0;
   const double v = std::strtod(trimmed.c_str(), &stop);
-  if (trimmed.empty() || *stop != '\0' || errno == ERANGE)
+  // A value no float holds (1e39) is refused like text that is no number.
+  if (trimmed.empty() || *stop != '\0' || errno == ERANGE || !(std::fabs(v) <= std::numeric_limits<float>::max()))
     throw std::invalid_argument("not a 3-vector: \"" + whole + "\"");
   return static_cast<float>(v);
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -33,9 +34,11 @@ class App : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Outcome Exec(const std::string& args) {
+  // `env` goes before the command: "SDL_VIDEODRIVER=offscreen", "-u DISPLAY".
+  Outcome Exec(const std::string& args, const std::string& env = "") {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = std::string(DIDOZI_APP) + " " + args + " 2>" + errFile + " >/dev/null";
+    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(DIDOZI_APP) + " " + args + " 2>" + errFile +
+                      " >/dev/null";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -66,7 +69,10 @@ TEST_F(App, HeadlessRunDumpsTheSceneAndExitsZero) {
 }
 
 TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {
-  for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--fps 0", "--pref novalue", "--window 10", "--stage 0", "--stage x", "nosuchcommand"}) {
+  for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--fps 0", "--pref novalue", "--window 10", "--stage 0", "--stage x", "nosuchcommand",
+                           "--seconds nan", "--seconds inf", "--seconds 1e400", "--seconds -1", "--seed 4294967296",
+                           "--seed -1", "--window 1e300x100", "--pref Gold=2147483648", "--pref Gold=9999999999",
+                           "--pref X=1e999", "--pref X=-1e39", "--pref X=1e-50", "--screenshot s.png --seconds 1"}) {
     Outcome r = Exec(std::string("--headless ") + args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -75,6 +81,9 @@ TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {
 
 TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
   Write("bad.jsonl", "{\"t\":0.1,\"tap\":[1,2]}\n{\"t\":oops}\n");
+  Write("huge.jsonl", "{\"t\":1e400,\"tap\":[540,1400]}\n");
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo(P("fifo").c_str(), 0600), 0);
   Write("junk.db", "this is not a database, just text that happens to be long enough");
   fs::create_directories(dir / "content/scenes");
   Write("content/scenes/Game.scene.json", "{\"name\": \"Game\", \"objects\": [{\"name\": 3}]}");
@@ -84,6 +93,11 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
       {"--input " + P("bad.jsonl") + " --prefs " + P("p.db"), "bad.jsonl:2"},
       {"--input " + P("missing.jsonl") + " --prefs " + P("p.db"), "missing.jsonl"},
       {"--prefs " + P("junk.db"), "junk.db"},
+      {"--input " + P("huge.jsonl") + " --prefs " + P("p.db"), "huge.jsonl:1"},
+      {"--input " + P("folder") + " --prefs " + P("p.db"), "folder"},
+      {"--prefs " + P("folder"), "folder"},
+      {"--prefs " + P("fifo"), "fifo"},
+      {"--prefs /dev/null", "/dev/null"},
       {"--prefs " + P("p.db") + " --content " + P("content"), "Game.scene.json"},
   };
   for (auto& c : cases) {
@@ -96,6 +110,41 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
   std::string first;
   in >> first;
   EXPECT_EQ(first, "this");
+  EXPECT_FALSE(fs::exists("/dev/null-journal"));
+}
+
+// The one rendered run of the suite: it runs under the leak checker like every test, with only
+// the GL driver's own leaks suppressed (by its library's name).
+TEST_F(App, AnOffscreenRunWritesItsScreenshotCleanly) {
+  Outcome r = Exec("--seconds 0.3 --fps 30 --prefs " + P("p.db") + " --screenshot " + P("shot.png"), "SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_GT(fs::exists(dir / "shot.png") ? fs::file_size(dir / "shot.png") : 0u, 1000u);
+  EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+}
+
+TEST_F(App, AWindowWithoutADisplayStopsWithTheHeadlessHint) {
+  Outcome r = Exec("--seconds 30 --prefs " + P("p.db"), "-u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER");
+  EXPECT_EQ(r.code, 2) << r.err;
+  EXPECT_NE(r.err.find("try --headless"), std::string::npos) << r.err;
+}
+
+// Every --pref value is checked before any is written; the good ones go in one commit.
+TEST_F(App, PrefValuesAreTypedCheckedAndWrittenTogether) {
+  Outcome r = Exec("--headless --seconds 0.1 --prefs " + P("p.db") + " --pref Gold=5 --pref X=1e999");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_NE(r.err.find("X=1e999"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "p.db"));
+
+  r = Exec("--headless --seconds 0.1 --prefs " + P("p.db") + " --dump " + P("out.json") +
+           " --pref Stage=2147483647 --pref Gold=-2147483648 --pref Skin=Mirror --log " + P("log.txt"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  std::ifstream log(dir / "log.txt");
+  std::stringstream text;
+  text << log.rdbuf();
+  // Both values are ints in range for the option, and out of range for the game: the game
+  // starts from stage 0 with no gold, saying so once each.
+  EXPECT_NE(text.str().find("\"Stage\" holds 2147483647"), std::string::npos) << text.str();
+  EXPECT_NE(text.str().find("\"Gold\" holds -2147483648"), std::string::npos) << text.str();
 }
 
 }  // namespace

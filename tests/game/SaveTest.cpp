@@ -111,13 +111,41 @@ TEST_F(SaveTest, FlagsAndBoughtSkinsCountOnlyExactlyOne) {
 TEST_F(SaveTest, TextThatNamesNoSkinLoadsTheDefaultWithOneLine) {
   PlayerPrefs::SetString("EquippedSkinType", "Sparkly");
   PlayerPrefs::SetString("EquippedColaSkinType", "mirror");
-  PlayerPrefs::SetInt("Stage", -3);
   LoadAndStart();
   EXPECT_EQ(Gm().EquippedSkinType(), SkinType::Default);
   EXPECT_EQ(Gm().EquippedColaSkinType(), SkinType::ColaA);
-  EXPECT_EQ(Gm().Stage(), -3) << "stored values are not validated";
   EXPECT_EQ(H().log().Count("Sparkly"), 1u);
   EXPECT_EQ(H().log().Count("\"mirror\""), 1u);
+}
+
+// A store written by a tool or an older build may hold values the game cannot use: the top of
+// the int range would overflow the stage number shown, a negative stage lays out nothing.
+TEST_F(SaveTest, StageAndGoldOutOfRangeOrOfAnotherTypeLoadAsZeroWithOneLine) {
+  struct Case {
+    const char* key;
+    void (*store)();
+  };
+  const Case cases[] = {
+      {"Stage", [] { PlayerPrefs::SetInt("Stage", 2147483647); }},
+      {"Stage", [] { PlayerPrefs::SetInt("Stage", -3); }},
+      {"Stage", [] { PlayerPrefs::SetString("Stage", "7"); }},
+      {"Gold", [] { PlayerPrefs::SetInt("Gold", -2147483647 - 1); }},
+      {"Gold", [] { PlayerPrefs::SetFloat("Gold", 1.5f); }},
+  };
+  for (const auto& c : cases) {
+    PlayerPrefs::DeleteAll();
+    c.store();
+    LoadAndStart();
+    EXPECT_EQ(Gm().Stage(), 0) << c.key;
+    EXPECT_EQ(Gm().Gold(), 0) << c.key;
+    EXPECT_EQ(H().log().Count(std::string("\"") + c.key + "\" "), 1u) << c.key;
+    H().log().Clear();
+  }
+  PlayerPrefs::SetInt("Stage", SaveHandler::kMaxStage);
+  PlayerPrefs::SetInt("Gold", 2147483647);
+  LoadAndStart();
+  EXPECT_EQ(Gm().Stage(), SaveHandler::kMaxStage);
+  EXPECT_EQ(Gm().Gold(), 2147483647);
 }
 
 TEST_F(SaveTest, ProgressionKeysRoundTrip) {

@@ -113,7 +113,7 @@ TEST(StringHelperTest, ParsesVectorsBareInBracketsOrQuoted) {
   for (const char* text : {"0,5,-10", "(0,5,-10)", "\"0,5,-10\"", "0, 5, -10", "(0,5,-10,7)"})
     EXPECT_EQ(StringHelper::StringToVector3(text), Vector3(0, 5, -10)) << text;
   EXPECT_EQ(StringHelper::StringToVector3("1.5,2.25,-0.5"), Vector3(1.5f, 2.25f, -0.5f));
-  for (const char* bad : {"", "1,2", "a,b,c", "(1,2,)", "1,2,3x"})
+  for (const char* bad : {"", "1,2", "a,b,c", "(1,2,)", "1,2,3x", "1e39,0,0", "0,-1e300,0", "0,0,1e400", "nan,0,0"})
     EXPECT_THROW(StringHelper::StringToVector3(bad), std::invalid_argument) << bad;
 }
 

@@ -81,7 +81,11 @@ TEST_F(SceneFiles, ReloadDestroysTheOldSceneKeepsPersistentObjectsAndStartsAnew)
   engine::Object::DontDestroyOnLoad(keeper);
   engine::Ref<engine::GameObject> oldWorld(engine::GameObject::Find("World"));
   int loaded = 0;
-  engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene&, engine::LoadSceneMode) { ++loaded; });
+  auto token = engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene&, engine::LoadSceneMode) { ++loaded; });
+  struct Unsubscribe {
+    engine::EventToken token;
+    ~Unsubscribe() { engine::SceneManager::sceneLoaded().Unsubscribe(token); }
+  } unsubscribe{token};  // later tests load scenes after this frame has gone
   Journal().clear();
   engine::SceneManager::LoadScene(0);
   EXPECT_TRUE(oldWorld);  // takes effect at the end of the frame
@@ -148,6 +152,54 @@ TEST_F(SceneFiles, MalformedFilesNameTheFileAndWhere) {
     EXPECT_TRUE(world) << "a failed load must leave the running scene alone";
   }
   EXPECT_EQ(engine::SceneManager::GetActiveScene().name(), "Level");
+}
+
+// Object trees nested "levels" deep: {"name": "L0", "children": [{"name": "L1", ...}]}.
+std::string Nested(int levels, const std::string& innermost = R"({"name": "Leaf"})") {
+  std::string open, close;
+  for (int i = 1; i < levels; ++i) {
+    open += R"({"name": "L)" + std::to_string(i) + R"(", "children": [)";
+    close += "]}";
+  }
+  return open + innermost + close;
+}
+
+TEST_F(SceneFiles, CyclesDepthAndNumbersOutOfRangeAreOneErrorNamingTheFileAndWhere) {
+  Write("templates/Self.template.json", R"({"name": "Self", "children": [{"template": "Self"}]})");
+  Write("templates/Ping.template.json", R"({"name": "Ping", "children": [{"template": "Pong"}]})");
+  Write("templates/Pong.template.json", R"({"name": "Pong", "children": [{"name": "x", "children": [{"template": "Ping"}]}]})");
+  Write("templates/Tall.template.json", Nested(200));
+  struct Case {
+    const char* name;
+    std::string objects;
+    std::vector<std::string> mentions;
+  };
+  const int limit = engine::SceneSerializer::kMaxDepth;
+  const Case cases[] = {
+      {"SelfCycle", R"({"template": "Self"})", {"Self.template.json: children[0]", "Self -> Self"}},
+      {"MutualCycle", R"({"name": "A"}, {"template": "Ping"})", {"objects[1]", "Ping -> Pong -> Ping"}},
+      {"TooDeep", Nested(limit + 1), {"objects[0].children[0]", "at most 256 levels"}},
+      {"TooDeepThroughATemplate", Nested(limit - 100, R"({"template": "Tall"})"), {"template 'Tall' is 200 levels"}},
+      {"VeryDeep", Nested(30000), {"nested deeper than"}},
+      {"FieldOverflow", R"({"name": "A", "components": [{"type": "Step", "label": "a", "other": null, "enabled": 1e400}]})", {"byte", "number overflow"}},
+      {"LayerOutOfRange", R"({"name": "A", "layer": 4294967296})", {"objects[0].layer"}},
+  };
+  engine::testing::Harness h;
+  for (const auto& c : cases) {
+    Write(std::string("scenes/") + c.name + ".scene.json", R"({"name": "S", "objects": [)" + c.objects + "]}");
+    try {
+      h.LoadSceneFile(content.Path(std::string("scenes/") + c.name + ".scene.json"));
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const engine::JsonError& e) {
+      std::string what = e.what();
+      EXPECT_EQ(what.rfind(content.Path(std::string("scenes/") + c.name + ".scene.json"), 0), 0u) << what;
+      for (auto& m : c.mentions) EXPECT_NE(what.find(m), std::string::npos) << c.name << ": " << what;
+    }
+  }
+  // At the limit itself a tree loads, templates' levels included.
+  Write("scenes/AtLimit.scene.json", R"({"name": "S", "objects": [)" + Nested(limit - 199, R"({"template": "Tall"})") + "]}");
+  h.LoadSceneFile(content.Path("scenes/AtLimit.scene.json"));
+  EXPECT_NE(engine::GameObject::Find("Leaf"), nullptr);
 }
 
 TEST_F(SceneFiles, AsyncLoadCompletesOnALaterFrame) {

@@ -63,13 +63,26 @@ TEST(ScriptedInput, TapsPressAtTheirFrameAndReleaseOneFrameLater) {
 }
 
 TEST(ScriptedInput, MalformedLinesNameTheLine) {
-  const char* bad[] = {"{\"t\":1,\"tap\":[1]}", "not json", "{\"t\":1,\"key\":\"NoSuchKey\"}", "{\"tap\":[1,2]}", "{\"t\":1}"};
+  const char* bad[] = {"{\"t\":1,\"tap\":[1]}", "not json", "{\"t\":1,\"key\":\"NoSuchKey\"}", "{\"tap\":[1,2]}", "{\"t\":1}",
+                       "{\"t\":1e400,\"tap\":[540,1400]}", "{\"t\":-1e400,\"tap\":[540,1400]}",
+                       "{\"t\":1,\"tap\":[1e39,1400]}", "{\"t\":1,\"down\":[540,-1e400]}"};
   for (const char* line : bad) {
     try {
       engine::ScriptedInput::Parse(std::string("{\"t\":0,\"tap\":[1,2]}\n") + line, "in.jsonl");
       ADD_FAILURE() << line;
     } catch (const engine::JsonError& e) {
       EXPECT_NE(std::string(e.what()).find("in.jsonl:2"), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(ScriptedInput, AFolderOrAMissingFileIsNamedNotReadAsEmpty) {
+  for (const char* path : {"/tmp", "/nonexistent/in.jsonl"}) {
+    try {
+      engine::ScriptedInput::LoadFile(path);
+      ADD_FAILURE() << path;
+    } catch (const engine::JsonError& e) {
+      EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << e.what();
     }
   }
 }

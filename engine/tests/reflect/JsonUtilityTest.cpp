@@ -79,6 +79,17 @@ TEST(FromJsonOverwrite, BadTextOrWrongShapeChangesNothing) {
       {R"({"force": 9, "stages": [{"items": [{"kind": 1.5}]}]})", "stages[0].items[0].kind"},
       {R"({"force": 9, "flag": "yes"})", "flag"},
       {R"([1, 2])", "top level"},
+      // Numbers beyond what the text or the field can hold.
+      {R"({"force": 1e400})", "byte 15: number overflow"},
+      {R"({"force": -1e400})", "byte 16: number overflow"},
+      {R"({"force": 1e39})", "force: expected a number from"},
+      {R"({"tint": {"g": -1e39}})", "tint.g"},
+      {R"({"stages": [{"repeatFrom": 2147483648}]})", "stages[0].repeatFrom: expected an integer from -2147483648"},
+      {R"({"stages": [{"repeatFrom": -2147483649}]})", "stages[0].repeatFrom"},
+      {R"({"stages": [{"repeatFrom": 1e19}]})", "stages[0].repeatFrom"},
+      {R"({"stages": [{"repeatFrom": -1e300}]})", "stages[0].repeatFrom"},
+      {R"({"stages": [{"repeatFrom": 18446744073709551615}]})", "stages[0].repeatFrom"},
+      {R"({"stages": [{"items": [{"kind": 99999999999}]}]})", "stages[0].items[0].kind"},
   };
   for (const auto& c : cases) {
     Tuning t;
@@ -91,6 +102,17 @@ TEST(FromJsonOverwrite, BadTextOrWrongShapeChangesNothing) {
     }
     EXPECT_FLOAT_EQ(t.force, 2.5f) << c.text;
     EXPECT_EQ(t.stages.size(), 1u) << c.text;
+  }
+}
+
+TEST(JsonParse, NestingIsBoundedAndTheBoundItselfParses) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  EXPECT_NO_THROW(JsonUtility::Parse(nested(JsonUtility::kMaxDepth)));
+  try {
+    JsonUtility::Parse(nested(100000), "deep.json");
+    ADD_FAILURE() << "parsed";
+  } catch (const JsonError& e) {
+    EXPECT_EQ(std::string(e.what()), "deep.json: nested deeper than 1000 levels");
   }
 }
 

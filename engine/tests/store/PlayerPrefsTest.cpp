@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 #include <linux/capability.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cmath>
 #include <limits>
+#include <map>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -256,22 +258,70 @@ TEST_F(PlayerPrefsFile, CloseInsideABatchKeepsItsWritesAndTheBatchEndsQuietly) {
   EXPECT_EQ(log_->Lines().size(), 0u);
 }
 
-TEST_F(PlayerPrefsFile, AWriteTheDatabaseRefusesIsLoggedOnceAndChangesNothing) {
+// Another process (a second copy of the game, a tool) holds the write lock across a save.
+TEST_F(PlayerPrefsFile, ChangesThatMeetTheLockWaitInMemoryAndTheNextSaveWritesThem) {
   ASSERT_TRUE(PlayerPrefs::Open(File()));
   PlayerPrefs::SetInt("Gold", 10);
+  PlayerPrefs::SetInt("Old", 1);
   Reader other(File());
-  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));  // holds the write lock past the busy wait
-  PlayerPrefs::SetInt("Gold", 20);
-  EXPECT_EQ(log_->Count("SetInt(\"Gold\")"), 1u);
-  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 10);
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  PlayerPrefs::SetInt("Gold", 20);  // waits a moment, then keeps the value in memory
   {
-    PlayerPrefs::Batch batch;  // cannot begin: its writes fall back to one commit each
-    EXPECT_EQ(log_->Count("Batch"), 1u);
+    PlayerPrefs::Batch save;  // the save at the goal
+    PlayerPrefs::SetInt("Stage", 4);
+    PlayerPrefs::SetString("EquippedSkinType", "Donut");
+    PlayerPrefs::DeleteKey("Old");
   }
+  try {
+    PlayerPrefs::Batch failed;
+    PlayerPrefs::SetInt("Stage", 99);
+    throw std::runtime_error("undo");
+  } catch (const std::runtime_error&) {
+  }
+  PlayerPrefs::Save();  // still locked: nothing lost, nothing written
+  EXPECT_EQ(log_->Count("kept in memory"), 1u);
+  EXPECT_EQ(log_->Count("SetInt(\"Gold\") met the store locked"), 1u);
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 20);
+  EXPECT_EQ(PlayerPrefs::GetInt("Stage"), 4);
+  EXPECT_EQ(PlayerPrefs::GetString("EquippedSkinType"), "Donut");
+  EXPECT_FALSE(PlayerPrefs::HasKey("Old"));
+  EXPECT_EQ(PlayerPrefs::TypeOf("Stage"), PlayerPrefs::Type::Int);
+  EXPECT_GE(PlayerPrefs::PendingChanges(), 4u);
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Gold'"), "10");
+
   ASSERT_TRUE(other.Exec("COMMIT"));
-  PlayerPrefs::SetInt("Gold", 30);
-  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 30);
-  EXPECT_EQ(log_->Lines().size(), 2u);
+  PlayerPrefs::Save();
+  EXPECT_EQ(PlayerPrefs::PendingChanges(), 0u);
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Gold'"), "20");
+  EXPECT_EQ(other.Text("SELECT value FROM prefs WHERE key = 'Stage'"), "4");
+  EXPECT_EQ(other.Text("SELECT count(*) FROM prefs WHERE key = 'Old'"), "0");
+  EXPECT_EQ(log_->Count("wrote the"), 1u);
+  PlayerPrefs::Close();
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  EXPECT_EQ(PlayerPrefs::GetInt("Gold"), 20);
+  EXPECT_EQ(PlayerPrefs::GetString("EquippedSkinType"), "Donut");
+}
+
+TEST_F(PlayerPrefsFile, CloseWritesWhatWaitsAndReportsWhatItCouldNot) {
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  {
+    Reader other(File());
+    ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+    PlayerPrefs::SetInt("Gold", 30);
+    PlayerPrefs::DeleteAll();
+    PlayerPrefs::SetInt("Stage", 2);
+    ASSERT_TRUE(other.Exec("COMMIT"));
+  }
+  EXPECT_TRUE(PlayerPrefs::Close());
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
+  EXPECT_FALSE(PlayerPrefs::HasKey("Gold"));
+  EXPECT_EQ(PlayerPrefs::GetInt("Stage"), 2);
+
+  Reader other(File());
+  ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  PlayerPrefs::SetInt("Gold", 40);
+  EXPECT_FALSE(PlayerPrefs::Close());
+  EXPECT_EQ(log_->Count("1 changes are lost: \"Gold\""), 1u);
 }
 
 // A file that is not a usable database, made in several ways.
@@ -312,6 +362,16 @@ struct BrokenCase {
 
 class PlayerPrefsBrokenFile : public StoreFixture, public ::testing::WithParamInterface<BrokenCase> {};
 
+// Every file in the folder with its bytes (a folder as its listing), to tell "left as it was".
+std::map<std::string, std::string> Snapshot(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> out;
+  for (auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    std::error_code ec;
+    out[entry.path().string()] = entry.is_regular_file(ec) ? ReadBytes(entry.path().string()) : "(not a file)";
+  }
+  return out;
+}
+
 std::string ValidDatabase(const std::string& path, int keys) {
   EXPECT_TRUE(PlayerPrefs::Open(path));
   {
@@ -350,6 +410,13 @@ const BrokenCase kBroken[] = {
        sqlite3_exec(db, "CREATE TABLE prefs(name TEXT)", nullptr, nullptr, nullptr);
        sqlite3_close(db);
      }},
+    {"ForeignDatabase", [](const std::string& path) {
+       sqlite3* db = nullptr;
+       sqlite3_open(path.c_str(), &db);
+       sqlite3_exec(db, "CREATE TABLE notes(text TEXT); INSERT INTO notes VALUES('mine')", nullptr, nullptr, nullptr);
+       sqlite3_close(db);
+     }},
+    {"Pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
     {"Unreadable", [](const std::string& path) {
        ValidDatabase(path, 1);
        std::filesystem::permissions(path, std::filesystem::perms::none);
@@ -389,6 +456,26 @@ TEST_P(PlayerPrefsBrokenFile, IsMovedAsideAndTheGameStartsFromAnEmptyStore) {
   ASSERT_TRUE(PlayerPrefs::Open(path));
   EXPECT_EQ(PlayerPrefs::GetInt("Stage"), 3);
   EXPECT_EQ(log_->Lines().size(), 1u);
+}
+
+// A file named for a QA run is never touched: no rename, no table, no journal mode, no
+// journal files beside it.
+TEST_P(PlayerPrefsBrokenFile, IsRefusedAndLeftExactlyAsItWasWhenNamedByHand) {
+  WithoutPermissionOverride asAPlayer;
+  ASSERT_TRUE(asAPlayer.Holds());
+  std::string path = File();
+  GetParam().make(path);
+  if (IsSkipped()) return;
+  auto before = Snapshot(dir_);
+  log_->Clear();
+  std::string problem;
+  EXPECT_FALSE(PlayerPrefs::Open(path, PlayerPrefs::OnDamage::Refuse, &problem));
+  EXPECT_FALSE(problem.empty());
+  EXPECT_EQ(log_->Lines().size(), 0u) << "the caller reports it";
+  EXPECT_EQ(PlayerPrefs::Path(), "");
+  PlayerPrefs::SetInt("Stage", 3);
+  PlayerPrefs::Close();
+  EXPECT_TRUE(Snapshot(dir_) == before);
 }
 
 INSTANTIATE_TEST_SUITE_P(Store, PlayerPrefsBrokenFile, ::testing::ValuesIn(kBroken),
