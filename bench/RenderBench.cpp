@@ -47,14 +47,14 @@ TextLabel& Label(Component& parent, const char* name, Vector2 size, Vector2 pos,
 }
 
 // A stage at its busiest: the swarm of 501 didozi, 60 props and the in-stage UI, one frame
-// drawn offscreen at the phone's 540x960 under llvmpipe.
-void BM_RenderFrame501(benchmark::State& state) {
+// drawn offscreen under llvmpipe, at the phone's 540x960 or at a full 1080x1920.
+void RenderFrame501(benchmark::State& state, int width, int height) {
   testing::Harness h;
   h.NewScene();
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
-  o.width = 540;
-  o.height = 960;
+  o.width = width;
+  o.height = height;
   o.hidden = true;
   o.vsync = false;
   auto window = Window::Open(o);
@@ -145,8 +145,14 @@ void BM_RenderFrame501(benchmark::State& state) {
   }
   state.counters["draw_calls"] = RenderPipeline::Current().stats().drawCalls;
   state.counters["triangles"] = RenderPipeline::Current().stats().triangles;
+  // Screen pixels finished per second.
+  state.counters["fill"] = benchmark::Counter(static_cast<double>(width) * height * static_cast<double>(state.iterations()),
+                                              benchmark::Counter::kIsRate);
 }
+void BM_RenderFrame501(benchmark::State& state) { RenderFrame501(state, 540, 960); }
 BENCHMARK(BM_RenderFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+void BM_RenderFrame501Full(benchmark::State& state) { RenderFrame501(state, 1080, 1920); }
+BENCHMARK(BM_RenderFrame501Full)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // Headless, the same objects with and without their presentation components: the frame must
 // cost the same (no window, no GL; renderers, canvases and labels are data).

@@ -10,6 +10,13 @@
 
 namespace engine {
 
+namespace {
+std::uint64_t NextComponentsVersion() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+}  // namespace
+
 GameObject::GameObject(std::string name) : Object(std::move(name)) {
   auto t = std::make_unique<Transform>();
   t->gameObject_ = this;
@@ -17,6 +24,7 @@ GameObject::GameObject(std::string name) : Object(std::move(name)) {
   t->SetName(this->name());
   transform_ = t.get();
   components_.push_back(std::move(t));
+  componentsVersion_ = NextComponentsVersion();
 }
 
 GameObject::~GameObject() {
@@ -116,6 +124,7 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
   c.descriptor_ = descriptor;
   c.SetName(name());
   components_.push_back(std::move(component));
+  componentsVersion_ = NextComponentsVersion();
   if (activeInHierarchy_)
     if (auto* rt = Runtime::CurrentOrNull()) rt->OnActivated(c);
 }
@@ -233,7 +242,10 @@ void Object::DestroyImmediate(Object* obj) {
     if (c->awakeCalled_) c->OnDestroy();
     GameObject& go = c->gameObject();
     auto it = std::find_if(go.components_.begin(), go.components_.end(), [&](auto& p) { return p.get() == c; });
-    if (it != go.components_.end()) go.components_.erase(it);
+    if (it != go.components_.end()) {
+      go.components_.erase(it);
+      go.componentsVersion_ = NextComponentsVersion();
+    }
     return;
   }
   // Assets and other objects are owned by whoever made them; nothing to do here.

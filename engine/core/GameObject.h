@@ -1,6 +1,7 @@
 #pragma once
 // A scene object: name, tag, layer, active flag, a Transform and its components. A GameObject
 // owns its components and its children; its scene owns the root objects.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -88,6 +89,9 @@ class GameObject : public Object {
   }
 
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Changes whenever a component is added or removed; no two objects ever share a value, so a
+  // cache keyed on it cannot mistake a new object at a freed address for the old one.
+  std::uint64_t componentsVersion() const { return componentsVersion_; }
 
   // Scene-wide queries over the loaded scenes (the persistent one included).
   template <class T>
@@ -160,6 +164,7 @@ class GameObject : public Object {
   Scene* scene_ = nullptr;
   GameObject* parent_ = nullptr;
   std::vector<std::unique_ptr<Component>> components_;
+  std::uint64_t componentsVersion_ = 0;
   std::vector<std::unique_ptr<GameObject>> children_;
   std::string tag_ = "Untagged";
   int layer_ = 0;

@@ -128,6 +128,7 @@ void WorldImpl::Detach(ColliderRec& c) {
 
 void WorldImpl::Attach(ColliderRec& c, BodyRec* body) {
   if (c.body == body && (body || c.object)) return;
+  c.receiversValid = false;
   Detach(c);
   c.body = body;
   if (body) {
@@ -166,6 +167,7 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   auto owned = std::make_unique<BodyRec>();
   BodyRec& b = *owned;
   b.rb = &rb;
+  b.transform = &rb.transform();
   b.index = bodies.size();
   b.com = rb.centerOfMass_;
   b.kinematic = rb.isKinematic_;
@@ -243,6 +245,8 @@ void WorldImpl::AddCollider(Collider& col) {
   auto owned = std::make_unique<ColliderRec>();
   ColliderRec& c = *owned;
   c.collider = &col;
+  c.gameObject = &col.gameObject();
+  c.transform = &col.transform();
   c.id = nextColliderId++;
   c.index = colliders.size();
   c.layer = col.gameObject().layer();

@@ -122,22 +122,28 @@ void WorldImpl::CollectContacts() {
 
 namespace {
 
+// Calls `send` on each behaviour that hears `self`'s contacts, while both colliders stay on.
 template <class F>
-void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, std::vector<Ref<MonoBehaviour>>& receivers,
-             F&& send) {
+void Deliver(WorldImpl& world, const Ref<Collider>& self, const Ref<Collider>& other, F&& send) {
   Collider* s = self.get();
   if (!s || !other) return;
-  receivers.clear();
-  auto collect = [&](const GameObject& go) {
-    for (auto& comp : go.components())
-      if (auto* mb = dynamic_cast<MonoBehaviour*>(comp.get())) receivers.emplace_back(mb);
-  };
-  GameObject& go = s->gameObject();
-  collect(go);
-  if (Rigidbody* body = s->attachedRigidbody(); body && &body->gameObject() != &go) collect(body->gameObject());
+  const std::vector<Ref<MonoBehaviour>>& receivers = world.ReceiversOf(*s);
   if (receivers.empty()) return;
-  // Copied: a message may deliver further messages (a nested step), which reuse the buffer.
-  std::vector<Ref<MonoBehaviour>> now = receivers;
+  // Copied, one list per nesting level: a message may step the world again, and may add or
+  // remove components, which refreshes the collider's own list.
+  const std::size_t depth = static_cast<std::size_t>(world.callingDepth);
+  if (world.calling.size() <= depth) world.calling.emplace_back();
+  std::vector<Ref<MonoBehaviour>>& now = world.calling[depth];
+  now.assign(receivers.begin(), receivers.end());
+  ++world.callingDepth;
+  struct Leave {
+    WorldImpl& world;
+    std::vector<Ref<MonoBehaviour>>& now;
+    ~Leave() {
+      now.clear();
+      --world.callingDepth;
+    }
+  } leave{world, now};
   for (auto& r : now) {
     MonoBehaviour* m = r.get();
     Collider* sc = self.get();
@@ -150,6 +156,31 @@ void Deliver(const Ref<Collider>& self, const Ref<Collider>& other, std::vector<
 }
 
 }  // namespace
+
+const std::vector<Ref<MonoBehaviour>>& WorldImpl::ReceiversOf(Collider& col) {
+  ColliderRec* c = col.rec_;
+  const GameObject& go = col.gameObject();
+  const Rigidbody* body = c && c->body ? c->body->rb : nullptr;
+  const GameObject* bodyObject = body && &body->gameObject() != &go ? &body->gameObject() : nullptr;
+  std::vector<Ref<MonoBehaviour>>& out = c ? c->receivers : uncachedReceivers;
+  if (c && c->receiversValid && c->receiversVersion == go.componentsVersion() && c->receiversBody == bodyObject &&
+      (!bodyObject || c->receiversBodyVersion == bodyObject->componentsVersion()))
+    return out;
+  out.clear();
+  auto collect = [&](const GameObject& g) {
+    for (auto& comp : g.components())
+      if (auto* mb = dynamic_cast<MonoBehaviour*>(comp.get())) out.emplace_back(mb);
+  };
+  collect(go);
+  if (bodyObject) collect(*bodyObject);
+  if (c) {
+    c->receiversValid = true;
+    c->receiversVersion = go.componentsVersion();
+    c->receiversBody = bodyObject;
+    c->receiversBodyVersion = bodyObject ? bodyObject->componentsVersion() : 0;
+  }
+  return out;
+}
 
 void WorldImpl::DispatchContacts() {
   std::vector<ContactEvent> events;
@@ -189,8 +220,8 @@ void WorldImpl::DispatchContacts() {
         if (enter) m.OnTriggerEnter(other);
         else m.OnTriggerExit(other);
       };
-      Deliver(ra, rb, receiverBuffer, send);
-      Deliver(rb, ra, receiverBuffer, send);
+      Deliver(*this, ra, rb, send);
+      Deliver(*this, rb, ra, send);
       continue;
     }
     const Vector3 va = velocityOf(a), vb = velocityOf(b);
@@ -214,8 +245,8 @@ void WorldImpl::DispatchContacts() {
         else m.OnCollisionExit(collision);
       };
     };
-    Deliver(ra, rb, receiverBuffer, sendFor(true));
-    Deliver(rb, ra, receiverBuffer, sendFor(false));
+    Deliver(*this, ra, rb, sendFor(true));
+    Deliver(*this, rb, ra, sendFor(false));
   }
 }
 

@@ -22,8 +22,14 @@ void WorldImpl::Teleport(BodyRec& b, const btTransform& pose) {
     body.setInterpolationWorldTransform(pose);
     body.activate(true);
   }
-  if (b.inWorld) world.updateSingleAabb(&body);
+  if (b.inWorld) RefreshAabb(body);
   UpdateTriggerPoses(b);
+}
+
+void WorldImpl::RefreshAabb(btCollisionObject& o) {
+  // Bullet refreshes every awake object's box as the step begins.
+  if (deferAabbs && o.isActive()) return;
+  world.updateSingleAabb(&o);
 }
 
 void WorldImpl::UpdateTriggerPoses(BodyRec& b) {
@@ -32,14 +38,13 @@ void WorldImpl::UpdateTriggerPoses(BodyRec& b) {
   for (ColliderRec* c : b.colliders) {
     if (!c->trigger || !c->object) continue;
     c->object->setWorldTransform(pose * c->local);
-    world.updateSingleAabb(c->object.get());
+    RefreshAabb(*c->object);
   }
 }
 
 void WorldImpl::SyncStatic(ColliderRec& c) {
-  Collider& col = *c.collider;
-  const Transform& t = col.transform();
-  int layer = col.gameObject().layer();
+  const Transform& t = *c.transform;
+  int layer = c.gameObject->layer();
   if (layer != c.layer) {
     c.layer = layer;
     RemoveColliderObject(c);
@@ -61,14 +66,14 @@ void WorldImpl::SyncStatic(ColliderRec& c) {
 
 void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
   Rigidbody& rb = *b.rb;
-  const Transform& t = rb.transform();
+  const Transform& t = *b.transform;
   btRigidBody& body = *b.body;
 
   // Layers, checked once per step: a change rebuilds the filters.
   int group = 0;
   bool anySolid = false;
   for (ColliderRec* c : b.colliders) {
-    int layer = c->collider->gameObject().layer();
+    int layer = c->gameObject->layer();
     if (layer != c->layer) {
       c->layer = layer;
       if (c->trigger) {
@@ -90,9 +95,11 @@ void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
   }
   if (moved || b.hasChildColliders) {
     bool rebuild = false;
-    auto attached = b.colliders;
+    // A copy: re-resolving a collider may move it to another body.
+    std::vector<ColliderRec*>& attached = scratchColliders;
+    attached.assign(b.colliders.begin(), b.colliders.end());
     for (ColliderRec* c : attached) {
-      const Transform& ct = c->collider->transform();
+      const Transform& ct = *c->transform;
       if (ct.worldVersion() == c->version && !(moved && &ct == &t)) continue;
       if (&ct != &t) {
         ReResolve(*c);
@@ -141,6 +148,7 @@ void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
     return;
   }
   b.preStepOrigin = body.getWorldTransform().getOrigin();
+  b.preStepBasis = body.getWorldTransform().getBasis();
   if (!body.isActive() && !p.any) {
     b.preStepVelocity = btVector3(0, 0, 0);
     return;
@@ -169,7 +177,9 @@ void WorldImpl::Sync(bool forStep, float dt) {
   FlushStructure();
   for (std::size_t i = 0; i < colliders.size(); ++i)
     if (!colliders[i]->body) SyncStatic(*colliders[i]);
+  deferAabbs = forStep;
   for (std::size_t i = 0; i < bodies.size(); ++i) SyncBody(*bodies[i], forStep, dt);
+  deferAabbs = false;
   FlushStructure();
 }
 
@@ -186,7 +196,6 @@ void WorldImpl::WriteBack() {
   for (BodyRec* b : writeOrder) {
     if (!b->inWorld) continue;
     btRigidBody& body = *b->body;
-    Rigidbody& rb = *b->rb;
     if (b->kinematic ? !b->moveTargetApplied : !body.isActive()) continue;
     b->moveTargetApplied = false;
     btTransform pose = body.getWorldTransform();
@@ -202,8 +211,11 @@ void WorldImpl::WriteBack() {
         body.setWorldTransform(pose);
         body.setInterpolationWorldTransform(pose);
       }
+      // A body the step left where it was (a follower at rest in its swarm) keeps its
+      // transform as it is: writing the same pose back would only recompute it.
+      if (o == b->preStepOrigin && pose.getBasis() == b->preStepBasis) continue;
     }
-    Transform& t = rb.transform();
+    Transform& t = *b->transform;
     Quaternion q = FromBt(pose.getRotation());
     Vector3 p = FromBt(pose.getOrigin()) - q * b->com;
     if (const Transform* parent = t.parent()) {
@@ -222,7 +234,7 @@ void WorldImpl::WriteBack() {
     b->version = Clean(t);
     if (b->hasChildColliders)
       for (ColliderRec* c : b->colliders) {
-        const Transform& ct = c->collider->transform();
+        const Transform& ct = *c->transform;
         if (&ct != &t) c->version = Clean(ct);
       }
     UpdateTriggerPoses(*b);

@@ -67,7 +67,72 @@ bool ChildPairAllowed(const btCollisionShape* a, const btCollisionShape* b) {
   return !Settings().Ignored(ca->layer, cb->layer);
 }
 
+// A body that does not spin moves in a straight line: those whose constraints freeze their
+// rotation, and those nothing has turned yet (a swarm sliding on a slick track). Bullet would
+// still build a rotation from the zero spin and normalise it, step after step, for each of them;
+// here only the origin moves. Bodies with a swept-sphere test keep Bullet's path, which carries
+// that test.
+bool Translates(const btRigidBody& body) {
+  return body.getAngularVelocity().isZero() && body.getCcdSquareMotionThreshold() == 0;
+}
+
 }  // namespace
+
+void WorldImpl::DynamicsWorld::predictUnconstraintMotion(btScalar dt) {
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->isStaticOrKinematicObject()) continue;
+    // Velocities are integrated in the solver, not here. Drag is applied before the step, so
+    // Bullet's damping is zero and would only multiply by one.
+    if (body->getLinearDamping() != 0 || body->getAngularDamping() != 0) body->applyDamping(dt);
+    if (Translates(*body)) {
+      btTransform& predicted = body->getInterpolationWorldTransform();
+      predicted = body->getWorldTransform();
+      predicted.setOrigin(predicted.getOrigin() + body->getLinearVelocity() * dt);
+    } else {
+      body->predictIntegratedTransform(dt, body->getInterpolationWorldTransform());
+    }
+  }
+}
+
+void WorldImpl::DynamicsWorld::createPredictiveContacts(btScalar dt) {
+  // Only bodies with a swept-sphere test make predictive contacts; Bullet would still predict
+  // the pose of every other body only to find it has none.
+  releasePredictiveContacts();
+  swept_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (body->getCcdSquareMotionThreshold() != 0) swept_.push_back(body);
+    else body->setHitFraction(1.0f);
+  }
+  if (swept_.size() > 0) createPredictiveContactsInternal(&swept_[0], swept_.size(), dt);
+}
+
+void WorldImpl::DynamicsWorld::integrateTransforms(btScalar dt) {
+  if (m_applySpeculativeContactRestitution) {
+    btDiscreteDynamicsWorld::integrateTransforms(dt);
+    return;
+  }
+  turning_.resize(0);
+  for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+    btRigidBody* body = m_nonStaticRigidBodies[i];
+    if (!Translates(*body)) {
+      turning_.push_back(body);
+      continue;
+    }
+    body->setHitFraction(1.0f);
+    if (!body->isActive() || body->isStaticOrKinematicObject()) continue;
+    // What proceedToTransform does, without recomputing the world inertia of a rotation that
+    // did not change.
+    btTransform next = body->getWorldTransform();
+    next.setOrigin(next.getOrigin() + body->getLinearVelocity() * dt);
+    body->setInterpolationWorldTransform(next);
+    body->setInterpolationLinearVelocity(body->getLinearVelocity());
+    body->setInterpolationAngularVelocity(body->getAngularVelocity());
+    body->setWorldTransform(next);
+  }
+  if (turning_.size() > 0) integrateTransformsInternal(&turning_[0], turning_.size(), dt);
+}
 
 // --- construction -------------------------------------------------------------------------
 
@@ -138,13 +203,13 @@ BodyRec* WorldImpl::FindBodyFor(const GameObject& go) const {
 }
 
 btTransform WorldImpl::BodyPoseFromTransform(const BodyRec& b) const {
-  const Transform& t = b.rb->transform();
+  const Transform& t = *b.transform;
   Quaternion q = t.rotation();
   return ToTransform(t.position() + q * b.com, q);
 }
 
 btTransform WorldImpl::ColliderWorldPose(const ColliderRec& c) const {
-  const Transform& t = c.collider->transform();
+  const Transform& t = *c.transform;
   Collider::Shape s = c.collider->shape();
   return ToTransform(t.TransformPoint(s.center), t.rotation());
 }

@@ -2,6 +2,7 @@
 // The Bullet side of the physics world. Only the physics sources include this.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -41,6 +42,8 @@ struct BodyRec;
 
 struct ColliderRec {
   Collider* collider = nullptr;
+  GameObject* gameObject = nullptr;            // the collider's, cached: read every step
+  Transform* transform = nullptr;
   std::uint32_t id = 0;
   std::size_t index = 0;                       // in WorldImpl::colliders
   BodyRec* body = nullptr;                     // the body it moves with, or null (static)
@@ -54,10 +57,18 @@ struct ColliderRec {
   Vector3 scale{1, 1, 1};                      // lossy scale the shape was built at
   btTransform local = btTransform::getIdentity();  // attached: pose in the body's frame
   std::vector<std::uint32_t> pairs;            // slots of the touching pairs it is part of
+  // The behaviours that hear its contacts (on its object, then on its body's object), found
+  // again only when either object's components or the body change.
+  std::vector<Ref<MonoBehaviour>> receivers;
+  std::uint64_t receiversVersion = 0;
+  const GameObject* receiversBody = nullptr;
+  std::uint64_t receiversBodyVersion = 0;
+  bool receiversValid = false;
 };
 
 struct BodyRec {
   Rigidbody* rb = nullptr;
+  Transform* transform = nullptr;              // the body's, cached: read every step
   std::size_t index = 0;                       // in WorldImpl::bodies
   std::unique_ptr<btRigidBody> body;
   std::unique_ptr<btCompoundShape> compound;
@@ -76,6 +87,7 @@ struct BodyRec {
   std::uint64_t version = 0;
   // Step state.
   btVector3 preStepOrigin{0, 0, 0};
+  btMatrix3x3 preStepBasis = btMatrix3x3::getIdentity();
   btVector3 preStepVelocity{0, 0, 0};
   bool moveTarget = false;
   btVector3 movePosition{0, 0, 0};
@@ -141,13 +153,32 @@ struct WorldImpl {
   // Body state helpers (also used by Rigidbody).
   btTransform BodyPoseFromTransform(const BodyRec& b) const;
   void Teleport(BodyRec& b, const btTransform& pose);
+  void RefreshAabb(btCollisionObject& o);
   void UpdateTriggerPoses(BodyRec& b);
   void ApplyBodySettings(BodyRec& b);  // settings that need no rebuild
   btTransform ColliderWorldPose(const ColliderRec& c) const;
 
+  // The behaviours that hear a collider's contacts, found once and kept until its object's
+  // components or its body change.
+  const std::vector<Ref<MonoBehaviour>>& ReceiversOf(Collider& col);
+
   ColliderRec* ColliderAt(const btCollisionObject* obj, int childIndex) const;
   ColliderRec* FindCollider(std::uint32_t id) const;
   BodyRec* FindBodyFor(const GameObject& go) const;
+
+  // Bullet's world, with straight-line integration for bodies whose rotation is frozen.
+  class DynamicsWorld : public btDiscreteDynamicsWorld {
+   public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+   protected:
+    void predictUnconstraintMotion(btScalar dt) override;
+    void integrateTransforms(btScalar dt) override;
+    void createPredictiveContacts(btScalar dt) override;
+
+   private:
+    btAlignedObjectArray<btRigidBody*> turning_, swept_;
+  };
 
   // Bullet. Sphere against box uses Bullet's analytic test, which its default configuration
   // leaves behind a build flag in favour of GJK and EPA, several times slower for the swarm's
@@ -157,7 +188,7 @@ struct WorldImpl {
   btCollisionDispatcher dispatcher{&configuration};
   LayeredBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+  DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btEmptyShape emptyShape;
   std::unique_ptr<btOverlapFilterCallback> filter;
 
@@ -182,7 +213,15 @@ struct WorldImpl {
   std::uint32_t contactStep = 0;
   int touchingCount = 0;
   std::vector<ContactEvent> eventBuffer;
-  std::vector<Ref<MonoBehaviour>> receiverBuffer;
+  // Receivers being called, one list per nesting level (a message may step the world again).
+  std::deque<std::vector<Ref<MonoBehaviour>>> calling;
+  std::vector<Ref<MonoBehaviour>> uncachedReceivers;
+  int callingDepth = 0;
+  // Scratch of the step, kept for its capacity.
+  std::vector<ColliderRec*> scratchColliders;
+  // While the step's sync runs, bounding boxes of awake objects are left to Bullet's own pass
+  // at the start of the step rather than refreshed twice.
+  bool deferAabbs = false;
 
  private:
   void FlushStructure();

@@ -232,3 +232,27 @@ TEST_F(Contacts, DestroyingTheOtherSideInsideAMessageIsSafe) {
 }
 
 }  // namespace
+
+namespace {
+
+// The behaviours that hear a collider are looked up once and kept; a behaviour added or
+// removed later must still be heard, or fall silent, from the next contact on.
+TEST_F(Contacts, BehavioursAddedOrRemovedLaterHearTheNextContacts) {
+  auto& gate = Box("Gate", {0, 0, 0}, {2, 2, 0.5f}, 15, true);
+  auto& first = gate.AddComponent<ContactLog>();
+  Rigidbody& body = Ball("Minion", {0, 0, 0}, 0.25f);
+  StepPhysics(2);
+  ASSERT_EQ(first.Count("TriggerEnter Minion"), 1);
+
+  auto& second = gate.AddComponent<ContactLog>();
+  auto& onBody = body.gameObject().AddComponent<ContactLog>();
+  engine::Object::DestroyImmediate(&first);
+  body.transform().SetPosition({0, 0, 5});
+  StepPhysics(2);
+  body.transform().SetPosition({0, 0, 0});
+  StepPhysics(2);
+  EXPECT_EQ(second.events, (std::vector<std::string>{"TriggerExit Minion", "TriggerEnter Minion"}));
+  EXPECT_EQ(onBody.events, (std::vector<std::string>{"TriggerExit Gate", "TriggerEnter Gate"}));
+}
+
+}  // namespace
