@@ -22,12 +22,14 @@ const char* LevelName(LogLevel level) {
   switch (level) {
     case LogLevel::Warning: return "warning: ";
     case LogLevel::Error: return "error: ";
+    case LogLevel::Debug: return "debug: ";
     default: return "";
   }
 }
 
 }  // namespace
 
+void Log::Debug(std::string_view text) { Write(LogLevel::Debug, text); }
 void Log::Info(std::string_view text) { Write(LogLevel::Info, text); }
 void Log::Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 void Log::Error(std::string_view text) { Write(LogLevel::Error, text); }
@@ -61,7 +63,7 @@ void Log::Write(LogLevel level, std::string_view text) {
     sinks = s.sinks;
     console = s.console;
   }
-  if (console) std::fprintf(stderr, "%s%s\n", LevelName(level), line.text.c_str());
+  if (console && level != LogLevel::Debug) std::fprintf(stderr, "%s%s\n", LevelName(level), line.text.c_str());
   for (auto& sink : sinks) sink->Write(line);
 }
 

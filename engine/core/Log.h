@@ -10,7 +10,8 @@
 
 namespace engine {
 
-enum class LogLevel { Info = 0, Warning = 1, Error = 2 };
+// Debug lines go to the sinks (files, captures) but not to the console.
+enum class LogLevel { Info = 0, Warning = 1, Error = 2, Debug = 3 };
 
 struct LogLine {
   LogLevel level = LogLevel::Info;
@@ -27,6 +28,7 @@ class LogSink {
 
 class Log {
  public:
+  static void Debug(std::string_view text);
   static void Info(std::string_view text);
   static void Warning(std::string_view text);
   static void Error(std::string_view text);

@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Font.h"
 #include "engine/render/Light.h"
@@ -304,6 +305,17 @@ void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const Camera& camera, RenderS
   glUniform3f(dev.sky.U("uBottom"), bot.r, bot.g, bot.b);
   float e = sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 1.0f;
   glUniform1f(dev.sky.U("uExponent"), std::max(0.05f, e));
+  // The sun (or moon) where the material puts it: altitude above the horizon and azimuth from
+  // +Z toward +X, in degrees; its size is the disc's angular radius in degrees.
+  const float sunSize = sky->HasFloat("_SunSize") ? sky->GetFloat("_SunSize") : 0.0f;
+  const float alt = sky->GetFloat("_SunAltitude") * Mathf::Deg2Rad, az = sky->GetFloat("_SunAzimuth") * Mathf::Deg2Rad;
+  glUniform4f(dev.sky.U("uSun"), std::cos(alt) * std::sin(az), std::sin(alt), std::cos(alt) * std::cos(az),
+              std::max(0.0f, sunSize) * Mathf::Deg2Rad);
+  Color sunColor = sky->HasColor("_SunColor") ? sky->GetColor("_SunColor") : Color(1.0f, 0.95f, 0.8f);
+  glUniform3f(dev.sky.U("uSunColor"), sunColor.r, sunColor.g, sunColor.b);
+  glUniform1f(dev.sky.U("uStars"), std::clamp(sky->GetFloat("_StarDensity"), 0.0f, 1.0f));
+  Color cloud = sky->HasColor("_CloudColor") ? sky->GetColor("_CloudColor") : Color::white;
+  glUniform4f(dev.sky.U("uCloud"), cloud.r, cloud.g, cloud.b, std::clamp(sky->GetFloat("_CloudCover"), 0.0f, 1.0f));
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);

@@ -76,7 +76,12 @@ struct Library {
                                       {"_BottomColor", {"_GroundColor"}},
                                       {"_Exponent", {}},
                                       {"_SunColor", {}},
-                                      {"_SunSize", {}}}));
+                                      {"_SunSize", {}},
+                                      {"_SunAltitude", {}},
+                                      {"_SunAzimuth", {}},
+                                      {"_StarDensity", {}},
+                                      {"_CloudColor", {}},
+                                      {"_CloudCover", {}}}));
   }
 };
 

@@ -48,8 +48,14 @@ void Button::OnPointerClick() {
 }
 
 void Button::Clicked() {
+  anyClick().Invoke(*this);
   onClick.Invoke();
   InvokeAll(onClickCalls_);
+}
+
+Event<Button&>& Button::anyClick() {
+  static Event<Button&> event;
+  return event;
 }
 
 // Checked once the scene's references are resolved, so a broken wire shows at load, not at

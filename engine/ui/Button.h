@@ -41,6 +41,8 @@ class Button : public Behaviour {
   Event<> onClick;
   // The calls wired in the scene file, made after onClick's subscribers.
   std::vector<PersistentCall>& onClickCalls() { return onClickCalls_; }
+  // Raised before a click reaches any button's own onClick: one place for a click sound.
+  static Event<Button&>& anyClick();
 
   bool interactable() const { return interactable_; }
   void SetInteractable(bool on);

@@ -1,16 +1,74 @@
 #include "audio/AudioHandler.h"
 
+#include "engine/audio/AudioListener.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
 #include "game/GameManager.h"
 #include "setting/SettingHandler.h"
 
 namespace Tavo::HyperCasualGame::Audio {
 
-void AudioHandler::OnSFXPlayOneShot(engine::AudioClip* clip) {
-  if (!clip || !sfxAudioSource) return;
+void AudioHandler::Start() {
+  engine::Ref<AudioHandler> self(this);
+  clickToken = engine::Button::anyClick().Subscribe([self](engine::Button&) {
+    if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->UIButtonPressClip());
+  });
+  goldSource = GameManager::sSingleton();
+  if (goldSource)
+    goldToken = goldSource->OnGetGoldEvent().Subscribe([self](int, float) {
+      if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->EndRewardCoinCollideClip());
+    });
+}
+
+void AudioHandler::OnDestroy() {
+  if (clickToken) engine::Button::anyClick().Unsubscribe(*clickToken);
+  if (goldToken && goldSource) goldSource->OnGetGoldEvent().Unsubscribe(*goldToken);
+  clickToken.reset();
+  goldToken.reset();
+}
+
+bool AudioHandler::IsSFX() const {
   GameManager* gm = GameManager::sSingleton();
-  if (gm && gm->SettingHandler() && !gm->SettingHandler()->IsSFX()) return;
+  return !(gm && gm->SettingHandler()) || gm->SettingHandler()->IsSFX();
+}
+
+void AudioHandler::OnSFXPlayOneShot(engine::AudioClip* clip) {
+  if (!clip || !sfxAudioSource || !IsSFX()) return;
+  engine::Log::Debug("audio: " + clip->name());
   sfxAudioSource->PlayOneShot(clip);
+}
+
+void AudioHandler::OnSfxPlay(bool isEnable) {
+  if (!sfxAudioSource) return;
+  const bool allowed = isEnable && IsSFX();
+  if (allowed && !sfxAudioSource->isPlaying()) sfxAudioSource->Play();
+  else if (!allowed && sfxAudioSource->isPlaying()) sfxAudioSource->Stop();
+}
+
+void AudioHandler::EnableBGM(bool isEnable) {
+  if (bgmAudioSource) bgmAudioSource->SetVolume(isEnable ? 1.0f : 0.0f);
+}
+
+void AudioHandler::EnableSFX(bool isEnable) { engine::AudioListener::SetPause(!isEnable); }
+
+void AudioHandler::PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() const) {
+  GameManager* gm = GameManager::sSingleton();
+  AudioHandler* handler = gm ? gm->AudioHandler() : nullptr;
+  if (!handler || !handler->AudioDefinition()) return;
+  engine::AudioClip* c = (handler->AudioDefinition()->*clip)();
+  if (!c) return;
+  constexpr double kMinGap = 0.08;
+  constexpr std::size_t kMaxAtOnce = 3;
+  const double now = static_cast<double>(engine::Time::unscaledTime());
+  auto it = handler->lastPlayed.find(c);
+  if (it != handler->lastPlayed.end() && now - it->second < kMinGap) return;
+  std::erase_if(handler->soundingUntil, [now](double until) { return until <= now; });
+  if (handler->soundingUntil.size() >= kMaxAtOnce) return;
+  handler->lastPlayed[c] = now;
+  handler->soundingUntil.push_back(now + c->length());
+  handler->OnSFXPlayOneShot(c);
 }
 
 }  // namespace Tavo::HyperCasualGame::Audio

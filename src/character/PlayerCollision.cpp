@@ -2,6 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
+#include "audio/AudioHandler.h"
 #include "character/PlayerController.h"
 #include "character/PlayerEffect.h"
 #include "engine/core/GameObject.h"
@@ -67,6 +68,7 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
       pool->SpawnOut(trans->position());
   if (gm && gm->VibrationHandler() && playerEffect)
     gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::CoinGetClip);
   if (playerController) playerController->CollectCoin(1, Helper::ArithmeticOperator::Addition);
   DisableTheGO(trans);
 }

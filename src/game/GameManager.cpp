@@ -208,6 +208,7 @@ void GameManager::HitGoal() {
       break;
   }
   gameState = State::Goal;
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::GoalClip);
   if (uiHandler) uiHandler->GoalScreen();
   if (uiParticleEffectHandler) uiParticleEffectHandler->EnableConfetti();
   if (player1) player1->ReachGoal();

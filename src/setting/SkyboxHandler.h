@@ -1,7 +1,13 @@
 #pragma once
-// The sky behind the stage, which moves on every few stages.
+// The sky behind the stage: every `changeOnceEveryStage` stages the scene's sky moves on to the
+// next of the designed list, wrapping round at its end. Chosen once, when the scene starts;
+// remote tuning takes effect at the next start.
+#include <vector>
+
+#include "engine/assets/Assets.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
+#include "engine/render/Material.h"
 #include "services/IRemoteConfigUpdate.h"
 #include "services/SkyboxHandlerUpdate.h"
 
@@ -9,20 +15,32 @@ namespace Tavo::HyperCasualGame {
 
 class SkyboxHandler : public engine::MonoBehaviour, public IRemoteConfigUpdate<RemoteService::SkyboxHandlerUpdate> {
  public:
-  // Takes effect the next time the handler starts, not at once.
-  void RCUpdate(RemoteService::SkyboxHandlerUpdate updatedClass) override {
-    isUseSkybox = updatedClass.IsUseSkybox();
-    changeOnceEveryStage = updatedClass.ChangeOnceEveryStage();
-  }
   bool IsUseSkybox() const { return isUseSkybox; }
   int ChangeOnceEveryStage() const { return changeOnceEveryStage; }
+
+  // Shows the sky of the current stage; nothing while skies are not used.
+  void ChangeSkyboxFloor();
+  // The sky of a stage among `skyCount` skies, each lasting `changeOnceEveryStage` stages.
+  static int SkyIndexOf(int stage, int changeOnceEveryStage, int skyCount);
+  void RCUpdate(RemoteService::SkyboxHandlerUpdate updatedClass) override;
+
   static void Reflect(engine::TypeInfo<SkyboxHandler>& t) {
-    t.Field("isUseSkybox", &SkyboxHandler::isUseSkybox).Field("changeOnceEveryStage", &SkyboxHandler::changeOnceEveryStage);
+    t.Field("isUseSkybox", &SkyboxHandler::isUseSkybox)
+        .Field("defaultSkyboxIndex", &SkyboxHandler::defaultSkyboxIndex)
+        .Field("changeOnceEveryStage", &SkyboxHandler::changeOnceEveryStage)
+        .Field("skyboxList", &SkyboxHandler::skyboxList);
   }
 
+ protected:
+  void Start() override;
+
  private:
+  void SetSky(int index);
+
   bool isUseSkybox = false;
-  int changeOnceEveryStage = 1;
+  int defaultSkyboxIndex = 0;
+  int changeOnceEveryStage = 5;
+  std::vector<engine::AssetRef<engine::Material>> skyboxList;
 };
 
 }  // namespace Tavo::HyperCasualGame

@@ -1,5 +1,6 @@
 #include "stage/OnTagContactDisable.h"
 
+#include "audio/AudioHandler.h"
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -32,6 +33,7 @@ void OnTagContactDisable::MinionHit() {
   if (!pc) return;
   const int c = pc->DidoziCollected() - 1;
   if (c <= 0) return;  // the last didozi is never lost to an obstacle
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::SkullClip);
   if (c > pc->MaxMinion()) {
     // Beyond the cap the count has didozi without a minion: those go first.
     pc->MinusCoin();

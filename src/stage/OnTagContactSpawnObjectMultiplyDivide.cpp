@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioHandler.h"
 #include "character/PlayerCollision.h"
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
@@ -58,6 +59,8 @@ void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
     if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(kind))
       pool->SpawnOut(player->transform().position(), player->transform().parent());
   });
+  const bool down = op == ArithmeticOperator::Division || op == ArithmeticOperator::Subtraction;
+  Audio::AudioHandler::PlaySfx(down ? &Audio::AudioDefinition::GateDownClip : &Audio::AudioDefinition::GateUpClip);
   if (Character::PlayerCollision* collision = pc->PlayerCollision()) collision->Vibrate_HitMultiply(value);
   // A gate works once, however many minions touch it.
   if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);

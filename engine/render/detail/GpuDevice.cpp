@@ -128,10 +128,48 @@ uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uBottom;
 uniform float uExponent;
+uniform vec4 uSun;       // xyz: direction to the sun (or moon), w: its angular radius in radians (0: none)
+uniform vec3 uSunColor;
+uniform float uStars;    // share of the sky's cells that hold a star (0: none)
+uniform vec4 uCloud;     // rgb: cloud colour, a: cover (0: clear)
 out vec4 fragColor;
+
+float Hash(vec2 p) { return fract(sin(dot(p, vec2(127.1, 311.7))) * 43758.5453); }
+float Hash3(vec3 p) { return fract(sin(dot(p, vec3(12.9898, 78.233, 37.719))) * 43758.5453); }
+float ValueNoise(vec2 p) {
+  vec2 i = floor(p), f = fract(p);
+  f = f * f * (3.0 - 2.0 * f);
+  return mix(mix(Hash(i), Hash(i + vec2(1.0, 0.0)), f.x), mix(Hash(i + vec2(0.0, 1.0)), Hash(i + vec2(1.0, 1.0)), f.x), f.y);
+}
+
 void main() {
-  float y = normalize(vDir).y;
+  vec3 d = normalize(vDir);
+  float y = d.y;
   vec3 c = y >= 0.0 ? mix(uHorizon, uTop, pow(y, uExponent)) : mix(uHorizon, uBottom, pow(-y, uExponent));
+  if (uStars > 0.0 && y > 0.0) {
+    // One possible star per cell of a grid on the direction; round, and fading into the haze.
+    vec3 g = d * 160.0;
+    vec3 cell = floor(g);
+    float h = Hash3(cell);
+    float r = length(fract(g) - 0.5);
+    float star = step(1.0 - uStars, h) * smoothstep(0.45, 0.05, r) * (0.5 + 0.5 * fract(h * 97.0));
+    c += star * smoothstep(0.02, 0.35, y);
+  }
+  if (uSun.w > 0.0) {
+    float cosA = dot(d, uSun.xyz);
+    float disc = smoothstep(cos(uSun.w), cos(uSun.w * 0.8), cosA);
+    float glow = pow(max(cosA, 0.0), 48.0) * 0.35 + pow(max(cosA, 0.0), 6.0) * 0.08;
+    c = mix(c, uSunColor, disc) + uSunColor * glow;
+  }
+  if (uCloud.a > 0.0 && y > 0.0) {
+    // Clouds on a plane above the camera: a few octaves of value noise, thinned toward the horizon.
+    vec2 uv = d.xz / (y + 0.12) * 1.2;
+    float n = 0.5 * ValueNoise(uv) + 0.25 * ValueNoise(uv * 2.03 + 7.1) + 0.125 * ValueNoise(uv * 4.01 + 3.3);
+    n /= 0.875;
+    float cover = smoothstep(1.0 - uCloud.a, 1.0 - uCloud.a + 0.22, n) * smoothstep(0.0, 0.2, y);
+    vec3 cloud = uCloud.rgb * (0.88 + 0.12 * n);
+    c = mix(c, cloud, cover * 0.92);
+  }
   // A little noise keeps the soft gradient from banding on 8-bit screens.
   float noise = fract(52.9829189 * fract(dot(gl_FragCoord.xy, vec2(0.06711056, 0.00583715))));
   fragColor = vec4(c + (noise - 0.5) / 255.0, 1.0);
