@@ -153,6 +153,7 @@ int main(int argc, char** argv) {
     wo.width = o.windowWidth;
     wo.height = o.windowHeight;
     wo.title = "Didozi";
+    wo.keepDriverMappedForLeakCheck = true;
     window = engine::Window::Open(wo);
     if (!window) return Fail("the window could not be opened (try --headless)");
   } else {

@@ -148,7 +148,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     return nullptr;
   }
   SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
-  KeepGlDriverMapped();
+  if (options.keepDriverMappedForLeakCheck) KeepGlDriverMapped();
   if (epoxy_gl_version() < 30) {
     Log::Error("the GL context is older than GL ES 3.0");
     return nullptr;

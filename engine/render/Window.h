@@ -30,6 +30,10 @@ struct WindowOptions {
   int msaaSamples = -1;
   // Not shown (tests and screenshots on a desktop).
   bool hidden = false;
+  // Under the leak checker, keep the GL driver library mapped to the end of the process, so that
+  // the driver's own leaks can be suppressed by its name. For the game's runs; the render tests
+  // open and close many windows and leave it off.
+  bool keepDriverMappedForLeakCheck = false;
 };
 
 class Window {
