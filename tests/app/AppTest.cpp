@@ -184,7 +184,8 @@ TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(Slurp(dir / ("a" + n + ".txt")).find("Stage " + n + " passed!"), std::string::npos) << "stage " << n;
     const EndOfRun played = EndIn(ReadJson("a" + n + ".json"));
-    EXPECT_EQ(played.game["GameState"], 8) << "stage " << n;
+    // The autoplayer collects on the result screen: the run ends on the next stage.
+    EXPECT_EQ(played.game["Stage"], stage) << "stage " << n;
 
     r = Exec("--headless --stage " + n + " --seconds 35 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
              P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json"));
