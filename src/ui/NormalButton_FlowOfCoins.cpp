@@ -3,11 +3,18 @@
 #include <charconv>
 #include <string>
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Button.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::NormalButton_FlowOfCoins)
 
 namespace Tavo::HyperCasualGame::UI {
+
+void NormalButton_FlowOfCoins::Awake() {
+  // The press of the button on the same object collects.
+  if (auto* button = GetComponent<engine::Button>()) button->onClick.Subscribe(this, &NormalButton_FlowOfCoins::FlowOfCoinsEvent);
+}
 
 void NormalButton_FlowOfCoins::Initialize(int coinCount) {
   if (tmp) tmp->SetText(std::to_string(coinCount) + " <sprite=0>");

@@ -19,6 +19,9 @@ class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
 
   static void Reflect(engine::TypeInfo<NormalButton_FlowOfCoins>& t) { t.Field("tmp", &NormalButton_FlowOfCoins::tmp); }
 
+ protected:
+  void Awake() override;
+
  private:
   engine::Ref<engine::TextLabel> tmp;
   engine::Event<int> onFlowOfCoinsEvent;

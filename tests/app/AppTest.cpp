@@ -233,7 +233,8 @@ TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(Slurp(dir / ("a" + n + ".txt")).find("Stage " + n + " passed!"), std::string::npos) << "stage " << n;
     const EndOfRun played = EndIn(ReadJson("a" + n + ".json"));
-    EXPECT_EQ(played.game["GameState"], 8) << "stage " << n;
+    // The autoplayer collects on the result screen: the run ends on the next stage.
+    EXPECT_EQ(played.game["Stage"], stage) << "stage " << n;
 
     r = Exec("--headless --stage " + n + " --seconds 35 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
              P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json"));
@@ -314,6 +315,32 @@ TEST_F(App, PauseQueuesTheRemindersResumeEmptiesTheQueueAndNoSecretIsWrittenAnyw
     for (const std::string& secret : {sdkKey, attributionKey, unit})
       EXPECT_EQ(bytes.find(secret), std::string::npos) << entry.path() << " holds a secret";
   }
+}
+
+// The collect button's position comes from the scene (anchors 0.5, 0.22 of the 1080 x 1920 screen).
+TEST_F(App, CollectingSavesTheGoldAndARestartPlaysTheNextStage) {
+  std::string taps;
+  for (int i = 0; 1.2 + 0.9 * i < 21.0; ++i) taps += "{\"t\":" + std::to_string(1.2 + 0.9 * i) + ",\"tap\":[540,1400]}\n";
+  taps += "{\"t\":22.0,\"tap\":[540,1498]}\n";
+  Write("taps.jsonl", taps);
+  Outcome r = Exec("--headless --seconds 22.5 --seed 1 --input " + P("taps.jsonl") + " --prefs " + P("p.db"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  r = Exec("--headless --seconds 2 --seed 1 --prefs " + P("p.db") + " --dump " + P("again.json") + " --log " + P("again.txt"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  int stage = -1, gold = -1;
+  const nlohmann::json again = ReadJson("again.json");
+  for (const auto& o : again["scene"]["objects"])
+    for (const auto& c : o["components"])
+      if (c["type"] == "GameManager") {
+        stage = c["fields"]["Stage"].get<int>();
+        gold = c["fields"]["Gold"].get<int>();
+      }
+  EXPECT_EQ(stage, 1) << "the restart plays the second stage";
+  EXPECT_GT(gold, 0) << "with the stage's coins";
+  std::ifstream in(dir / "again.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_NE(log.str().find("Stage002"), std::string::npos);
 }
 
 }  // namespace

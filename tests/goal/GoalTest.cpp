@@ -18,6 +18,10 @@
 #include "goal/GoalController.h"
 #include "goal/PanelController.h"
 #include "stage/SavedTransformSpawner.h"
+#include "ui/NormalButton_FlowOfCoins.h"
+#include "ui/UIFromPoolToEndRandom.h"
+#include "shop/SilhouetteHandler.h"
+#include "ui/UIHandler.h"
 
 namespace {
 
@@ -163,6 +167,27 @@ TEST_F(GoalSequence, TheResultComesOnceTwoSecondsAfterThePeak) {
   EXPECT_NEAR(engine::Time::timeAsDouble() - peakTime, 2.0, 0.05);
   h.StepSeconds(2);
   EXPECT_EQ(h.log().Count("Stage 1 passed!"), 1u);
+}
+
+TEST_F(GoalSequence, CollectingSavesTheGoldBeforeTheCoinsHaveFlownThenTheNextStageLoads) {
+  LandPastTheLine(1);
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1800));
+  auto* button = gm->UIHandler()->NormalButtonFlowOfCoins();
+  ASSERT_NE(button, nullptr);
+  const int coins = std::stoi(button->Tmp()->text());
+  EXPECT_EQ(button->Tmp()->text(), std::to_string(coins) + " <sprite=0>");
+  ASSERT_GT(coins, 0);
+  button->FlowOfCoinsEvent();
+  // Saved at once: a run killed while the icons fly keeps the gold and the next stage.
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), coins);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Stage"), 1);
+  auto* icons = gm->UIHandler()->IconHandler();
+  h.StepSeconds(0.6);
+  EXPECT_GE(icons->SpawnCount(), 1);
+  EXPECT_LT(icons->SpawnCount(), coins + 1) << "the stream's count only sets its spacing";
+  EXPECT_EQ(gm->GameState(), GameState::Result);
+  // The stream ends after its duration; a second later the scene reloads for the next stage.
+  ASSERT_TRUE(h.StepUntil([this] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::Restart; }, 600));
 }
 
 }  // namespace
