@@ -6,6 +6,10 @@ camera rig's goal animation. Run from anywhere:
 """
 import json
 import os
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_stage_content import mesh, obj, v  # noqa: E402  one set of scene-object builders
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 TEMPLATES = os.path.join(ROOT, "templates")
@@ -20,37 +24,10 @@ GROUND_Y = -5.0
 PANEL_COUNT, PANEL_HEIGHT, PANEL_BOTTOM = 12, 10.0, 6.0
 
 
-def v(x=0.0, y=0.0, z=0.0):
-    return {"x": x, "y": y, "z": z}
-
-
 def color(hex_):
     r, g, b = (int(hex_[i:i + 2], 16) / 255.0 for i in (1, 3, 5))
     a = int(hex_[7:9], 16) / 255.0 if len(hex_) > 7 else 1.0
     return {"r": r, "g": g, "b": b, "a": a}
-
-
-def obj(name, layer=0, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
-        active=True):
-    o = {"name": name, "layer": layer}
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    if position:
-        o["position"] = position
-    if rotation:
-        o["rotation"] = rotation
-    if scale:
-        o["scale"] = scale
-    o["components"] = components or []
-    if children:
-        o["children"] = children
-    return o
-
-
-def mesh(kind, material):
-    return {"type": "MeshRenderer", "mesh": kind, "material": material}
 
 
 def label(text, size, hex_="#FFFFFF"):
