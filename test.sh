@@ -6,8 +6,7 @@ cd "$(dirname "$0")"
 ./tools/install-deps.sh
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-# Mesa's llvmpipe threads can crash the leak checker's tracer as an offscreen test exits (seen
-# now and then, never twice in a row), so a failed test gets one more try; a leak or a failed
+# A failed test gets one more try (a timing-bound test on a loaded machine); a leak or a failed
 # check that repeats still fails the run.
 ctest --preset asan --repeat until-pass:2 "$@"
 # The fuzz targets: a small clang build of the readers alone, each run a fixed number of times

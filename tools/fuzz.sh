@@ -13,7 +13,7 @@ targets=("$@")
 if [ ${#targets[@]} -eq 0 ]; then
   targets=(SceneReaderFuzz StageListFuzz InputScriptFuzz PrefValueFuzz RemoteValueFuzz StoreValueFuzz)
 fi
-export ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tools/lsan.supp
 printf '%-18s %10s %8s %8s %8s\n' target runs cov ft crashes
 for t in "${targets[@]}"; do
