@@ -17,6 +17,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/detail/GpuDevice.h"
@@ -216,6 +217,8 @@ double Window::Seconds() {
 bool Window::PumpEvents() {
   // The renderer joins the runtime that is current when the loop runs.
   if (Runtime::CurrentOrNull()) RenderPipeline::Current();
+  const int showCursor = Cursor::visible() ? SDL_ENABLE : SDL_DISABLE;
+  if (SDL_ShowCursor(SDL_QUERY) != showCursor) SDL_ShowCursor(showCursor);
   int winW = 0, winH = 0;
   SDL_GetWindowSize(impl_->window, &winW, &winH);
   const int dw = drawableWidth(), dh = drawableHeight();

@@ -21,6 +21,7 @@
 #include "game/LevelChanger.h"
 #include "game/SaveHandler.h"
 #include "game/SceneHandler.h"
+#include "goal/BottleHandler.h"
 #include "goal/GoalController.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
@@ -116,6 +117,17 @@ void GameManager::Awake() {
 
   for (auto* camera : engine::GameObject::FindObjectsOfType<CameraView::CameraSetAwake>(true))
     camera->InitializeCamera();
+
+  if (debugHandler) {
+    // The debug shortcuts that reach the player and the bottle, which the debug handler sits below.
+    engine::Ref<GameManager> self(this);
+    debugHandler->OnCollectCoinKeyEvent().Subscribe([self](int count) {
+      if (self && self->player1) self->player1->CollectCoin(count, Helper::ArithmeticOperator::Addition);
+    });
+    debugHandler->OnBottleKeyEvent().Subscribe([] {
+      if (auto* bottle = engine::GameObject::FindObjectOfType<Stage::BottleHandler>()) bottle->ExpandWaitAndShrink();
+    });
+  }
 
   if (sceneHandler) {
     engine::Ref<GameManager> self(this);

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "debugging/DebugHandler.h"
+#include "debugging/GameDebugUI.h"
 #include "engine/core/GameObject.h"
 #include "game/GameManager.h"
 #include "game/SceneHandler.h"
@@ -14,8 +15,6 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
-#include "debugging/DebugHandler.h"
-#include "game/GameManager.h"
 #include "services/AdServiceInit.h"
 #include "shop/SilhouetteHandler.h"
 #include "ui/NormalButton_FlowOfCoins.h"
@@ -23,6 +22,9 @@
 
 namespace Tavo::HyperCasualGame::UI {
 
+Debugging::GameDebugUI* UIHandler::GameDebugUI() const {
+  return debugPanel ? debugPanel->gameObject().GetComponent<Debugging::GameDebugUI>() : nullptr;
+}
 UI::SilhouetteHandler* UIHandler::SilhouetteHandler() const { return silhouetteHandler.get(); }
 UIFromPoolToEndRandom* UIHandler::IconHandler() const { return iconHandler.get(); }
 Minigame::RouletteStop* UIHandler::MinigameRouletteStop() const { return rouletteStop.get(); }
@@ -37,6 +39,15 @@ void UIHandler::Awake() {
     rouletteStop = resultPanel->GetComponentInChildren<Minigame::RouletteStop>(true);
     normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<NormalButton_FlowOfCoins>(true);
   }
+  // Debug mode can be switched on in the middle of a stage (the options menu's gesture).
+  if (GameManager* gm = GameManager::sSingleton(); gm && gm->DebugHandler()) {
+    debugHandler = gm->DebugHandler();
+    debugHandler->OnEnableDebugEvent().Subscribe(this, &UIHandler::EnableDebugPanel);
+  }
+}
+
+void UIHandler::OnDestroy() {
+  if (debugHandler) debugHandler->OnEnableDebugEvent().Unsubscribe(this, &UIHandler::EnableDebugPanel);
 }
 
 void UIHandler::OnEnable() {

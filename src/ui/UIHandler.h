@@ -15,6 +15,11 @@ namespace Tavo::HyperCasualGame::Minigame {
 class RouletteStop;
 }
 
+namespace Tavo::HyperCasualGame::Debugging {
+class DebugHandler;
+class GameDebugUI;
+}  // namespace Tavo::HyperCasualGame::Debugging
+
 namespace Tavo::HyperCasualGame::UI {
 
 class SilhouetteHandler;
@@ -23,6 +28,8 @@ class NormalButton_FlowOfCoins;
 
 class UIHandler : public engine::MonoBehaviour {
  public:
+  // The debug panel's actions, or null when the scene has no debug panel.
+  Debugging::GameDebugUI* GameDebugUI() const;
   UI::SilhouetteHandler* SilhouetteHandler() const;
   UIFromPoolToEndRandom* IconHandler() const;
   Minigame::RouletteStop* MinigameRouletteStop() const;
@@ -85,6 +92,7 @@ class UIHandler : public engine::MonoBehaviour {
   void OnEnable() override;
   void Start() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   static void SetActive(const engine::Ref<engine::Transform>& panel, bool active);
@@ -100,6 +108,7 @@ class UIHandler : public engine::MonoBehaviour {
   engine::Ref<UIFromPoolToEndRandom> iconHandler;
   engine::Ref<engine::Transform> progressBarPanel;
   engine::Ref<engine::Transform> debugPanel;
+  engine::Ref<Debugging::DebugHandler> debugHandler;
   engine::Ref<Minigame::RouletteStop> rouletteStop;
   engine::Ref<NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
   Helper::CoroutineRunPtr goldCR;

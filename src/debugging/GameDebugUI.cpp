@@ -1,0 +1,26 @@
+#include "debugging/GameDebugUI.h"
+
+#include "engine/core/Log.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/store/PlayerPrefs.h"
+#include "game/GameManager.h"
+
+namespace Tavo::HyperCasualGame::Debugging {
+
+void GameDebugUI::UpdateRCValue(const std::string& s) {
+  if (stageText) stageText->SetText(s);
+  engine::Log::Info("RCTestValue: " + s);
+}
+
+void GameDebugUI::DeleteSave() {
+  engine::PlayerPrefs::DeleteAll();
+  engine::PlayerPrefs::Save();
+}
+
+void GameDebugUI::AddGold() {
+  if (GameManager* gm = GameManager::sSingleton()) gm->AddGold(1000000, 1.0f, false);
+}
+
+}  // namespace Tavo::HyperCasualGame::Debugging
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Debugging::GameDebugUI)
