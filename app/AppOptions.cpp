@@ -28,6 +28,7 @@ const char* Usage() {
          "  --dump FILE           the whole scene as JSON at the end of the run\n"
          "  --window WxH          window size (default 540x960)\n"
          "  --screenshot FILE     render, write a PNG of the last frame and exit (needs --seconds)\n"
+         "  --scene N             start in build scene N: 0 the game, 1 the stage list, 2 the rope list\n"
          "  --content DIR         the content folder (default: the one beside the sources)\n"
          "  --remote-config SRC   remote values: a JSON file {\"Key\":\"value\"} or an http(s) URL\n"
          "  --analytics FILE      the analytics events table (default: analytics.db beside the store)\n"
@@ -136,6 +137,11 @@ AppOptions ParseOptions(int argc, char** argv) {
     else if (a == "--dump") o.dumpFile = need(i, a);
     else if (a == "--screenshot") o.screenshotFile = need(i, a);
     else if (a == "--content") o.contentDir = need(i, a);
+    else if (a == "--scene") {
+      const std::string v = need(i, a);
+      if (v != "0" && v != "1" && v != "2") throw std::invalid_argument("--scene needs 0, 1 or 2, not '" + v + "'");
+      o.scene = v[0] - '0';
+    }
     else if (a == "--remote-config") o.remoteConfig = need(i, a);
     else if (a == "--analytics") o.analyticsFile = need(i, a);
     else if (a == "--analytics-json") o.analyticsJsonFile = need(i, a);

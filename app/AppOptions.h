@@ -34,6 +34,7 @@ struct AppOptions {
   std::string screenshotFile;
   int windowWidth = 540, windowHeight = 960;
   std::string contentDir;
+  int scene = 0;                     // build index of the first scene
   std::string remoteConfig;          // a JSON file or an http(s) URL of remote values
   std::string analyticsFile;         // the events table; empty: analytics.db beside the store
   std::string analyticsJsonFile;     // the same events as JSON lines; empty: none

@@ -173,7 +173,7 @@ int main(int argc, char** argv) {
   if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>();
 
   try {
-    engine::SceneManager::LoadSceneNow(0);
+    engine::SceneManager::LoadSceneNow(o.scene);
   } catch (const engine::JsonError& e) {
     return Fail(e.what());
   }

@@ -72,7 +72,8 @@ TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {
   for (const char* args : {"--bogus", "--seconds", "--seconds abc", "--fps 0", "--pref novalue", "--window 10", "--stage 0", "--stage x", "nosuchcommand",
                            "--seconds nan", "--seconds inf", "--seconds 1e400", "--seconds -1", "--seed 4294967296",
                            "--seed -1", "--window 1e300x100", "--pref Gold=2147483648", "--pref Gold=9999999999",
-                           "--pref X=1e999", "--pref X=-1e39", "--pref X=1e-50", "--screenshot s.png --seconds 1"}) {
+                           "--pref X=1e999", "--pref X=-1e39", "--pref X=1e-50", "--screenshot s.png --seconds 1",
+                           "--scene 3", "--scene -1", "--scene x", "--scene 1.0"}) {
     Outcome r = Exec(std::string("--headless ") + args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -341,6 +342,22 @@ TEST_F(App, CollectingSavesTheGoldAndARestartPlaysTheNextStage) {
   std::stringstream log;
   log << in.rdbuf();
   EXPECT_NE(log.str().find("Stage002"), std::string::npos);
+}
+
+// The stage list as a tester opens it: the fifth button (second row, middle: the list's grid
+// of 300 x 130 cells from 320 px below the top) plays the fifth stage.
+TEST_F(App, TheStageListScenePlaysTheStageWhoseButtonIsTapped) {
+  Write("taps.jsonl", "{\"t\":1.0,\"tap\":[540,539]}\n");
+  Outcome r = Exec("--headless --scene 1 --seconds 4 --input " + P("taps.jsonl") + " --prefs " + P("p.db") + " --dump " +
+                   P("out.json"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const nlohmann::json out = ReadJson("out.json");
+  EXPECT_EQ(out["scene"]["buildIndex"], 0) << "the game scene opened";
+  int stage = -1;
+  for (const auto& o : out["scene"]["objects"])
+    for (const auto& c : o["components"])
+      if (c["type"] == "GameManager") stage = c["fields"]["Stage"].get<int>();
+  EXPECT_EQ(stage, 4);
 }
 
 }  // namespace

@@ -1,0 +1,19 @@
+#include "debugging/StageUI.h"
+
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
+
+namespace Tavo::HyperCasualGame::Setting {
+
+void StageUI::Start() {
+  GameManager* gm = GameManager::sSingleton();
+  if (auto* label = GetComponent<engine::TextLabel>(); label && gm) label->SetText("Stage " + std::to_string(gm->Stage() + 1));
+}
+
+}  // namespace Tavo::HyperCasualGame::Setting
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::StageUI)
