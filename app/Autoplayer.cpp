@@ -16,6 +16,7 @@ namespace {
 using State = Tavo::HyperCasualGame::GameState;
 constexpr const char* kResultButton = "UI/ProgressionPanel/NoButton";
 constexpr const char* kResultPanel = "UI/ResultPanel/";
+constexpr const char* kAdClose = "SimulatedAd/Close";
 constexpr float kGroundProbe = 30.0f;  // a fall-out deeper than this is a gap
 }  // namespace
 
@@ -23,6 +24,13 @@ bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapA
   const double since = now - lastTap_;
   tapAt = kTapAt;
   bool tap = false;
+  if (v.adClose) {
+    // An ad covers the game and pauses it: nothing else can be pressed until it is closed.
+    tap = since >= kButtonEvery;
+    tapAt = v.adCloseAt;
+    if (tap) lastTap_ = now;
+    return tap;
+  }
   switch (static_cast<State>(v.state)) {
     case State::StageStart:
       tap = now >= kStartAfter && since >= kRhythm;
@@ -49,8 +57,17 @@ bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapA
   return tap;
 }
 
+engine::Vector2 Autoplayer::ScreenPoint(const engine::GameObject& button) {
+  const engine::Vector3 p = button.transform().position();  // screen pixels from the bottom left
+  return {p.x, engine::ScriptedInput::kRefHeight - p.y};
+}
+
 AutoplayView Autoplayer::Look() {
   AutoplayView v;
+  if (engine::GameObject* close = engine::GameObject::Find(kAdClose); close && close->activeInHierarchy()) {
+    v.adClose = true;
+    v.adCloseAt = ScreenPoint(*close);
+  }
   auto* gm = Tavo::HyperCasualGame::GameManager::sSingleton();
   if (!gm) return v;
   v.state = static_cast<int>(gm->GameState());
@@ -76,9 +93,8 @@ AutoplayView Autoplayer::Look() {
       }
     }
     if (way) {
-      const engine::Vector3 p = way->transform().position();  // screen pixels from the bottom left
       v.resultButton = true;
-      v.resultButtonAt = {p.x, engine::ScriptedInput::kRefHeight - p.y};
+      v.resultButtonAt = ScreenPoint(*way);
     }
   }
   return v;

@@ -1,10 +1,12 @@
 #pragma once
 // Plays the game as a steady player would, through the same scripted finger as --input: it
 // starts the stage, hops on a rhythm that keeps the didozi low enough for ground pickups, hops
-// early when the track ahead ends, and leaves the result screen by its "no, thanks" button.
+// early when the track ahead ends, leaves the result screen by its way on without an ad and
+// closes an ad shown between stages.
 // Every tap it makes is kept, so a run can be written out and replayed.
 #include <vector>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector2.h"
@@ -21,6 +23,8 @@ struct AutoplayView {
   bool groundAhead = true;       // track where the character will be in a moment
   bool resultButton = false;     // the result screen's way on is showing
   engine::Vector2 resultButtonAt;  // its centre, top-left pixels
+  bool adClose = false;          // a full-screen ad is up and may be closed
+  engine::Vector2 adCloseAt;
 };
 
 class Autoplayer : public engine::Subsystem {
@@ -43,6 +47,7 @@ class Autoplayer : public engine::Subsystem {
 
  private:
   static AutoplayView Look();
+  static engine::Vector2 ScreenPoint(const engine::GameObject& button);
   double lastTap_ = -1e9;
   std::vector<engine::ScriptedEvent> taps_;
 };
