@@ -4,6 +4,7 @@
 
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
@@ -71,8 +72,11 @@ AutoplayView Autoplayer::Look() {
   auto* gm = Tavo::HyperCasualGame::GameManager::sSingleton();
   if (!gm) return v;
   v.state = static_cast<int>(gm->GameState());
+  v.stage = gm->Stage();
+  v.gold = gm->Gold();
   if (auto* pc = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Character::PlayerController>()) {
     v.hasPlayer = true;
+    v.didozi = pc->DidoziCollected();
     v.position = pc->transform().position();
     if (auto* body = pc->GetComponent<engine::Rigidbody>()) v.velocity = body->velocity();
     const int floor = 1 << Tavo::HyperCasualGame::Character::PlayerController::kTrackFloorLayer;
@@ -100,10 +104,27 @@ AutoplayView Autoplayer::Look() {
   return v;
 }
 
+void Autoplayer::Report(const AutoplayView& v) {
+  if (v.state == lastState_) return;
+  if (v.state == static_cast<int>(State::Goal))
+    engine::Log::Info("Autoplay: " + std::to_string(v.didozi) + " didozi at the goal");
+  if (v.state == static_cast<int>(State::Result)) {
+    resultStage_ = v.stage;  // already counted on: the stage just passed is this number
+    goldAtResult_ = v.gold;
+  } else if (resultStage_ >= 0 && v.state >= 0) {
+    engine::Log::Info("Autoplay: stage " + std::to_string(resultStage_) + " paid " +
+                      std::to_string(v.gold - goldAtResult_) + " coins");
+    resultStage_ = -1;
+  }
+  lastState_ = v.state;
+}
+
 void Autoplayer::BeginFrame() {
   const double now = engine::Time::unscaledTime();
+  const AutoplayView view = Look();
+  Report(view);
   engine::Vector2 at;
-  if (!Decide(Look(), now, at)) return;
+  if (!Decide(view, now, at)) return;
   engine::ScriptedEvent e;
   e.kind = engine::ScriptedEvent::Tap;
   e.t = now;

@@ -16,6 +16,9 @@ namespace didozi {
 
 struct AutoplayView {
   int state = -1;                // the game manager's state, -1 without one
+  int stage = 0;                 // the store's stage index
+  int gold = 0;
+  int didozi = 0;                // the character's count
   bool hasPlayer = false;
   engine::Vector3 position;      // the character
   engine::Vector3 velocity;
@@ -47,8 +50,13 @@ class Autoplayer : public engine::Subsystem {
 
  private:
   static AutoplayView Look();
+  // Log lines the stage validator reads: the count at the goal line and what the stage paid.
+  void Report(const AutoplayView& view);
   static engine::Vector2 ScreenPoint(const engine::GameObject& button);
   double lastTap_ = -1e9;
+  int lastState_ = -1;
+  int resultStage_ = -1;  // the stage whose result is showing, until its pay is counted
+  int goldAtResult_ = 0;
   std::vector<engine::ScriptedEvent> taps_;
 };
 
