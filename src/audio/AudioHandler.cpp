@@ -16,10 +16,17 @@ void AudioHandler::Start() {
     if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->UIButtonPressClip());
   });
   goldSource = GameManager::sSingleton();
-  if (goldSource)
-    goldToken = goldSource->OnGetGoldEvent().Subscribe([self](int, float) {
-      if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->EndRewardCoinCollideClip());
+  if (goldSource) {
+    // The game manager has loaded the gold and shown it by now: only a gain after that rings the
+    // coins; the counter's first showing and a purchase do not.
+    shownGold = goldSource->Gold();
+    goldToken = goldSource->OnGetGoldEvent().Subscribe([self](int total, float) {
+      if (!self) return;
+      const bool gain = total > self->shownGold;
+      self->shownGold = total;
+      if (gain && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->EndRewardCoinCollideClip());
     });
+  }
 }
 
 void AudioHandler::OnDestroy() {

@@ -62,6 +62,7 @@ class AudioHandler : public engine::MonoBehaviour {
   std::optional<engine::EventToken> clickToken;
   std::optional<engine::EventToken> goldToken;
   engine::Ref<GameManager> goldSource;
+  int shownGold = 0;
   std::unordered_map<const engine::AudioClip*, double> lastPlayed;
   std::vector<double> soundingUntil;
 };

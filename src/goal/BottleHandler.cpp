@@ -1,5 +1,6 @@
 #include "goal/BottleHandler.h"
 
+#include "audio/AudioHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Material.h"
@@ -29,6 +30,7 @@ Helper::CoroutineRunPtr ScaleTo(engine::Ref<engine::Transform> target, engine::V
 void BottleHandler::ExpandWaitAndShrink() {
   engine::Transform* parent = transform().parent();
   if (!parent) return;
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::BottleSwellClip);
   engine::Ref<engine::Transform> target(parent);
   const engine::Vector3 shrink = shrinkToScale;
   const float wait = waitDuration;

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "audio/AudioHandler.h"
 #include "camera_view/CameraHandler.h"
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
@@ -134,6 +135,7 @@ void GoalController::HandleShootingBubblesUpward(Character::PlayerController* pl
 void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
   if (hasErupted) return;
   hasErupted = true;
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::EruptionClip);
   if (cameraAnimator) cameraAnimator->SetBool("IsCamRot", true);
   const float j = JumpForce(player ? player->DidoziCollected() : 0);
 

@@ -1,10 +1,13 @@
 #include "setting/OptionSelection.h"
 
+#include "debugging/DebugHandler.h"
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "game/GameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/ListExtensions.h"
+#include "services/AdServiceInit.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -46,8 +49,20 @@ void OptionSelection::ResetPosition(bool isResetPos, float toAlpha, float durati
   }
 }
 
-// The debug unlock is counted here.
-void OptionSelection::HandleDebugGimmick() {}
+void OptionSelection::HandleDebugGimmick() {
+  // Counted only before the first tap of a stage, so that no press in play unlocks anything.
+  GameManager* gm = GameManager::sSingleton();
+  if (!gm || gm->GameState() != GameState::StageStart) return;
+  ++pressedCount;
+  if (pressDebugCR) pressDebugCR->StopCoroutine();
+  engine::Ref<OptionSelection> self(this);
+  pressDebugCR = Helper::CoroutineHelper::WaitFor(pressedTimer, [self] {
+    if (self) self->pressedCount = 0;
+  });
+  if (pressedCount < pressedTotal) return;
+  if (Debugging::DebugHandler* debug = gm->DebugHandler()) debug->EnableDebug();
+  if (Ads::AdServiceInit* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
+}
 
 }  // namespace Tavo::HyperCasualGame::Setting
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "audio/AudioHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonUtility.h"
@@ -91,6 +92,7 @@ bool ShopHandler::IsTryBuy(SkinType skinType, int price) {
   if (!gm || gm->Gold() < price) return false;
   gm->AddGold(-price, 1.0f, true);
   gm->SaveBoughtSkin(skinType);
+  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::PurchaseClip);
   const std::string name = Character::Skin::ToString(skinType);
   if (auto* remote = RemoteService::RemoteServiceInit::sSingleton()) {
     remote->ABTestCustomEventBool("Skin", "Bought");

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "audio/AudioHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
@@ -107,6 +108,7 @@ void SilhouetteHandler::UpdateFill() {
           });
           return;
         }
+        Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::UnlockClip);
         if (self->titleText) self->titleText->SetText("UNLOCKED!");
         if (self->percentageText) self->percentageText->SetText("");
         Show(self->getButton, true);

@@ -12,6 +12,7 @@
 
 #include "../game/GameFixture.h"
 #include "audio/AudioHandler.h"
+#include "shop/ShopHandler.h"
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -139,6 +140,20 @@ TEST_F(AudioTest, AClipAskedForManyTimesAtOnceSoundsOnce) {
   H().StepSeconds(0.1);
   AudioHandler::PlaySfx(&AudioDefinition::SkullClip);
   EXPECT_EQ(mixer.voiceCount(), before + 2) << "a later hit sounds again";
+}
+
+TEST_F(AudioTest, TheCoinsRingOnAGainOfGoldOnlyAndAPurchaseHasItsOwnSound) {
+  engine::PlayerPrefs::SetInt("Gold", 5000);
+  LoadToStageStart();
+  auto played = [this](const char* clip) { return H().log().Count(std::string("audio: ") + clip); };
+  EXPECT_EQ(played("SfxCoins"), 0u) << "the counter showing the loaded gold is no gain";
+  Gm().AddGold(100, 0.5f, false);
+  EXPECT_EQ(played("SfxCoins"), 1u);
+  H().StepSeconds(0.2);
+  ASSERT_NE(Gm().ShopHandler(), nullptr);
+  EXPECT_TRUE(Gm().ShopHandler()->IsTryBuy(Tavo::HyperCasualGame::Character::Skin::SkinType::ColorB, 1000));
+  EXPECT_EQ(played("SfxCoins"), 1u) << "spending is no gain";
+  EXPECT_EQ(played("SfxPurchase"), 1u);
 }
 
 // --- the clips as files ---------------------------------------------------------------------

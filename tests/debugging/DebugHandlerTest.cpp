@@ -44,6 +44,7 @@ TEST_F(DebugHandlerTest, KeysAddDidoziSwellTheBottleAndReachTheGoal) {
   H().Key(engine::KeyCode::Space);
   H().Step(static_cast<int>(bottle->ExpandDuration() * 60.0f));
   EXPECT_GT(scaled->localScale().x, start) << "space swells the bottle";
+  EXPECT_EQ(H().log().Count("audio: SfxBottleSwell"), 1u);
 
   H().Key(engine::KeyCode::UpArrow);
   EXPECT_EQ(Gm().GameState(), gametest::GameState::Goal);

@@ -120,6 +120,8 @@ TEST_F(GoalSequence, OneDidoziGlidesIntoTheMouthAndStillErupts) {
   }, 600));
   ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::EndAnimation; }, 600));
   EXPECT_EQ(goal->BubbleCount(), 1);
+  EXPECT_EQ(h.log().Count("audio: SfxBottleSwell"), 1u);
+  EXPECT_EQ(h.log().Count("audio: SfxEruption"), 1u);
   ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1800));
   EXPECT_EQ(h.log().Count("highest point "), 1u);
   EXPECT_EQ(h.log().Count("Stage 1 passed!"), 1u);

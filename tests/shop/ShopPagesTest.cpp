@@ -202,6 +202,7 @@ TEST_F(ProgressionPanelTest, AFullPictureUnlocksAdvancesTheOrderAndWaitsForTheNo
   EXPECT_EQ(engine::PlayerPrefs::GetFloat("ProgressionRewardSkinValue"), 0.0f);
   H().StepSeconds(0.4);
   EXPECT_EQ(Text("UI/ProgressionPanel/Title"), "UNLOCKED!");
+  EXPECT_EQ(H().log().Count("audio: SfxUnlock"), 1u);
   EXPECT_EQ(Text("UI/ProgressionPanel/Percentage"), "");
   EXPECT_TRUE(Find("UI/ProgressionPanel/NoButton").activeSelf());
   H().StepSeconds(2);
