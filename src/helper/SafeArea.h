@@ -1,0 +1,26 @@
+#pragma once
+// Fits a user-interface panel into the part of the screen that notches and rounded corners leave
+// free: the panel's anchors become the safe area's corners as fractions of the screen.
+#include "engine/core/MonoBehaviour.h"
+#include "engine/reflect/TypeInfo.h"
+
+namespace Tavo::HyperCasualGame::Helper {
+
+class SafeArea : public engine::MonoBehaviour {
+ public:
+  void CalculateSafeArea();
+
+  static void Reflect(engine::TypeInfo<SafeArea>& t) { t.Field("isExecuteUpdate", &SafeArea::isExecuteUpdate); }
+
+ protected:
+  void Start() override { CalculateSafeArea(); }
+  // A phone turned on its side moves the notch; panels that must follow it set this.
+  void Update() override {
+    if (isExecuteUpdate) CalculateSafeArea();
+  }
+
+ private:
+  bool isExecuteUpdate = false;
+};
+
+}  // namespace Tavo::HyperCasualGame::Helper
