@@ -47,12 +47,14 @@ function(didozi_test_folder prefix dir label)
   add_executable(${exe} ${srcs})
   didozi_link_whole(${exe} ${T_LIBS})
   target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # intercept_tls_get_addr=0: the leak checker of GCC 12's runtime takes a dynamic TLS block
-  # that happens to start 16 bytes into a page for an old glibc's header and reads its bounds
-  # from the bytes before it; the tracer then crashes at exit (Mesa's drivers use dynamic TLS).
+  # The sanitizers' options (among them intercept_tls_get_addr=0: the leak checker of GCC 12's
+  # runtime takes a dynamic TLS block that happens to start 16 bytes into a page for an old
+  # glibc's header and reads its bounds from the bytes before it; the tracer then crashes at exit,
+  # and Mesa's drivers use dynamic TLS) are in the test presets' environment: the discovered
+  # tests' properties pass through one flat list, in which an ENVIRONMENT of several entries
+  # keeps only its first.
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${DIDOZI_ROOT}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${label}
-               ENVIRONMENT "SDL_AUDIODRIVER=dummy;LSAN_OPTIONS=suppressions=${DIDOZI_ROOT}/tools/lsan.supp:print_suppressions=0;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0:intercept_tls_get_addr=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
+    PROPERTIES LABELS ${label} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
 endfunction()

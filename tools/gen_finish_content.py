@@ -107,7 +107,9 @@ def panels():
     marks = [obj(f"Mark{i + 1}", position=v(0, PANEL_BOTTOM + PANEL_HEIGHT * i + PANEL_HEIGHT / 2, -0.3),
                  components=[label(str(int(PANEL_BOTTOM + PANEL_HEIGHT * (i + 1))), 30)]) for i in range(PANEL_COUNT)]
     return obj("Panels", position=v(-6.5, GROUND_Y, BOTTLE_Z), children=[
-        obj("PanelParent", children=items), obj("Marks", children=marks)])
+        obj("PanelParent", children=items),
+        # The marks mean something only while the eruption rises past them.
+        obj("Marks", components=[{"type": "AppearDuringGoal"}], children=marks)])
 
 
 def finish_template():

@@ -89,6 +89,10 @@ class ParticleSystem : public Renderer {
 
   Sprite* particleSprite() const;
 
+  // Set by a UI element that draws this system inside its canvas; cameras then skip it.
+  bool drawnByCanvas() const { return drawnByCanvas_; }
+  void SetDrawnByCanvas(bool v) { drawnByCanvas_ = v; }
+
   static void Reflect(TypeInfo<ParticleSystem>& t);
 
  protected:
@@ -109,6 +113,7 @@ class ParticleSystem : public Renderer {
   float emitAccumulator_ = 0.0f;
   float simTime_ = 0.0f;  // simulated seconds since Play
   bool burstDone_ = false;
+  bool drawnByCanvas_ = false;
 };
 
 }  // namespace engine

@@ -510,7 +510,7 @@ void RenderPipeline::Impl::DrawSprites(RenderPipeline& self, const Camera&) {
 void RenderPipeline::Impl::DrawParticles(RenderPipeline& self, const Camera& camera) {
   const int mask = camera.cullingMask();
   for (ParticleSystem* ps : RenderRegistry::particleSystems()) {
-    if (ps->particles().empty() || !InMask(mask, ps->gameObject().layer())) continue;
+    if (ps->particles().empty() || ps->drawnByCanvas() || !InMask(mask, ps->gameObject().layer())) continue;
     Sprite* s = ps->particleSprite();
     Material* mat = ps->sharedMaterial();
     Texture2D* tex = mat->mainTexture();

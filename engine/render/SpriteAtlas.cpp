@@ -244,6 +244,8 @@ SpriteAtlas::SpriteAtlas() {
     float head = SdTriangle(x - 22.0f, y, 30.0f);
     return white(cover(std::min(shaft, head)));
   });
+  // A paper strip, twice as long as it is wide, for confetti.
+  draw("Confetti", [&](float x, float y) { return white(cover(SdRoundBox(x, y, R, R * 0.5f, 6.0f))); });
   texture_->Apply();
 }
 

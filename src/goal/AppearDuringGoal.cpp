@@ -22,6 +22,10 @@ void AppearDuringGoal::Start() {
   if (col) col->SetEnabled(false);
   meshRenderer = GetComponentInChildren<engine::MeshRenderer>(true);
   if (meshRenderer) meshRenderer->SetEnabled(false);
+  for (engine::Graphic* g : GetComponentsInChildren<engine::Graphic>(true)) {
+    CoroutineHelper::FadeTo(*g, 0.0f, 0.0f);
+    labels.emplace_back(g);
+  }
 }
 
 void AppearDuringGoal::OnDisable() {
@@ -32,6 +36,8 @@ void AppearDuringGoal::OnDisable() {
 
 void AppearDuringGoal::Appear() {
   if (meshRenderer) meshRenderer->SetEnabled(true);
+  for (auto& g : labels)
+    if (g) CoroutineHelper::FadeFromTo(*g, 0.0f, 1.0f, appearDuration);
   if (!rend) return;
   engine::Ref<engine::Collider> collider = col;
   CoroutineHelper::FadeFromToUsingMaterial(*rend, 0.0f, 1.0f, appearDuration, [collider] {

@@ -1,11 +1,16 @@
 #pragma once
 // Scenery that fades in when the goal is reached, and can be touched only once it is there.
+// Labels under it (the finish column's height marks) stay hidden until then too: seen from
+// the start line they are stray numbers far off behind the HUD.
+#include <vector>
+
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/physics/Collider.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
+#include "engine/ui/Graphic.h"
 
 namespace Tavo::HyperCasualGame {
 
@@ -27,6 +32,7 @@ class AppearDuringGoal : public engine::MonoBehaviour {
   engine::Ref<engine::Renderer> rend;
   engine::Ref<engine::Collider> col;
   engine::Ref<engine::MeshRenderer> meshRenderer;
+  std::vector<engine::Ref<engine::Graphic>> labels;
   bool subscribed = false;
 };
 

@@ -13,6 +13,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
+#include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "goal/ColaDidozi.h"
 #include "goal/GoalController.h"
@@ -155,6 +156,20 @@ TEST_F(GoalSequence, TheFunnelIsKnockedOffSpinningAndLeavesTheBottle) {
   int lit = 0;
   while (panels->IsLit(lit)) ++lit;
   for (int i = lit; i < 12; ++i) EXPECT_FALSE(panels->IsLit(i)) << i;
+}
+
+// The column's height marks are far-off numbers behind the HUD until the goal is reached.
+TEST_F(GoalSequence, TheHeightMarksShowOnlyFromTheGoalOn) {
+  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::PanelController>();
+  ASSERT_NE(panels, nullptr);
+  engine::Transform* marks = panels->transform().Find("Panels/Marks");
+  ASSERT_NE(marks, nullptr);
+  auto labels = marks->gameObject().GetComponentsInChildren<engine::TextLabel>();
+  ASSERT_EQ(labels.size(), 12u);
+  for (auto* l : labels) EXPECT_EQ(l->color().a, 0.0f) << l->text();
+  LandPastTheLine(1);
+  h.StepSeconds(1);
+  for (auto* l : labels) EXPECT_EQ(l->color().a, 1.0f) << l->text();
 }
 
 TEST_F(GoalSequence, TheResultComesOnceTwoSecondsAfterThePeak) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
 #include "engine/testing/Harness.h"
 #include "engine/tests/render/OffscreenWindow.h"
 #include "engine/tests/ui/UiBuilder.h"
+#include "engine/ui/UIParticleRenderer.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace {
 
@@ -160,6 +165,57 @@ TEST(UiScreenshot, ASmallSceneWithItsUiDrawsEveryElementWhereItBelongs) {
 
   // Sky, sphere, box, the world text and the whole canvas in one.
   EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 5);
+}
+
+
+// Confetti on a canvas: the particles are drawn by the canvas, in canvas units, and by no camera.
+TEST(UiScreenshot, AParticleSystemOnACanvasIsDrawnThereAndNotInTheWorld) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(540, 960, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  h.Create("Camera").AddComponent<Camera>().transform().SetPosition({0, 0, -10});
+  Canvas& canvas = et::MakeCanvas();
+  et::MakeImage(canvas, "Plate", {200, 100}, {0, 0}, "White");  // the same atlas: one draw with the pieces
+  // From the bottom-left corner, thrown up and to the right (the cone's axis turned into the canvas).
+  RectTransform& emitter = et::MakeElement(canvas, "Cannon", {0, 0});
+  emitter.SetAnchorMin({0, 0});
+  emitter.SetAnchorMax({0, 0});
+  emitter.SetAnchoredPosition({100, 100});
+  emitter.transform().SetEulerAngles({-60, 90, 0});
+  emitter.gameObject().SetActive(false);
+  auto& ps = emitter.gameObject().AddComponent<ParticleSystem>();
+  ps.looping = false;
+  ps.duration = 0.2f;
+  ps.startLifetime = 3.0f;
+  ps.startSpeed = 1000.0f;
+  ps.startSize = 40.0f;
+  ps.shapeAngle = 0.0f;
+  ps.shapeRadius = 0.0f;
+  ps.rateOverTime = 0;
+  ps.burstCount = 10;
+  emitter.gameObject().AddComponent<UIParticleRenderer>();
+  emitter.gameObject().SetActive(true);
+  h.StepSeconds(0.5);
+  ASSERT_EQ(ps.particleCount(), 10);
+  QuadBatch batch;
+  UIRenderer::Instance().BuildOverlay(batch);
+  ASSERT_EQ(batch.vertices.size(), 44u);
+  // Half a second (less the first frame) at 1000 units a second along (0.5, 0.87), on a canvas
+  // drawn at half size on a 540-pixel-wide screen: about 120 px right and 210 px up of the corner.
+  Vector3 mid;
+  for (std::size_t i = 4; i < batch.vertices.size(); ++i) mid += batch.vertices[i].position / 40.0f;
+  EXPECT_NEAR(mid.x, 50 + 121, 5);
+  EXPECT_NEAR(mid.y, 50 + 209, 5);
+  // Pieces of 40 units, 20 px at this size, whichever way the emitter is turned.
+  EXPECT_NEAR((batch.vertices[6].position - batch.vertices[4].position).magnitude(), 20.0f * std::sqrt(2.0f), 0.5f);
+  
+  ASSERT_EQ(batch.commands.size(), 1u);
+  // Without the canvas's renderer the camera draws the system again, one draw more.
+  const int drawnByTheCanvas = RenderPipeline::Current().stats().drawCalls;
+  emitter.gameObject().GetComponent<UIParticleRenderer>()->SetEnabled(false);
+  h.Step();
+  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, drawnByTheCanvas + 1);
 }
 
 }  // namespace
