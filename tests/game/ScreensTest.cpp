@@ -237,8 +237,11 @@ TEST_F(ScreensTest, APickupPopsItsScoreAndAnEmptyScorePopsNothing) {
   EXPECT_EQ(active(), 0);
   collision->GetPickupable(&with.transform());
   ASSERT_EQ(active(), 1);
-  for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Pool::PopUpTMP>())
-    if (p->gameObject().activeSelf()) EXPECT_EQ(p->TmpUI()->text(), "+1");
+  for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Pool::PopUpTMP>()) {
+    if (p->gameObject().activeSelf()) {
+      EXPECT_EQ(p->TmpUI()->text(), "+1");
+    }
+  }
   H().StepSeconds(1.2);
   EXPECT_EQ(active(), 0) << "the pop-up rises, fades and goes home";
 }
