@@ -37,21 +37,28 @@ void ProgressBar::Initialize() {
   if (currentStage) currentStage->SetText(std::to_string(stage + 1));
   if (nextStage) nextStage->SetText(std::to_string(stage + 2));
   if (gm && gm->Player1()) player = &gm->Player1()->transform();
+  FindGoal();
+  if (playerIcon) playerIconStartPos = playerIcon->localPosition();
+  isInitialized = true;
+}
 
+void ProgressBar::FindGoal() {
   for (auto* contact : engine::GameObject::FindObjectsOfType<Stage::OnPlayerContactChangeToState>()) {
     if (contact->ChangeToGameState() != GameState::Goal) continue;
     engine::Transform& t = contact->transform();
     playerGoal = t.childCount() > 0 ? &t.GetChild(0) : &t;
     break;
   }
-  // Without a goal marker the icon stays where it was laid out.
   if (player && playerGoal) playerGoalMagnitude = engine::Vector3::Distance(player->position(), playerGoal->position());
-  if (playerIcon) playerIconStartPos = playerIcon->localPosition();
-  isInitialized = true;
 }
 
 void ProgressBar::LateUpdate() {
-  if (!isInitialized || !player || !playerGoal || !playerIcon || !goalIcon) return;
+  if (!isInitialized) return;
+  // The stage spawner waits for the same remote check and may lay the stage out after the bar
+  // was set up; the goal is then found on the first frame it exists, before play begins.
+  // Without a goal marker the icon stays where it was laid out.
+  if (!playerGoal) FindGoal();
+  if (!player || !playerGoal || !playerIcon || !goalIcon) return;
   GameManager* gm = GameManager::sSingleton();
   if (!gm || gm->GameState() != GameState::Playing) return;
   MoveIcon(*playerIcon, player->position(), playerGoal->position(), playerGoalMagnitude, playerIconStartPos,

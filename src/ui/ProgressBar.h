@@ -35,6 +35,9 @@ class ProgressBar : public engine::MonoBehaviour {
   void OnDisable() override;
 
  private:
+  // The stage's goal marker and the player's distance to it now.
+  void FindGoal();
+
   engine::Ref<engine::TextLabel> currentStage;
   engine::Ref<engine::TextLabel> nextStage;
   engine::Ref<engine::Transform> playerIcon;

@@ -107,6 +107,23 @@ TEST_F(ScreensTest, TheProgressBarReadsTheStagesAndMovesItsIconTowardsTheGoal) {
   }
 }
 
+TEST_F(ScreensTest, ThePlayerIconSlidesAlongTheBarAsTheStageIsPlayed) {
+  LoadToStageStart();
+  H().StepSeconds(0.6);
+  engine::Transform& icon = Find("UI/ProgressBarPanel/Bar/PlayerIcon").transform();
+  const float start = icon.localPosition().x, end = Find("UI/ProgressBarPanel/Bar/GoalIcon").transform().localPosition().x;
+  H().Tap(540, 1400);
+  float last = start;
+  for (int hop = 0; hop < 6; ++hop) {
+    H().StepSeconds(0.5);
+    H().Tap(540, 1400);
+    EXPECT_GE(icon.localPosition().x, last) << "hop " << hop;
+    last = icon.localPosition().x;
+  }
+  EXPECT_GT(last, start + 0.05f * (end - start)) << "the icon moved on with the player";
+  EXPECT_LT(last, end);
+}
+
 TEST_F(ScreensTest, TheGearOpensTheMenuAndTheSoundButtonStoresItsSetting) {
   LoadToStageStart();
   auto& menu = *Find("UI/OptionPanel/Menu").GetComponent<Tavo::HyperCasualGame::Setting::OptionSelection>();
