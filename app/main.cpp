@@ -1,7 +1,6 @@
 // The game executable: a window by default, --headless for tests, bots and benchmarks.
-#include <SDL.h>
-
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -19,17 +18,16 @@
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/SceneSerializer.h"
 #include "engine/core/Application.h"
+#include "engine/core/Backend.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/reflect/JsonError.h"
+#include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/platform/sdl/SdlBackend.h"
 #include "engine/store/PlayerPrefs.h"
-#if __has_include("engine/render/Window.h")
-#include "engine/render/Window.h"
-#define DIDOZI_HAS_WINDOW 1
-#endif
 
 namespace {
 
@@ -42,12 +40,23 @@ int Fail(const std::string& line) {
 
 // Empty, with a log line, when the platform's preferences folder cannot be made: the store
 // then runs in memory rather than in whatever folder the game was started from.
-std::string DefaultPrefsPath() {
-  char* dir = SDL_GetPrefPath("Tavo", "Didozi");
-  std::string path = dir ? std::string(dir) + "prefs.db" : "";
-  if (!dir) engine::Log::Warning(std::string("the preferences folder cannot be made (") + SDL_GetError() + ")");
-  SDL_free(dir);
-  return path;
+std::string DefaultPrefsPath(const engine::Backend& backend) {
+  std::string folder = backend.PreferencesFolder("Tavo", "Didozi");
+  if (folder.empty()) {
+    engine::Log::Warning("the preferences folder cannot be made; the store is kept in memory");
+    return "";
+  }
+  return folder + "prefs.db";
+}
+
+std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& o) {
+  if (o.headless) return std::make_unique<engine::HeadlessBackend>();
+  engine::WindowOptions wo;
+  wo.width = o.windowWidth;
+  wo.height = o.windowHeight;
+  wo.title = "Didozi";
+  wo.keepDriverMappedForLeakCheck = true;
+  return std::make_unique<engine::SdlBackend>(wo);
 }
 
 // Every value was checked while reading the options; they reach the store together or not at all.
@@ -131,9 +140,10 @@ int main(int argc, char** argv) {
 
   // The player's own store is kept aside whole if damaged; a store named for a QA run is
   // never touched: the run stops instead.
+  std::unique_ptr<engine::Backend> backend = MakeBackend(o);
   std::string problem;
   if (o.prefsFile.empty()) {
-    engine::PlayerPrefs::Open(DefaultPrefsPath());
+    engine::PlayerPrefs::Open(DefaultPrefsPath(*backend));
   } else if (!engine::PlayerPrefs::Open(o.prefsFile, engine::PlayerPrefs::OnDamage::Refuse, &problem)) {
     return Fail(o.prefsFile + ": cannot be used as the store (" + problem + "); left as it is");
   }
@@ -145,27 +155,11 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
 
-  const bool windowed = !o.headless;
-#ifdef DIDOZI_HAS_WINDOW
-  std::unique_ptr<engine::Window> window;
-  if (windowed) {
-    engine::WindowOptions wo;
-    wo.width = o.windowWidth;
-    wo.height = o.windowHeight;
-    wo.title = "Didozi";
-    wo.keepDriverMappedForLeakCheck = true;
-    window = engine::Window::Open(wo);
-    if (!window) return Fail("the window could not be opened (try --headless)");
-  } else {
-    engine::Screen::SetSize(1080, 1920);
-  }
-#else
-  if (windowed) return Fail("this build has no window; run with --headless");
-  engine::Screen::SetSize(1080, 1920);
-#endif
+  if (!backend->Start())
+    return Fail(o.headless ? "the headless platform could not start" : "the window could not be opened (try --headless)");
 
   engine::RuntimeOptions ro;
-  ro.seed = o.seed ? *o.seed : static_cast<unsigned>(SDL_GetPerformanceCounter());
+  ro.seed = o.seed ? *o.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());
   auto rt = std::make_unique<engine::Runtime>(ro);
   engine::SceneManager::SetBuildScenes(
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
@@ -178,31 +172,16 @@ int main(int argc, char** argv) {
     return Fail(e.what());
   }
 
-  const double fixedFrame = 1.0 / o.fps;
-  const long frames = o.seconds ? static_cast<long>(std::llround(*o.seconds * o.fps)) : -1;
+  // Headless runs always step fixed frames (10 seconds of them unless told); windowed runs do
+  // with a frame count (screenshots, scripted runs) and follow the real clock without one.
+  engine::RunOptions run;
+  run.fixedFrameTime = 1.0 / o.fps;
+  run.frames = o.seconds ? static_cast<long>(std::llround(*o.seconds * o.fps)) : (o.headless ? static_cast<long>(10 * o.fps) : -1);
+  engine::Application::Run(*rt, *backend, run);
+
   int exitCode = 0;
-  if (!windowed) {
-    long limit = frames >= 0 ? frames : static_cast<long>(10 * o.fps);
-    for (long i = 0; i < limit && !engine::Application::isQuitting(); ++i) rt->Frame(fixedFrame);
-  }
-#ifdef DIDOZI_HAS_WINDOW
-  else {
-    // With a frame count (screenshots, scripted runs) frames are fixed; else the real clock.
-    const bool fixed = frames >= 0;
-    Uint64 last = SDL_GetPerformanceCounter();
-    const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-    for (long i = 0; (!fixed || i < frames) && !engine::Application::isQuitting(); ++i) {
-      if (!window->PumpEvents()) break;
-      Uint64 now = SDL_GetPerformanceCounter();
-      double dt = fixed ? fixedFrame : static_cast<double>(now - last) / freq;
-      last = now;
-      rt->Frame(dt);
-      window->Present();
-    }
-    if (!o.screenshotFile.empty() && !window->SaveScreenshot(o.screenshotFile)) exitCode = Fail(o.screenshotFile + ": cannot be written");
-  }
-#endif
-  if (!engine::Application::isQuitting()) rt->BroadcastApplicationQuit();
+  // Headless runs draw nothing; they leave --screenshot alone as they always have.
+  if (!o.headless && !o.screenshotFile.empty() && !backend->SaveScreenshot(o.screenshotFile)) exitCode = Fail(o.screenshotFile + ": cannot be written");
   if (!o.recordFile.empty()) {
     std::vector<engine::ScriptedEvent> events = script;
     if (o.autoplay) {
@@ -216,9 +195,7 @@ int main(int argc, char** argv) {
   if (std::string error = engine::Assets::FirstLoadError(); !error.empty()) exitCode = Fail(error);
   rt.reset();
   services.reset();
-#ifdef DIDOZI_HAS_WINDOW
-  window.reset();
-#endif
+  backend.reset();
   if (!engine::PlayerPrefs::Close()) exitCode = Fail("the store was locked by another process; the last changes are lost");
   if (logFile) engine::Log::RemoveSink(logFile);
   return exitCode;

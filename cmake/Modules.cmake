@@ -1,23 +1,48 @@
+# The engine's headers are reached as "engine/..." from one include root that holds nothing
+# else, so that no engine file can reach the game's headers (src/) by any include path.
+set(DIDOZI_ENGINE_INCLUDE ${CMAKE_BINARY_DIR}/include)
+file(MAKE_DIRECTORY ${DIDOZI_ENGINE_INCLUDE})
+if(NOT EXISTS ${DIDOZI_ENGINE_INCLUDE}/engine)
+  file(CREATE_LINK ${DIDOZI_ROOT}/engine ${DIDOZI_ENGINE_INCLUDE}/engine SYMBOLIC)
+endif()
+
 # One static library per source folder, so that an area builds and tests on its own.
 # A folder without sources yet becomes an interface library with the same name.
+#   DEPS     our own modules this one's headers stand on (PUBLIC)
+#   PRIVATE  third-party libraries used only inside the module's .cpp files
+#   EXCLUDE  subfolders that are modules of their own
+#   INCLUDE  the include root the module's users see (default: the engine's)
 function(didozi_module target dirs)
-  cmake_parse_arguments(M "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(M "" "INCLUDE" "DEPS;PRIVATE;EXCLUDE" ${ARGN})
+  if(NOT M_INCLUDE)
+    set(M_INCLUDE ${DIDOZI_ENGINE_INCLUDE})
+  endif()
   set(srcs)
   foreach(dir ${dirs})
     file(GLOB found CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*/*.cpp)
+    foreach(sub ${M_EXCLUDE})
+      list(FILTER found EXCLUDE REGEX "/${dir}/${sub}/")
+    endforeach()
     list(APPEND srcs ${found})
   endforeach()
   if(srcs)
     add_library(${target} STATIC ${srcs})
-    target_include_directories(${target} PUBLIC ${DIDOZI_ROOT} ${DIDOZI_ROOT}/src)
-    target_link_libraries(${target} PUBLIC ${M_DEPS})
+    target_include_directories(${target} PUBLIC ${M_INCLUDE})
+    target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE})
     target_compile_definitions(${target} PUBLIC DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
   else()
     add_library(${target} INTERFACE)
-    target_include_directories(${target} INTERFACE ${DIDOZI_ROOT} ${DIDOZI_ROOT}/src)
+    target_include_directories(${target} INTERFACE ${M_INCLUDE})
     target_link_libraries(${target} INTERFACE ${M_DEPS})
     target_compile_definitions(${target} INTERFACE DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
   endif()
+endfunction()
+
+# Game code stands on the engine alone: a header of SDL, GL, Bullet or SQLite included from
+# src/ is a compile error (the first three are not on its include path; the poison catches the
+# ones that sit in the system's include folder).
+function(didozi_game_rules target)
+  target_compile_options(${target} PRIVATE -include ${DIDOZI_ROOT}/cmake/GameRules.h)
 endfunction()
 
 # Links static libraries whole, so that the types they register at start-up

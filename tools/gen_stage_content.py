@@ -9,32 +9,34 @@ them from these base templates (src/stage/CollidableTemplateBuilder.cpp). Run fr
 import json
 import os
 
+import cpp_tables
+
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 TEMPLATES = os.path.join(ROOT, "templates")
 DATA = os.path.join(ROOT, "data")
 
-PICKUP, PLAYER, TERRAIN, TRIGGER, MINION = 10, 12, 14, 15, 19
-PLAYER_OR_MINION = (1 << PLAYER) | (1 << MINION)
-GAME_STATE_GOAL, GAME_STATE_GAME_OVER = 5, 9
-
-# --- the kinds, by their naming rule ----------------------------------------------------------
-AXES = ["X", "Y", "Z", "XY", "XZ", "YZ"]
-
-
-def kinds():
-    out = [("None", 0), ("Coin", 1), ("GoldBar", 2), ("Jewel", 3), ("Gold_Coin", 4)]
-    out += [(f"MultiplierX{k}", 498 + k) for k in range(2, 11)]
-    out += [(f"DivisionX{k}", 548 + k) for k in range(2, 11)]
-    out += [("SpeedBoostForward", 600), ("SpeedBoostBackward", 601), ("Terrain", 1000), ("Goal", 1001)]
-    out += [(f"Gold_Coin_{ax}Move_{n}", 2000 + 100 * a + n - 1) for a, ax in enumerate(AXES) for n in (1, 2, 3)]
-    for op, offset in (("Multiplier", 1), ("Division", 10)):
-        out += [(f"{op}X{k}_{ax}Move_{n}", 1000 * (k + offset) + 100 * a + n - 1)
-                for k in range(2, 11) for a, ax in enumerate(AXES[:3]) for n in (1, 2, 3)]
-    assert len(out) == 207
-    return out
+# --- the names, read from the game's own tables (src/) -----------------------------------------
+# Files give layers, masks and enum members by name; the game reads those (and older numbers).
+LAYERS = cpp_tables.values("helper/LayerHandler.h", "DIDOZI_LAYERS")
+PICKUP, PLAYER, TERRAIN, TRIGGER = "Pickupable", "Player", "Terrain", "Trigger"
+PLAYER_OR_MINION = ["Player", "Minion"]
+KIND = cpp_tables.values("stage/CollidableType.h", "DIDOZI_COLLIDABLE_TYPES")
+assert len(KIND) == 207
 
 
-KIND = dict(kinds())
+def named(header, macro, *members):
+    """The members, checked against the game's table."""
+    table = cpp_tables.values(header, macro)
+    for m in members:
+        assert m in table, f"{m} is no member of {macro}"
+    return members[0] if len(members) == 1 else members
+
+
+COLLISION, TRIGGER_CONTACT = named("stage/ContactType.h", "DIDOZI_CONTACT_TYPES", "Collision", "Trigger")
+GAME_STATE_GOAL, GAME_STATE_GAME_OVER = named("helper/GameState.h", "DIDOZI_GAME_STATES", "Goal", "GameOver")
+EFFECT_GET_GOLD = named("helper/PoolType.h", "DIDOZI_POOL_TYPES", "Effect_GetGold")
+MULTIPLICATION = named("helper/ArithmeticOperator.h", "DIDOZI_ARITHMETIC_OPERATORS", "Multiplication")
+SKIN_GROUP_DEFAULT = named("shop/SkinGroupType.h", "DIDOZI_SKIN_GROUP_TYPES", "Default")
 
 # --- helpers ----------------------------------------------------------------------------------
 
@@ -43,7 +45,7 @@ def v(x=0.0, y=0.0, z=0.0):
     return {"x": x, "y": y, "z": z}
 
 
-def obj(name, layer=0, position=None, rotation=None, scale=None, components=None, children=None, tag=None,
+def obj(name, layer="Default", position=None, rotation=None, scale=None, components=None, children=None, tag=None,
         active=True):
     o = {"name": name, "layer": layer}
     if tag:
@@ -105,8 +107,8 @@ MATERIALS = {
     "StageGoalBlack": ("#222222", 0.3, 0),
 }
 # The gold coins wear the didozi skins: the shapes and materials of tools/gen_skin_content.py.
-SKINS = [("Default", 0), ("ColorA", 1), ("ColorB", 2), ("ColorC", 3), ("ColorD", 4), ("Mirror", 5), ("Diamond", 6),
-         ("Donut", 7), ("Poop", 8), ("RewardSkin1", 1000), ("RewardSkin2", 1001), ("RewardSkin3", 1002)]
+# Every skin below 5000 (the cola bottle's start there).
+SKINS = [(name, value) for name, value in cpp_tables.table("shop/SkinType.h", "DIDOZI_SKIN_TYPES") if value < 5000]
 # The reward floors, from cool to hot.
 FLOOR_COLORS = ["#6C8CFF", "#5FA8FF", "#4FC3F7", "#4DD0B4", "#7BD85A", "#C6DC45", "#FFD23F", "#FFA53F",
                 "#FF7043", "#FF4081"]
@@ -129,7 +131,7 @@ def pickup(key, kind, model_children):
     return obj(key, PICKUP, components=[
         {"type": "CollidableSet", "collidableType": kind},
         {"type": "SphereCollider", "isTrigger": True, "center": v(0, 0.6, 0), "radius": 0.55},
-        {"type": "OnTagContactEvent", "contactType": 1, "onHitLayerMask": 1 << MINION},
+        {"type": "OnTagContactEvent", "contactType": TRIGGER_CONTACT, "onHitLayerMask": ["Minion"]},
         # The pop-up the character shows when it takes the pickup itself.
         {"type": "ScoreSet", "score": "+1"},
     ], children=model_children)
@@ -146,14 +148,14 @@ def spinning(name, mesh_kind, material, scale, position=None, rotation=None, act
 def coin_templates():
     spin = {"type": "SelfRotate", "speed": 140, "rotation": v(0, 0, 1)}
     write(os.path.join(TEMPLATES, "Stage_Coin.template.json"),
-          pickup("Stage_Coin", KIND["Coin"], [
+          pickup("Stage_Coin", "Coin", [
               spinning("Model", "Cylinder", "StageCoinGold", v(0.6, 0.06, 0.6), rotation=v(90, 0, 0), extra=spin)]))
     write(os.path.join(TEMPLATES, "Stage_GoldBar.template.json"),
-          pickup("Stage_GoldBar", KIND["GoldBar"], [
+          pickup("Stage_GoldBar", "GoldBar", [
               spinning("Model", "Cube", "StageGoldBar", v(0.7, 0.3, 0.35),
                        extra={"type": "SelfRotate", "speed": 90, "rotation": v(0, 1, 0)})]))
     write(os.path.join(TEMPLATES, "Stage_Jewel.template.json"),
-          pickup("Stage_Jewel", KIND["Jewel"], [
+          pickup("Stage_Jewel", "Jewel", [
               spinning("Model", "Sphere", "StageJewel", v(0.45, 0.6, 0.45),
                        extra={"type": "SelfRotate", "speed": 90, "rotation": v(0, 1, 0)})]))
     # One model per didozi skin, standing on edge; the coin shows the equipped one as it is
@@ -162,11 +164,11 @@ def coin_templates():
     for name, value in SKINS:
         looks.append(obj("Skin_" + name, PICKUP, position=v(0, 0.6, 0), rotation=v(90, 0, 0),
                          scale=v(0.75, 0.75, 0.75), active=(value == 0), components=[
-                             {"type": "SkinSet", "skinType": value},
+                             {"type": "SkinSet", "skinType": name},
                              mesh("Skin" + name + "Shape", "Skin" + name),
                              {"type": "SelfRotate", "speed": 120, "rotation": v(0, 0, 1)}]))
-    coin = pickup("Stage_Gold_Coin", KIND["Gold_Coin"], looks)
-    coin["components"].append({"type": "OnEnableSkinSelect", "skinGroupType": 0})
+    coin = pickup("Stage_Gold_Coin", "Gold_Coin", looks)
+    coin["components"].append({"type": "OnEnableSkinSelect", "skinGroupType": SKIN_GROUP_DEFAULT})
     write(os.path.join(TEMPLATES, "Stage_Gold_Coin.template.json"), coin)
 
 
@@ -174,12 +176,12 @@ def gate_template():
     # The gate object; its trigger child carries the gate, another child the sign. The builder
     # makes every operator and number from this one.
     write(os.path.join(TEMPLATES, "Stage_Gate.template.json"), obj("Stage_Gate", components=[
-        {"type": "CollidableSet", "collidableType": KIND["MultiplierX2"]}], children=[
+        {"type": "CollidableSet", "collidableType": "MultiplierX2"}], children=[
         # The trigger reaches far above the panel: a didozi hopping high still goes through.
         obj("Trigger", TRIGGER, position=v(0, 1.5, 0), components=[
             box(v(5.6, 20, 0.4), center=v(0, 8.5, 0), trigger=True),
-            {"type": "OnTagContactSpawnObjectMultiplyDivide", "contactType": 1, "poolType": 1001,
-             "onHitLayerMask": PLAYER_OR_MINION, "arithmeticOperator": 2, "multiplyDivideBy": 2}]),
+            {"type": "OnTagContactSpawnObjectMultiplyDivide", "contactType": TRIGGER_CONTACT, "poolType": EFFECT_GET_GOLD,
+             "onHitLayerMask": PLAYER_OR_MINION, "arithmeticOperator": MULTIPLICATION, "multiplyDivideBy": 2}]),
         obj("Panel", position=v(0, 1.5, 0), scale=v(5.6, 3, 0.08), components=[mesh("Cube", "StageGateMultiply")]),
         obj("PostLeft", position=v(-2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
         obj("PostRight", position=v(2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
@@ -193,10 +195,10 @@ def pad_templates():
             ("Stage_SpeedBoostBackward", "SpeedBoostBackward", v(0, 0.2, -1), 250, "StagePadBackward", "<<")):
         # Spent at the first touch, so a whole swarm crossing it pushes once.
         write(os.path.join(TEMPLATES, key + ".template.json"), obj(key, components=[
-            {"type": "CollidableSet", "collidableType": KIND[kind]}], children=[
+            {"type": "CollidableSet", "collidableType": kind}], children=[
             obj("Pad", TRIGGER, position=v(0, 0.05, 0), scale=v(3, 0.1, 2.5), components=[
                 mesh("Cube", material), box(v(1, 12, 1), center=v(0, 6, 0), trigger=True),
-                {"type": "OnTagContactSpeedBoost", "contactType": 1, "onHitLayerMask": PLAYER_OR_MINION,
+                {"type": "OnTagContactSpeedBoost", "contactType": TRIGGER_CONTACT, "onHitLayerMask": PLAYER_OR_MINION,
                  "isDisappearAfterContact": True, "thisParent": key, "boostDirection": direction, "force": force}]),
             obj("Arrow", position=v(0, 0.12, 0), rotation=v(90, 0, 0), components=[label(arrow, 10)]),
         ]))
@@ -212,7 +214,7 @@ def terrain_template():
     # solid and answers the collision: a falling body met it reliably, a trigger did not.
     half = TRACK_WIDTH / 2
     write(os.path.join(TEMPLATES, "Stage_Terrain.template.json"), obj("Stage_Terrain", components=[
-        {"type": "CollidableSet", "collidableType": KIND["Terrain"]}], children=[
+        {"type": "CollidableSet", "collidableType": "Terrain"}], children=[
         obj("Floor", position=v(0, -0.5, TRACK_LENGTH / 2), scale=v(TRACK_WIDTH, 1, TRACK_LENGTH),
             # Slick, so a hop keeps its run and a swarm glides between taps.
             components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1), friction=0.05)]),
@@ -224,7 +226,7 @@ def terrain_template():
             components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
         obj("FallOut", TRIGGER, position=v(0, -6, TRACK_LENGTH / 2), components=[
             box(v(60, 2, TRACK_LENGTH + 0.5)),
-            {"type": "OnPlayerContactChangeToState", "contactType": 0, "changeToGameState": GAME_STATE_GAME_OVER}]),
+            {"type": "OnPlayerContactChangeToState", "contactType": COLLISION, "changeToGameState": GAME_STATE_GAME_OVER}]),
     ]))
 
 
@@ -241,19 +243,19 @@ def goal_template():
         z = 1.0 + depth * (i - 1) + depth / 2
         floors.append(obj(f"X{i}", TERRAIN, position=v(0, -0.5, z), scale=v(TRACK_WIDTH, 1, depth - 0.05),
                           components=[mesh("Cube", f"StageFloorX{i}"), box(v(1, 1, 1)),
-                                      {"type": "OnMultiplierContact", "contactType": 0,
+                                      {"type": "OnMultiplierContact", "contactType": COLLISION,
                                        "onHitLayerMask": PLAYER_OR_MINION, "multiplier": i}]))
         floors.append(obj(f"LabelX{i}", position=v(0, 0.02, z), rotation=v(90, 0, 0),
                           components=[label(f"x{i}", 12)]))
     end = 1.0 + depth * 10
     write(os.path.join(TEMPLATES, "Stage_Goal.template.json"), obj("Stage_Goal", components=[
-        {"type": "CollidableSet", "collidableType": KIND["Goal"]}], children=[
+        {"type": "CollidableSet", "collidableType": "Goal"}], children=[
         obj("GoalFloor", TERRAIN, position=v(0, -0.5, 0.5), scale=v(TRACK_WIDTH, 1, 1),
             components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1))]),
         obj("Line", children=tiles),
         obj("GoalLine", TRIGGER, position=v(0, 2, 0), components=[
             box(v(TRACK_WIDTH, 40, 0.4), center=v(0, 18, 0), trigger=True),
-            {"type": "OnPlayerContactChangeToState", "contactType": 1, "changeToGameState": GAME_STATE_GOAL}]),
+            {"type": "OnPlayerContactChangeToState", "contactType": TRIGGER_CONTACT, "changeToGameState": GAME_STATE_GOAL}]),
         obj("GoalSign", position=v(0, 3.6, 0), components=[label("GOAL", 12)]),
         obj("PostLeft", position=v(-3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
         obj("PostRight", position=v(3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
@@ -268,8 +270,8 @@ def goal_template():
 def catalogue():
     # Every kind but None, each to the template named after it; the builder makes the
     # systematic ones on first use.
-    entries = [{"collidableType": value, "collidableTransform": "Stage_" + name}
-               for name, value in kinds() if value != 0]
+    entries = [{"collidableType": name, "collidableTransform": "Stage_" + name}
+               for name, value in KIND.items() if value != 0]
     write(os.path.join(DATA, "StageCatalogue.asset.json"),
           {"type": "CollidableDefinition", "fields": {"collidableList": entries}})
 
@@ -278,7 +280,8 @@ def catalogue():
 
 
 def item(kind, x, z, y=0.0, rot_y=0.0):
-    return {"collidableType": KIND[kind], "position": v(round(x, 2), y, round(z, 2)), "rotation": v(0, rot_y, 0),
+    assert kind in KIND, kind
+    return {"collidableType": kind, "position": v(round(x, 2), y, round(z, 2)), "rotation": v(0, rot_y, 0),
             "scale": v(1, 1, 1)}
 
 

@@ -3,7 +3,7 @@
 set -euo pipefail
 pkgs=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libspdlog-dev libtweeny-dev libstb-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev
   libsdl2-dev libsdl2-mixer-dev libbullet-dev libepoxy-dev libcpp-httplib-dev
   libgles-dev libegl-dev libgl1-mesa-dri libegl-mesa0 fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -6,14 +6,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/reflect/Codec.h"
+#include "engine/reflect/NamedEnum.h"
 
 namespace engine {
-
-template <class E>
-struct EnumName {
-  E value;
-  const char* name;
-};
 
 template <class E, const auto& Names>
 struct NamedEnumCodec {

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
@@ -38,7 +39,7 @@ void ApplyObjectHeader(const nlohmann::json& j, GameObject& go, ReadContext& ctx
   if (auto it = j.find("layer"); it != j.end()) {
     int layer = 0;
     ctx.path.push_back("layer");
-    Codec<int>::Read(*it, layer, ctx);
+    ReadLayer(*it, layer, ctx);
     ctx.path.pop_back();
     go.SetLayer(layer);
   }
@@ -92,7 +93,7 @@ void BuildComponents(const nlohmann::json& j, GameObject& go, BuildState& st, bo
   st.ctx.path.push_back("components");
   for (std::size_t i = 0; i < it->size(); ++i) {
     const auto& cj = (*it)[i];
-    st.ctx.path.push_back("[" + std::to_string(i) + "]");
+    st.ctx.path.push_back(IndexStep(i));
     if (!cj.is_object() || !cj.contains("type") || !cj["type"].is_string()) st.ctx.Fail("a component with a \"type\"");
     std::string type = cj["type"].get<std::string>();
     Component* c = nullptr;
@@ -129,7 +130,7 @@ void BuildChildren(const nlohmann::json& j, GameObject& go, BuildState& st) {
   if (!it->is_array()) st.ctx.Fail("an array of children");
   st.ctx.path.push_back("children");
   for (std::size_t i = 0; i < it->size(); ++i) {
-    st.ctx.path.push_back("[" + std::to_string(i) + "]");
+    st.ctx.path.push_back(IndexStep(i));
     go.AdoptChild(BuildObject((*it)[i], st));
     st.ctx.path.pop_back();
   }
@@ -241,7 +242,7 @@ void SceneSerializer::BuildScene(const nlohmann::json& doc, Scene& scene, const 
     if (it == doc.end() || !it->is_array()) st.ctx.Fail("an \"objects\" array");
     st.ctx.path.push_back("objects");
     for (std::size_t i = 0; i < it->size(); ++i) {
-      st.ctx.path.push_back("[" + std::to_string(i) + "]");
+      st.ctx.path.push_back(IndexStep(i));
       auto go = BuildObject((*it)[i], st);
       GameObject& ref = *go;
       scene.AddRoot(std::move(go));

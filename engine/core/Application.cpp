@@ -1,5 +1,6 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/Backend.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
@@ -42,6 +43,21 @@ bool Application::isMobilePlatform() {
 bool Application::isPlaying() { return Runtime::CurrentOrNull() != nullptr; }
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
+
+void Application::Run(Runtime& runtime, Backend& backend, const RunOptions& options) {
+  // With a frame count every frame lasts the fixed time (scripted, repeatable runs); without
+  // one the backend's clock measures each frame.
+  const bool fixed = options.frames >= 0;
+  double last = backend.Seconds();
+  for (long i = 0; (!fixed || i < options.frames) && !isQuitting(); ++i) {
+    if (!backend.PumpEvents()) break;
+    const double now = backend.Seconds();
+    runtime.Frame(fixed ? options.fixedFrameTime : now - last);
+    last = now;
+    backend.Present();
+  }
+  if (!isQuitting()) runtime.BroadcastApplicationQuit();
+}
 
 void Application::Quit() { S().quitRequested = true; }
 bool Application::IsQuitRequested() { return S().quitRequested; }

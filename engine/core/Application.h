@@ -7,10 +7,27 @@
 
 namespace engine {
 
+class Backend;
+class Runtime;
+
+// How Application::Run paces the frames.
+struct RunOptions {
+  // Frames to run; negative: until the app is closed or quits.
+  long frames = -1;
+  // With a frame count every frame lasts this long (scripted, repeatable runs); without one the
+  // backend's clock measures each frame.
+  double fixedFrameTime = 1.0 / 60.0;
+};
+
 enum class RuntimePlatform { LinuxPlayer = 13, Android = 11, WindowsPlayer = 2, OSXPlayer = 1, IPhonePlayer = 8 };
 
 class Application {
  public:
+  // The frame loop of the app, the same on every backend: events, one frame of the runtime,
+  // present; until the app is closed, quits or has run its frames. Quit then reaches every
+  // behaviour, once.
+  static void Run(Runtime& runtime, Backend& backend, const RunOptions& options);
+
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);  // tests pretend to be a phone
   static bool isMobilePlatform();

@@ -13,7 +13,7 @@ struct Pair {
   Component* to;
 };
 
-std::unique_ptr<GameObject> CloneStructure(const GameObject& src, RemapContext& ctx, std::vector<Pair>& pairs) {
+std::unique_ptr<GameObject> CloneStructure(const GameObject& src, RemapContext& ctx) {
   auto copy = std::make_unique<GameObject>(src.name());
   copy->SetTag(src.tag());
   copy->SetLayer(src.layer());
@@ -30,7 +30,7 @@ std::unique_ptr<GameObject> CloneStructure(const GameObject& src, RemapContext& 
 
 // Builds the copy detached from any scene, so that nothing wakes until it is placed.
 static std::unique_ptr<GameObject> CloneTree(const GameObject& src, RemapContext& ctx, std::vector<Pair>& pairs) {
-  auto copy = CloneStructure(src, ctx, pairs);
+  auto copy = CloneStructure(src, ctx);
   for (std::size_t i = 1; i < src.components().size(); ++i) {
     const Component& c = *src.components()[i];
     const TypeDescriptor& d = c.descriptor();

@@ -10,6 +10,7 @@ struct LogState {
   std::mutex mutex;
   std::vector<std::shared_ptr<LogSink>> sinks;
   std::function<void(long&, double&)> stamp;
+  std::shared_ptr<LogSink> platform = std::make_shared<ConsoleSink>();
   bool console = true;
 };
 
@@ -56,14 +57,14 @@ void Log::Write(LogLevel level, std::string_view text) {
   auto& s = State();
   LogLine line{level, WithoutHome(text), 0, 0.0};
   std::vector<std::shared_ptr<LogSink>> sinks;
-  bool console;
+  std::shared_ptr<LogSink> platform;
   {
     std::lock_guard lock(s.mutex);
     if (s.stamp) s.stamp(line.frame, line.time);
     sinks = s.sinks;
-    console = s.console;
+    if (s.console) platform = s.platform;
   }
-  if (console && level != LogLevel::Debug) std::fprintf(stderr, "%s%s\n", LevelName(level), line.text.c_str());
+  if (platform) platform->Write(line);
   for (auto& sink : sinks) sink->Write(line);
 }
 
@@ -86,6 +87,11 @@ void Log::ClearSinks() {
 void Log::SetStampSource(std::function<void(long&, double&)> source) {
   std::lock_guard lock(State().mutex);
   State().stamp = std::move(source);
+}
+
+void Log::SetPlatformSink(std::shared_ptr<LogSink> sink) {
+  std::lock_guard lock(State().mutex);
+  State().platform = sink ? std::move(sink) : std::make_shared<ConsoleSink>();
 }
 
 void Log::SetConsole(bool on) {
@@ -124,6 +130,11 @@ size_t CaptureSink::Count(std::string_view fragment) const {
 void CaptureSink::Clear() {
   std::lock_guard lock(mutex_);
   lines_.clear();
+}
+
+// Debug lines go to the sinks a run asked for (the --log file, captures), not to the console.
+void ConsoleSink::Write(const LogLine& line) {
+  if (line.level != LogLevel::Debug) std::fprintf(stderr, "%s%s\n", LevelName(line.level), line.text.c_str());
 }
 
 FileSink::FileSink(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }

@@ -40,7 +40,10 @@ class Log {
   static void ClearSinks();
   // Where frame and time stamps come from; the runtime installs itself here.
   static void SetStampSource(std::function<void(long&, double&)> source);
-  // The console sink (stderr) is on unless switched off, e.g. by quiet test runs.
+  // Where the platform shows log lines; the backend installs its own (the console on a
+  // desktop, logcat on a phone). Until then, and with null, the console.
+  static void SetPlatformSink(std::shared_ptr<LogSink> sink);
+  // The platform's sink is on unless switched off, e.g. by quiet test runs.
   static void SetConsole(bool on);
 };
 
@@ -57,6 +60,12 @@ class CaptureSink : public LogSink {
  private:
   mutable std::mutex mutex_;
   std::vector<LogLine> lines_;
+};
+
+// Writes each line to stderr, warnings and errors marked as such.
+class ConsoleSink : public LogSink {
+ public:
+  void Write(const LogLine& line) override;
 };
 
 // Appends "frame time text" lines to a file.

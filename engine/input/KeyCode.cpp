@@ -16,9 +16,10 @@ const std::vector<std::pair<std::string, KeyCode>>& Names() {
         {"RightControl", KeyCode::RightControl}, {"LeftControl", KeyCode::LeftControl},
         {"RightAlt", KeyCode::RightAlt}, {"LeftAlt", KeyCode::LeftAlt},
         {"Mouse0", KeyCode::Mouse0}, {"Mouse1", KeyCode::Mouse1}, {"Mouse2", KeyCode::Mouse2}};
-    for (int i = 0; i < 10; ++i) n.push_back({"Alpha" + std::to_string(i), static_cast<KeyCode>(48 + i)});
+    // Appended rather than "Alpha" + text: gcc 12 reads that as an overlapping copy (-Wrestrict).
+    for (int i = 0; i < 10; ++i) n.push_back({std::string("Alpha").append(std::to_string(i)), static_cast<KeyCode>(48 + i)});
     for (int i = 0; i < 26; ++i) n.push_back({std::string(1, static_cast<char>('A' + i)), static_cast<KeyCode>(97 + i)});
-    for (int i = 0; i < 12; ++i) n.push_back({"F" + std::to_string(i + 1), static_cast<KeyCode>(282 + i)});
+    for (int i = 0; i < 12; ++i) n.push_back({std::string("F").append(std::to_string(i + 1)), static_cast<KeyCode>(282 + i)});
     return n;
   }();
   return names;

@@ -4,9 +4,11 @@
 // {"x","y","z"}, colours as {"r","g","b","a"}, lists as arrays, records as objects,
 // object references as their path in the scene ("Root/Child"), assets as their key.
 #include <cmath>
+#include <concepts>
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -23,6 +25,15 @@
 #include "engine/reflect/JsonError.h"
 
 namespace engine {
+
+// "[i]", the step of an error path into an array. Built by appending: gcc 12 takes the
+// literal-plus-string form for an overlapping copy and warns (-Wrestrict).
+inline std::string IndexStep(std::size_t i) {
+  std::string step = "[";
+  step += std::to_string(i);
+  step += ']';
+  return step;
+}
 
 struct ReadContext {
   std::vector<std::string> path;  // where in the document, for error messages
@@ -125,10 +136,25 @@ struct Codec<bool> {
   static void Copy(bool& d, const bool& s, RemapContext&) { d = s; }
 };
 
+// An enum whose namespace declares `bool EnumFromName(std::string_view, E&)` (ENGINE_NAMED_ENUM
+// does) is read by its members' names as well as by number; numbers are written, as they
+// always were.
+template <class T>
+concept NamedEnumType = requires(std::string_view text, T& out) {
+  { EnumFromName(text, out) } -> std::same_as<bool>;
+};
+
 template <class T>
 struct Codec<T, std::enable_if_t<std::is_enum_v<T>>> {
   using U = std::underlying_type_t<T>;
   static void Read(const nlohmann::json& j, T& v, ReadContext& ctx) {
+    if constexpr (NamedEnumType<T>) {
+      if (j.is_string()) {
+        const auto& text = j.get_ref<const std::string&>();
+        if (!EnumFromName(std::string_view(text), v)) ctx.Fail("a member's name or number (not \"" + text + "\")");
+        return;
+      }
+    }
     U u{};
     Codec<U>::Read(j, u, ctx);
     v = static_cast<T>(u);
@@ -170,7 +196,7 @@ struct Codec<std::vector<T>> {
     if (!j.is_array()) ctx.Fail("an array");
     std::vector<T> out(j.size());
     for (std::size_t i = 0; i < j.size(); ++i) {
-      ctx.path.push_back("[" + std::to_string(i) + "]");
+      ctx.path.push_back(IndexStep(i));
       Codec<T>::Read(j[i], out[i], ctx);
       ctx.path.pop_back();
     }

@@ -5,8 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "game/GameManager.h"
-#include "setting/SettingHandler.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Audio {
 
@@ -15,7 +14,7 @@ void AudioHandler::Start() {
   clickToken = engine::Button::anyClick().Subscribe([self](engine::Button&) {
     if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->UIButtonPressClip());
   });
-  goldSource = GameManager::sSingleton();
+  goldSource = IGameManager::sSingleton();
   if (goldSource) {
     // The game manager has loaded the gold and shown it by now: only a gain after that rings the
     // coins; the counter's first showing and a purchase do not.
@@ -37,8 +36,8 @@ void AudioHandler::OnDestroy() {
 }
 
 bool AudioHandler::IsSFX() const {
-  GameManager* gm = GameManager::sSingleton();
-  return !(gm && gm->SettingHandler()) || gm->SettingHandler()->IsSFX();
+  IGameManager* gm = IGameManager::sSingleton();
+  return !gm || gm->IsSFX();
 }
 
 void AudioHandler::OnSFXPlayOneShot(engine::AudioClip* clip) {
@@ -61,7 +60,7 @@ void AudioHandler::EnableBGM(bool isEnable) {
 void AudioHandler::EnableSFX(bool isEnable) { engine::AudioListener::SetPause(!isEnable); }
 
 void AudioHandler::PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() const) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   AudioHandler* handler = gm ? gm->AudioHandler() : nullptr;
   if (!handler || !handler->AudioDefinition()) return;
   engine::AudioClip* c = (handler->AudioDefinition()->*clip)();

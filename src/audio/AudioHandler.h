@@ -15,7 +15,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 namespace Tavo::HyperCasualGame {
-class GameManager;
+class IGameManager;
 }
 
 namespace Tavo::HyperCasualGame::Audio {
@@ -61,7 +61,7 @@ class AudioHandler : public engine::MonoBehaviour {
   // A click of any button and a gain of gold have their sounds; the subscriptions go with us.
   std::optional<engine::EventToken> clickToken;
   std::optional<engine::EventToken> goldToken;
-  engine::Ref<GameManager> goldSource;
+  engine::Ref<IGameManager> goldSource;
   int shownGold = 0;
   std::unordered_map<const engine::AudioClip*, double> lastPlayed;
   std::vector<double> soundingUntil;

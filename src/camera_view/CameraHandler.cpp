@@ -10,7 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "goal/EndRewardMultiplier.h"
 #include "goal/GoalController.h"
 #include "helper/CoroutineHelper.h"
@@ -24,7 +24,7 @@ using Helper::CoroutineHelper;
 
 void CameraHandler::Awake() {
   cam = GetComponentInChildren<engine::Camera>(true);
-  if (GameManager* gm = GameManager::sSingleton())
+  if (IGameManager* gm = IGameManager::sSingleton())
     if (gm->Player1()) target = &gm->Player1()->transform();
   if (!target)
     if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
@@ -44,13 +44,13 @@ void CameraHandler::ApplyFieldOfView() {
 }
 
 int CameraHandler::DidoziCount() const {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   return gm && gm->Player1() ? gm->Player1()->DidoziCollected() : 0;
 }
 
 void CameraHandler::FixedUpdate() {
   if (isExecuteInUpdate) ApplyFieldOfView();
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->GameState() != GameState::EndAnimation) {
     MoveToDesiredPosition();
     return;
@@ -74,7 +74,7 @@ int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
 
 void CameraHandler::TrackEruption() {
   if (!target) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   VibrationHandler* vibration = gm ? gm->VibrationHandler() : nullptr;
   const float y = target->position().y;
   if (y >= highestPoint) {
@@ -87,7 +87,7 @@ void CameraHandler::TrackEruption() {
   if (goalController) goalController->StopBubbles();
   const int coins = CoinsFor(highestPoint, Stage::GoalController::ScoreMultiplier(), EndRewardMultiplier::MultiplyBy());
   CoroutineHelper::WaitFor(2.0f, [coins] {
-    if (GameManager* manager = GameManager::sSingleton()) manager->ResultScreen(coins);
+    if (IGameManager* manager = IGameManager::sSingleton()) manager->ResultScreen(coins);
   });
   SetEnabled(false);
   if (animator) animator->SetSpeed(0.0f);

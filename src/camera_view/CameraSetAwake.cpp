@@ -4,13 +4,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Canvas.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::CameraView {
 
 void CameraSetAwake::InitializeCamera() {
   isInitialized = true;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   CameraHandler* rig = gm ? gm->CameraHandler() : nullptr;
   if (!rig) return;
   engine::Camera* camera = cameraType == CameraView::CameraType::UI_particleEffectCamera ? rig->Ui_ParticleEffectCamera()

@@ -1,7 +1,9 @@
 #pragma once
+#include "engine/reflect/NamedEnum.h"
 
 namespace Tavo::HyperCasualGame::Character {
 
-enum class AnimationType : int { None = 0, Idle = 1, Run = 2, Goal = 5000 };
+#define DIDOZI_ANIMATION_TYPES(E) E(None, 0) E(Idle, 1) E(Run, 2) E(Goal, 5000)
+ENGINE_NAMED_ENUM(AnimationType, int, DIDOZI_ANIMATION_TYPES)
 
 }  // namespace Tavo::HyperCasualGame::Character

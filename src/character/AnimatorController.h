@@ -5,7 +5,7 @@
 #include "engine/reflect/TypeInfo.h"
 
 namespace Tavo::HyperCasualGame {
-class GameManager;
+class IGameManager;
 }
 
 namespace Tavo::HyperCasualGame::Character {
@@ -20,7 +20,7 @@ class AnimatorController : public engine::MonoBehaviour {
 
  private:
   engine::Ref<engine::Animator> currentAnimator;
-  engine::Ref<GameManager> gm;
+  engine::Ref<IGameManager> gm;
 };
 
 }  // namespace Tavo::HyperCasualGame::Character

@@ -7,13 +7,13 @@
 #include "character/PlayerCollision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "shop/SkinController.h"
 
 namespace Tavo::HyperCasualGame::Character {
 
 void CharacterHandler::Awake() {
-  gm = GameManager::sSingleton();
+  gm = IGameManager::sSingleton();
   if (gm) audioHandler = gm->AudioHandler();
   playerCollision_ = GetComponentInChildren<Character::PlayerCollision>(true);
   skinController_ = GetComponentInChildren<Skin::SkinController>(true);

@@ -12,7 +12,7 @@
 #include "helper/ArithmeticOperator.h"
 
 namespace Tavo::HyperCasualGame {
-class GameManager;
+class IGameManager;
 namespace Audio {
 class AudioHandler;
 }
@@ -97,7 +97,7 @@ class CharacterHandler : public engine::MonoBehaviour {
 
   engine::Ref<Character::PlayerCollision> playerCollision_;
   engine::Ref<Skin::SkinController> skinController_;
-  engine::Ref<GameManager> gm;
+  engine::Ref<IGameManager> gm;
   engine::Ref<Audio::AudioHandler> audioHandler;
   bool isControl = false;
   engine::Ref<engine::Transform> currentCharacter;

@@ -1,10 +1,11 @@
 #include "character/FollowTransformPosition.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Character {
 
@@ -15,7 +16,7 @@ void FollowTransformPosition::FixedUpdate() {
   self.SetLocalPosition({0.0f, target.y, target.z});
   self.SetLocalPosition(engine::Vector3::SmoothDamp(self.localPosition(), target, currentVelocity, smoothTime,
                                                     engine::Mathf::Infinity, engine::Time::fixedDeltaTime()));
-  if (auto* gm = GameManager::sSingleton(); gm && gm->GameState() == HyperCasualGame::GameState::Goal)
+  if (auto* gm = IGameManager::sSingleton(); gm && gm->GameState() == HyperCasualGame::GameState::Goal)
     self.SetLocalPosition(target);
 }
 

@@ -7,11 +7,11 @@
 #include "character/PlayerEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
-#include "game/LayerHandler.h"
 #include "camera_view/CameraHandler.h"
 #include "engine/render/Camera.h"
 #include "helper/CoroutineHelper.h"
+#include "helper/IGameManager.h"
+#include "helper/LayerHandler.h"
 #include "helper/PoolManager.h"
 #include "helper/PopUpTMP.h"
 #include "helper/SpawnablePool.h"
@@ -44,7 +44,7 @@ void PlayerCollision::OnTriggerEnter(engine::Collider& other) {
 }
 
 void PlayerCollision::HitTerrainLayer(engine::Collision&) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && gm->IsReachTheEnd()) return;
   if (playerController && playerController->DidoziCollected() <= 1) playerController->BounceBack();
 }
@@ -52,7 +52,7 @@ void PlayerCollision::HitTerrainLayer(engine::Collision&) {
 void PlayerCollision::HitColaFunnel(engine::Collision&) { gameObject().SetActive(false); }
 
 void PlayerCollision::HitPickupableLayer(engine::Collider& other) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && gm->GameState() == GameState::ClearStage) return;
   GetPickupable(&other.transform());
 }
@@ -60,7 +60,7 @@ void PlayerCollision::HitPickupableLayer(engine::Collider& other) {
 void PlayerCollision::GetPickupable(engine::Transform* trans) {
   // Touched by the character and a minion in the same step, a pickup counts for the first only.
   if (!trans || !trans->gameObject().activeInHierarchy()) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && (gm->GameState() == GameState::Initialize || gm->GameState() == GameState::StageStart)) return;
   SpawnPointsUI(trans);
   if (playerEffect && playerEffect->HitPickUpEffectIndex() >= 1)
@@ -75,7 +75,7 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
 
 void PlayerCollision::Vibrate_HitMultiply(int multiply) {
   const int factor = multiply <= 5 ? multiply : 7;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !gm->VibrationHandler() || !playerEffect) return;
   gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
 }
@@ -84,7 +84,7 @@ void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {
   if (!trans) return;
   UI::ScoreSet* score = trans->GetComponentInParent<UI::ScoreSet>();
   if (!score || score->Score().empty()) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   engine::Camera* cam = gm && gm->CameraHandler() ? gm->CameraHandler()->Camera() : nullptr;
   Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::UI_Score);
   if (!cam || !pool) return;

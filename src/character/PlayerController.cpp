@@ -17,17 +17,17 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "game/GameManager.h"
-#include "game/LayerHandler.h"
+#include "helper/IGameManager.h"
+#include "helper/LayerHandler.h"
 #include "goal/GoalController.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 #include "helper/SpawnablePool.h"
 #include "helper/UIHelper.h"
 #include "shop/SkinController.h"
-#include "stage/AddGravity.h"
-#include "stage/SelfRotate.h"
-#include "stage/SelfRotateAddSpeed.h"
+#include "helper/AddGravity.h"
+#include "helper/SelfRotate.h"
+#include "helper/SelfRotateAddSpeed.h"
 
 namespace Tavo::HyperCasualGame::Character {
 
@@ -42,7 +42,7 @@ namespace {
 // The count is a 32-bit int that wraps, as the stage data expects of huge gates.
 int Wrap(std::int64_t v) { return static_cast<int>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(v))); }
 
-bool IsEndState(GameManager* gm) { return gm && gm->IsReachTheEnd(); }
+bool IsEndState(IGameManager* gm) { return gm && gm->IsReachTheEnd(); }
 
 }  // namespace
 

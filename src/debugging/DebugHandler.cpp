@@ -3,7 +3,7 @@
 #include "engine/input/Cursor.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Debugging {
 
@@ -15,7 +15,7 @@ void DebugHandler::Update() {
   using engine::Input;
   using engine::KeyCode;
   if (Input::GetKeyDown(KeyCode::UpArrow))
-    if (GameManager* gm = GameManager::sSingleton()) gm->HitGoal();
+    if (IGameManager* gm = IGameManager::sSingleton()) gm->HitGoal();
   // One amount a frame: the smallest key held wins.
   if (Input::GetKeyDown(KeyCode::Alpha1)) onCollectCoinKeyEvent.Invoke(1);
   else if (Input::GetKeyDown(KeyCode::Alpha2)) onCollectCoinKeyEvent.Invoke(10);

@@ -3,7 +3,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Debugging {
 
@@ -18,7 +18,7 @@ void GameDebugUI::DeleteSave() {
 }
 
 void GameDebugUI::AddGold() {
-  if (GameManager* gm = GameManager::sSingleton()) gm->AddGold(1000000, 1.0f, false);
+  if (IGameManager* gm = IGameManager::sSingleton()) gm->AddGold(1000000, 1.0f, false);
 }
 
 }  // namespace Tavo::HyperCasualGame::Debugging

@@ -8,7 +8,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -31,7 +31,7 @@ void StageSelection::MakeButtons(engine::MonoBehaviour& owner, int count, const 
 }
 
 void StageSelection::Start() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   MakeButtons(*this, gm ? gm->StageCount() : 0, "Stage ", 1, [](engine::GameObject& button, int index) {
     auto* b = button.GetComponent<engine::Button>();
     if (!b) return;

@@ -5,12 +5,12 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
 void StageUI::Start() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (auto* label = GetComponent<engine::TextLabel>(); label && gm) label->SetText("Stage " + std::to_string(gm->Stage() + 1));
 }
 

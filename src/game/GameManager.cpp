@@ -17,7 +17,7 @@
 #include "engine/render/Camera.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/LayerHandler.h"
+#include "helper/LayerHandler.h"
 #include "game/LevelChanger.h"
 #include "game/SaveHandler.h"
 #include "game/SceneHandler.h"
@@ -50,6 +50,7 @@ CameraView::CameraHandler* GameManager::CameraHandler() const { return cameraHan
 UI::UIHandler* GameManager::UIHandler() const { return uiHandler.get(); }
 UI::UIParticleEffectHandler* GameManager::UIParticleEffectHandler() const { return uiParticleEffectHandler.get(); }
 Setting::SettingHandler* GameManager::SettingHandler() const { return settingHandler.get(); }
+bool GameManager::IsSFX() const { return !settingHandler || settingHandler->IsSFX(); }
 HyperCasualGame::SceneHandler* GameManager::SceneHandler() const { return sceneHandler.get(); }
 Audio::AudioHandler* GameManager::AudioHandler() const { return audioHandler.get(); }
 HyperCasualGame::LayerHandler* GameManager::LayerHandler() const { return layerHandler.get(); }
@@ -72,16 +73,16 @@ int GameManager::CurrentStage() const {
 
 void GameManager::CreateInstance() {
   // A manager left over from the previous load of the scene reads as gone here.
-  if (sSingleton_ && sSingleton_.get() != this && !sSingleton_->IsPendingDestroy()) {
+  if (sInstance_ && sInstance_.get() != this && !sInstance_->IsPendingDestroy()) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance_ = this;
 }
 
 void GameManager::Awake() {
   CreateInstance();
-  if (sSingleton_.get() != this) return;
+  if (sInstance_.get() != this) return;
 
   if (engine::Application::isMobilePlatform()) {
     engine::Application::SetTargetFrameRate(60);
@@ -131,8 +132,11 @@ void GameManager::Awake() {
 
   if (sceneHandler) {
     engine::Ref<GameManager> self(this);
+    // A restart also stops a vibration that is still running.
     restartAct = sceneHandler->OnRestartGame().Subscribe([self] {
-      if (self) self->gameState = State::Restart;
+      if (!self) return;
+      self->gameState = State::Restart;
+      if (self->vibrationHandler) self->vibrationHandler->StopVibration();
     });
   }
 }
@@ -179,7 +183,7 @@ void GameManager::Update() {
 
 void GameManager::OnDestroy() {
   // A duplicate that removed itself at creation owns nothing of the running stage.
-  if (sSingleton_.get() != this) return;
+  if (sInstance_.get() != this) return;
   CoroutineHelper::StopAllCoroutine();
   if (sceneHandler && restartAct) sceneHandler->OnRestartGame().Unsubscribe(*restartAct);
   restartAct.reset();

@@ -14,7 +14,8 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/ProgressionAnalytics.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/GameState.h"
+#include "helper/GameState.h"
+#include "helper/IGameManager.h"
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
 #include "helper/CoroutineRun.h"
@@ -68,76 +69,77 @@ class SkyboxHandler;
 class VibrationHandler;
 class LevelChanger;
 
-class GameManager : public engine::MonoBehaviour, public Save::ILoad<Save::SaveInfo> {
+class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
  public:
   // Registers before every other component's creation step reads the single instance.
   static constexpr int ExecutionOrder = -100;
 
-  static GameManager* sSingleton() { return sSingleton_.get(); }
+  static GameManager* sSingleton() { return static_cast<GameManager*>(IGameManager::sSingleton()); }
 
-  HyperCasualGame::GameState GameState() const { return gameState; }
-  Character::PlayerController* Player1() const;
-  CameraView::CameraHandler* CameraHandler() const;
-  UI::UIHandler* UIHandler() const;
-  UI::UIParticleEffectHandler* UIParticleEffectHandler() const;
-  Setting::SettingHandler* SettingHandler() const;
-  HyperCasualGame::SceneHandler* SceneHandler() const;
-  Audio::AudioHandler* AudioHandler() const;
-  HyperCasualGame::LayerHandler* LayerHandler() const;
-  PushNotification::PushNotificationHandler* PushNotificationHandler() const;
-  HyperCasualGame::SkyboxHandler* SkyboxHandler() const;
-  Shop::ShopHandler* ShopHandler() const;
-  HyperCasualGame::VibrationHandler* VibrationHandler() const;
-  Ads::AdServiceInit* AdServiceInit() const;
-  Debugging::DebugHandler* DebugHandler() const;
+  HyperCasualGame::GameState GameState() const override { return gameState; }
+  Character::PlayerController* Player1() const override;
+  CameraView::CameraHandler* CameraHandler() const override;
+  UI::UIHandler* UIHandler() const override;
+  UI::UIParticleEffectHandler* UIParticleEffectHandler() const override;
+  Setting::SettingHandler* SettingHandler() const override;
+  bool IsSFX() const override;
+  HyperCasualGame::SceneHandler* SceneHandler() const override;
+  Audio::AudioHandler* AudioHandler() const override;
+  HyperCasualGame::LayerHandler* LayerHandler() const override;
+  PushNotification::PushNotificationHandler* PushNotificationHandler() const override;
+  HyperCasualGame::SkyboxHandler* SkyboxHandler() const override;
+  Shop::ShopHandler* ShopHandler() const override;
+  HyperCasualGame::VibrationHandler* VibrationHandler() const override;
+  Ads::AdServiceInit* AdServiceInit() const override;
+  Debugging::DebugHandler* DebugHandler() const override;
 
-  int Stage() const { return stage; }
-  bool IsRandomStage() const { return isRandomStage; }
-  int Gold() const { return gold; }
-  bool IsEquipRewardedSkin() const { return isEquipRewardedSkin; }
-  Character::Skin::SkinType EquippedSkinType() const { return equippedSkinType; }
-  bool IsEquipColaRewardedSkin() const { return isEquipColaRewardedSkin; }
-  Character::Skin::SkinType EquippedColaSkinType() const { return equippedColaSkinType; }
-  int RepeatFromStage() const { return repeatFromStage; }
-  Stage::StageCollidableDefinitionData* StageCollidableDefinitionData() const {
+  int Stage() const override { return stage; }
+  bool IsRandomStage() const override { return isRandomStage; }
+  int Gold() const override { return gold; }
+  bool IsEquipRewardedSkin() const override { return isEquipRewardedSkin; }
+  Character::Skin::SkinType EquippedSkinType() const override { return equippedSkinType; }
+  bool IsEquipColaRewardedSkin() const override { return isEquipColaRewardedSkin; }
+  Character::Skin::SkinType EquippedColaSkinType() const override { return equippedColaSkinType; }
+  int RepeatFromStage() const override { return repeatFromStage; }
+  Stage::StageCollidableDefinitionData* StageCollidableDefinitionData() const override {
     return stageCollidableDefinitionData.get();
   }
   // The number of stages in the stage list.
-  int StageCount() const;
+  int StageCount() const override;
   // The stage index folded into the stage list.
-  int CurrentStage() const;
+  int CurrentStage() const override;
 
-  engine::Event<>& OnStartPlayingEvent() { return onStartPlayingEvent; }
-  engine::Event<>& OnReachedGoalEvent() { return onReachedGoalEvent; }
+  engine::Event<>& OnStartPlayingEvent() override { return onStartPlayingEvent; }
+  engine::Event<>& OnReachedGoalEvent() override { return onReachedGoalEvent; }
   // (new gold total, seconds the counter takes to roll to it)
-  engine::Event<int, float>& OnGetGoldEvent() { return onGetGoldEvent; }
+  engine::Event<int, float>& OnGetGoldEvent() override { return onGetGoldEvent; }
 
   // Registers this component as the single instance, or removes this one's object when a live
   // instance is already registered.
-  void CreateInstance();
-  void SetToBeforeGoal();
-  void SetToEndGoal();
-  void SetToEndAnimation();
+  void CreateInstance() override;
+  void SetToBeforeGoal() override;
+  void SetToEndGoal() override;
+  void SetToEndAnimation() override;
   // Enters the goal; at most once per stage.
-  void HitGoal();
-  void GameOver();
+  void HitGoal() override;
+  void GameOver() override;
   // Shows the result and advances the stage index (saved with the next save).
-  void ResultScreen(int coinCount);
-  bool IsReachTheEnd() const;
+  void ResultScreen(int coinCount) override;
+  bool IsReachTheEnd() const override;
   // The placed items of the stage to play; nothing for an index outside the stage list.
-  const std::vector<Stage::SavedTransfromInfo>* GetStageCollidable(std::optional<int> index = std::nullopt);
-  void ReplaceCollidableDefinitionData(Stage::StageCollidableDefinitionData* data);
+  const std::vector<Stage::SavedTransfromInfo>* GetStageCollidable(std::optional<int> index = std::nullopt) override;
+  void ReplaceCollidableDefinitionData(Stage::StageCollidableDefinitionData* data) override;
   // Text that cannot be read keeps the stage list as it is.
-  void UpdateCollidableDefinitionData(const std::string& json);
-  void TimeScalePause(bool isOn);
-  void AddGold(int gold, float goldAddDuration, bool isSave);
-  void EquipSkin(Character::Skin::SkinType skinType, bool isRewardedSkin, bool isWearSkinNow);
-  void EquipColaSkin(Character::Skin::SkinType skinType, bool isColaRewardedSkin, bool isWearSkinNow);
-  void SaveGame();
-  void SaveBoughtSkin(Character::Skin::SkinType skinType);
-  const std::map<Character::Skin::SkinType, bool>& LoadBoughtSkins();
-  void SaveRewardProgression(int index, float value);
-  void LoadRewardProgression(int& index, float& value);
+  void UpdateCollidableDefinitionData(const std::string& json) override;
+  void TimeScalePause(bool isOn) override;
+  void AddGold(int gold, float goldAddDuration, bool isSave) override;
+  void EquipSkin(Character::Skin::SkinType skinType, bool isRewardedSkin, bool isWearSkinNow) override;
+  void EquipColaSkin(Character::Skin::SkinType skinType, bool isColaRewardedSkin, bool isWearSkinNow) override;
+  void SaveGame() override;
+  void SaveBoughtSkin(Character::Skin::SkinType skinType) override;
+  const std::map<Character::Skin::SkinType, bool>& LoadBoughtSkins() override;
+  void SaveRewardProgression(int index, float value) override;
+  void LoadRewardProgression(int& index, float& value) override;
 
   void Load(Save::SaveInfo saveInfo) override;
 
@@ -161,7 +163,6 @@ class GameManager : public engine::MonoBehaviour, public Save::ILoad<Save::SaveI
   void NextStage();
   std::string StageNumberText() const;
 
-  static inline engine::Ref<GameManager> sSingleton_;
 
   HyperCasualGame::GameState gameState = HyperCasualGame::GameState::TitleScreen;
   engine::AssetRef<Stage::StageCollidableDefinitionData> stageCollidableDefinitionData;

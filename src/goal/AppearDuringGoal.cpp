@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::AppearDuringGoal)
@@ -12,7 +12,7 @@ namespace Tavo::HyperCasualGame {
 using Helper::CoroutineHelper;
 
 void AppearDuringGoal::Start() {
-  if (GameManager* gm = GameManager::sSingleton()) {
+  if (IGameManager* gm = IGameManager::sSingleton()) {
     gm->OnReachedGoalEvent().Subscribe(this, &AppearDuringGoal::Appear);
     subscribed = true;
   }
@@ -30,7 +30,7 @@ void AppearDuringGoal::Start() {
 
 void AppearDuringGoal::OnDisable() {
   if (!subscribed) return;
-  if (GameManager* gm = GameManager::sSingleton()) gm->OnReachedGoalEvent().Unsubscribe(this, &AppearDuringGoal::Appear);
+  if (IGameManager* gm = IGameManager::sSingleton()) gm->OnReachedGoalEvent().Unsubscribe(this, &AppearDuringGoal::Appear);
   subscribed = false;
 }
 

@@ -13,7 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
 #include "goal/PanelController.h"
@@ -21,7 +21,7 @@
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 #include "shop/OnEnableSkinSelect.h"
-#include "stage/AddGravity.h"
+#include "helper/AddGravity.h"
 #include "ui/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 #include "shop/SilhouetteHandler.h"
@@ -35,7 +35,7 @@ namespace Tavo::HyperCasualGame::Stage {
 using Helper::CoroutineHelper;
 
 void GoalController::Start() {
-  gm = GameManager::sSingleton();
+  gm = IGameManager::sSingleton();
   if (gm && gm->CameraHandler()) {
     cameraAnimator = gm->CameraHandler()->Animator();
     if (cameraAnimator)

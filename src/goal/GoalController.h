@@ -16,7 +16,7 @@
 #include "services/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame {
-class GameManager;
+class IGameManager;
 }
 namespace Tavo::HyperCasualGame::Character::Skin {
 class OnEnableSkinSelect;
@@ -95,7 +95,7 @@ class GoalController : public engine::MonoBehaviour,
   static inline float sScoreMultiplier = 0.0f;
   engine::Ref<engine::Animator> cameraAnimator;
   engine::Ref<engine::Animator> cameraParentAnimator;
-  engine::Ref<GameManager> gm;
+  engine::Ref<IGameManager> gm;
   engine::Ref<Minigame::RouletteStop> rouletteStop;
   engine::Ref<UI::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
   engine::Ref<Stage::PanelController> panelController;

@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::PanelController)
 
@@ -27,7 +27,7 @@ void PanelController::Start() {
 }
 
 void PanelController::Update() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !panelParent || !highestPoint || gm->GameState() != GameState::EndAnimation) return;
   const CameraView::CameraHandler* rig = gm->CameraHandler();
   if (!rig || !rig->enabled()) return;

@@ -7,7 +7,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
 #include "shop/SilhouetteHandler.h"
@@ -69,7 +69,7 @@ float RouletteStop::GetCurrentRadialValue() const {
 
 void RouletteStop::SelectRewardedButton() {
   if (isPressedReward) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui || !ui->EnableRewardAds(0)) return;
   if (cr) cr->StopCoroutine();

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
-#include "game/LayerHandler.h"
+#include "helper/IGameManager.h"
+#include "helper/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::StageCompleteCollision)
@@ -14,7 +14,7 @@ void StageCompleteCollision::Start() { playerLayer = LayerHandler::PlayerLayer()
 
 void StageCompleteCollision::OnTriggerEnter(engine::Collider& other) {
   if (other.gameObject().layer() != playerLayer) return;
-  if (GameManager* gm = GameManager::sSingleton()) gm->HitGoal();
+  if (IGameManager* gm = IGameManager::sSingleton()) gm->HitGoal();
 }
 
 void StageCompleteCollision::SetEndFloor(HyperCasualGame::FloorInfo* info) {
@@ -28,7 +28,7 @@ void StageCompleteCollision::SetEndFloor(HyperCasualGame::FloorInfo* info) {
 }
 
 float StageCompleteCollision::MovePlatfromUpdward(int ageDifference, std::function<void()> doLast) {
-  if (GameManager* gm = GameManager::sSingleton()) gm->SetToEndGoal();
+  if (IGameManager* gm = IGameManager::sSingleton()) gm->SetToEndGoal();
   if (!endFloorInfo || !endFloorInfo->CylinderFloor()) return 0.0f;
   const float d = endFloorInfo->PlatformHeightIncreaseMult() * static_cast<float>(ageDifference);
   Helper::CoroutineHelper::MoveFor(*endFloorInfo->CylinderFloor(), engine::Vector3::up,

@@ -7,7 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/ApplicationManager.h"
+#include "helper/ApplicationManager.h"
 
 namespace Tavo::Helper {
 

@@ -21,7 +21,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeInfo.h"
-#include "game/ApplicationManager.h"
+#include "helper/ApplicationManager.h"
 #include "helper/ColliderHelper.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolType.h"

@@ -3,7 +3,7 @@
 #include "engine/reflect/TypeRegistry.h"
 
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 #include "helper/SpawnablePool.h"
@@ -21,7 +21,7 @@ void OnDisableEffectSet::OnEnable() {
 void OnDisableEffectSet::OnDisable() {
   if (cr) cr->StopCoroutine();
   if (!isPlayOnDisable) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
   const auto state = gm->GameState();
   if (state != HyperCasualGame::GameState::Playing && state != HyperCasualGame::GameState::ClearStage) return;

@@ -4,13 +4,13 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "services/PushNotificationHandler.h"
 
 namespace Tavo::HyperCasualGame {
 
 void PushNoticeUI::Start() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   auto* handler = gm ? gm->PushNotificationHandler() : nullptr;
   auto* label = GetComponent<engine::TextLabel>();
   if (!handler || !label) return;

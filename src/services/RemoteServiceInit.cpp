@@ -12,7 +12,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "goal/GoalController.h"
 #include "services/CameraHandlerUpdate.h"
 #include "services/GoalControllerUpdate.h"
@@ -150,7 +150,7 @@ void RemoteServiceInit::UpdateWithRCValues() {
   UpdatePlayerController();
   UpdateCameraHandler();
   UpdateShopHandler();
-  if (GameManager* gm = GameManager::sSingleton())
+  if (IGameManager* gm = IGameManager::sSingleton())
     if (auto* push = gm->PushNotificationHandler()) push->Enable(false);
   engine::Ref<RemoteServiceInit> self(this);
   Helper::CoroutineHelper::WaitFor(1.0f, [self] {
@@ -165,7 +165,7 @@ void RemoteServiceInit::UpdateRCTest() {
 }
 
 void RemoteServiceInit::UpdateGameManager() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const std::string text = GetValueString(RCGameManager::StageDefinition);
   if (!gm || text.empty()) return;
   auto* before = gm->StageCollidableDefinitionData();
@@ -175,7 +175,7 @@ void RemoteServiceInit::UpdateGameManager() {
 }
 
 void RemoteServiceInit::UpdateSkybox() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   SkyboxHandler* sky = gm ? gm->SkyboxHandler() : nullptr;
   if (!sky) return;
   bool isUseSkybox = sky->IsUseSkybox();
@@ -186,7 +186,7 @@ void RemoteServiceInit::UpdateSkybox() {
 }
 
 void RemoteServiceInit::UpdatePushNotification() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   PushNotification::PushNotificationHandler* push = gm ? gm->PushNotificationHandler() : nullptr;
   if (!push) return;
   bool isRun = push->IsLocalNotificationRun();
@@ -199,7 +199,7 @@ void RemoteServiceInit::UpdatePushNotification() {
 }
 
 void RemoteServiceInit::UpdateSkinController() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Character::PlayerController* player = gm ? gm->Player1() : nullptr;
   Character::Skin::SkinController* skins = player ? player->SkinController() : nullptr;
   if (!skins) return;
@@ -209,7 +209,7 @@ void RemoteServiceInit::UpdateSkinController() {
 }
 
 void RemoteServiceInit::UpdatePlayerController() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Character::PlayerController* p = gm ? gm->Player1() : nullptr;
   if (!p) return;
   using K = RCPlayerController;
@@ -247,7 +247,7 @@ void RemoteServiceInit::UpdatePlayerController() {
 }
 
 void RemoteServiceInit::UpdateCameraHandler() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   CameraView::CameraHandler* cam = gm ? gm->CameraHandler() : nullptr;
   if (!cam) return;
   float smoothTime = cam->SmoothTime(), pullbackForce = cam->PullbackForce();
@@ -263,7 +263,7 @@ void RemoteServiceInit::UpdateCameraHandler() {
 }
 
 void RemoteServiceInit::UpdateShopHandler() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
   if (!shop) return;
   using Group = Character::Skin::SkinGroupType;
@@ -333,7 +333,7 @@ void RemoteServiceInit::FetchComplete(engine::TaskOutcome task) {
 }
 
 void RemoteServiceInit::StageStartLog() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const int stage = gm ? gm->Stage() : 0;
   ABTestCustomEventBool("StageStart", Helper::StringHelper::AddSymbolInFront('0', 3, std::to_string(stage + 1)));
 }

@@ -2,13 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "setting/SettingHandler.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
 void EnableOffSfx::OnEnable() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Setting::SettingHandler* settings = gm ? gm->SettingHandler() : nullptr;
   if (!settings) return;
   gameObject().SetActive(!settings->IsSFX());

@@ -4,7 +4,7 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/ListExtensions.h"
 #include "services/AdServiceInit.h"
@@ -51,7 +51,7 @@ void OptionSelection::ResetPosition(bool isResetPos, float toAlpha, float durati
 
 void OptionSelection::HandleDebugGimmick() {
   // Counted only before the first tap of a stage, so that no press in play unlocks anything.
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->GameState() != GameState::StageStart) return;
   ++pressedCount;
   if (pressDebugCR) pressDebugCR->StopCoroutine();

@@ -4,7 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -31,7 +31,7 @@ void EnableBGMOn(Audio* audio, bool isOn) {
 }
 
 void ApplyBGM(bool isOn) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (Audio::AudioHandler* audio = gm ? gm->AudioHandler() : nullptr) EnableBGMOn(audio, isOn);
 }
 

@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/RenderSettings.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame {
 
@@ -25,7 +25,7 @@ int SkyboxHandler::SkyIndexOf(int stage, int changeOnceEveryStage, int skyCount)
 
 void SkyboxHandler::ChangeSkyboxFloor() {
   if (!isUseSkybox) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   SetSky(SkyIndexOf(gm ? gm->Stage() : 0, changeOnceEveryStage, static_cast<int>(skyboxList.size())));
 }
 

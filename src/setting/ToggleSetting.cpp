@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "setting/SettingHandler.h"
 #include "setting/TextureChange.h"
@@ -17,7 +17,7 @@ namespace Tavo::HyperCasualGame::Setting {
 void ToggleSetting::Start() {
   textureChange = GetComponent<TextureChange>();
   if (textureChange) textureChange->OnToggleEvent().Subscribe(this, &ToggleSetting::Toggle);
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const bool value = gm && gm->SettingHandler() ? gm->SettingHandler()->IsOn(settingType) : true;
   // A frame later, so that the picture has subscribed whichever of the two started first.
   engine::Ref<ToggleSetting> self(this);
@@ -31,7 +31,7 @@ void ToggleSetting::OnDestroy() {
 }
 
 void ToggleSetting::Toggle(bool isEnable) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui) return;
   switch (settingType) {

@@ -1,16 +1,10 @@
 #pragma once
-// Makes the phone vibrate while vibration is switched on; a restart of the stage stops a
-// vibration that is still running.
-#include <optional>
-
-#include "engine/core/Event.h"
+// Makes the phone vibrate while vibration is switched on; the game manager stops a vibration
+// that is still running when the stage restarts.
 #include "engine/core/MonoBehaviour.h"
-#include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 
 namespace Tavo::HyperCasualGame {
-
-class SceneHandler;
 
 class VibrationHandler : public engine::MonoBehaviour {
  public:
@@ -18,13 +12,6 @@ class VibrationHandler : public engine::MonoBehaviour {
   void Vibrate(int vibrateIndex, long vibrationDuration = 400);
   void StopVibration();
   static void Reflect(engine::TypeInfo<VibrationHandler>&) {}
-
- protected:
-  void Start() override;
-  void OnDestroy() override;
-
- private:
-  engine::Ref<SceneHandler> sceneHandler;
 };
 
 }  // namespace Tavo::HyperCasualGame

@@ -2,13 +2,13 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "shop/ShopHandler.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
 void OnEnableSkinModel::ApplyEquippedSkin() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
   const SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
   const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->EquippedSkinType()) : nullptr;

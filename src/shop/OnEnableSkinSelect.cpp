@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -12,7 +12,7 @@ void OnEnableSkinSelect::Awake() {
 }
 
 void OnEnableSkinSelect::OnEnable() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
   if (skinGroupType == Skin::SkinGroupType::Default) ChangeSkin(gm->EquippedSkinType());
   else if (skinGroupType == Skin::SkinGroupType::Cola) ChangeSkin(gm->EquippedColaSkinType());

@@ -7,8 +7,8 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
-#include "game/LayerHandler.h"
+#include "helper/IGameManager.h"
+#include "helper/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
 #include "services/RemoteServiceInit.h"
 #include "shop/SkinSelection.h"
@@ -39,7 +39,7 @@ void ShopHandler::Start() { SortSkinDefinition(); }
 void ShopHandler::Update() {
   // The shop belongs to the wait before the first tap. The stage's first second (still the
   // title state) counts as that wait too, or the shop would close before it could be opened.
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
   const State state = gm->GameState();
   if (state != State::TitleScreen && state != State::Initialize && state != State::StageStart)
@@ -67,13 +67,13 @@ void ShopHandler::SortSkinDefinition() {
 }
 
 void ShopHandler::HandleExclamationMark() {
-  if (GameManager* gm = GameManager::sSingleton()) skinBoughtDictionary = &gm->LoadBoughtSkins();
+  if (IGameManager* gm = IGameManager::sSingleton()) skinBoughtDictionary = &gm->LoadBoughtSkins();
   if (exclamationMark) exclamationMark->gameObject().SetActive(false);
   if (IsMoreGoldThanLowestUnBoughtSkin() && exclamationMark) exclamationMark->gameObject().SetActive(true);
 }
 
 bool ShopHandler::IsMoreGoldThanLowestUnBoughtSkin() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const Character::Skin::SkinDefinition* catalogue = skinDefinition.get();
   if (!gm || !catalogue) return false;
   for (const SkinInfo& info : catalogue->SkinInfoList()) {
@@ -88,7 +88,7 @@ bool ShopHandler::IsMoreGoldThanLowestUnBoughtSkin() {
 }
 
 bool ShopHandler::IsTryBuy(SkinType skinType, int price) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->Gold() < price) return false;
   gm->AddGold(-price, 1.0f, true);
   gm->SaveBoughtSkin(skinType);

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "services/RemoteServiceInit.h"
 #include "shop/ShopHandler.h"
@@ -26,7 +26,7 @@ void Show(const engine::Ref<engine::Transform>& t, bool on) {
 }  // namespace
 
 void SilhouetteHandler::Start() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
   rewardSkinSelect = shop ? shop->UnlockSkinSelect() : nullptr;
   if (gm) gm->LoadRewardProgression(currentIndex, currentValue);
@@ -55,7 +55,7 @@ void SilhouetteHandler::Start() {
   // The get button takes the skin through a rewarded ad; without an ad it does nothing.
   if (auto* get = getButton ? getButton->gameObject().GetComponent<engine::Button>() : nullptr)
     get->onClick.Subscribe([self] {
-      GameManager* gm = GameManager::sSingleton();
+      IGameManager* gm = IGameManager::sSingleton();
       UIHandler* ui = gm ? gm->UIHandler() : nullptr;
       if (!self || !ui || !ui->EnableRewardAds(0)) return;
       CoroutineHelper::WaitFor(0.5f, [self] {
@@ -85,7 +85,7 @@ void SilhouetteHandler::UpdateFill() {
     currentValue = 0.0f;
   }
   // Saved before the animation: a skin reached is unlocked in the order whatever the player picks.
-  if (GameManager* gm = GameManager::sSingleton()) gm->SaveRewardProgression(currentIndex, currentValue);
+  if (IGameManager* gm = IGameManager::sSingleton()) gm->SaveRewardProgression(currentIndex, currentValue);
 
   engine::Ref<SilhouetteHandler> self(this);
   if (fillCR) fillCR->StopCoroutine();
@@ -120,7 +120,7 @@ void SilhouetteHandler::UpdateFill() {
 void SilhouetteHandler::NextStage(bool isGetReward) {
   if (isGetReward) {
     isPressedReward = true;
-    if (GameManager* gm = GameManager::sSingleton()) {
+    if (IGameManager* gm = IGameManager::sSingleton()) {
       gm->SaveBoughtSkin(skinType);
       // Worn from the next stage on: this stage keeps its look.
       if (Character::Skin::IsColaSkin(skinType)) gm->EquipColaSkin(skinType, true, false);

@@ -2,10 +2,9 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "shop/ShopHandler.h"
-#include "stage/SavedTransformSpawner.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -23,7 +22,7 @@ void SkinController::OnDisable() {
 }
 
 void SkinController::ChangeSkin(bool /*isRewardedSkin*/) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
   SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
   const SkinType type = gm ? gm->EquippedSkinType() : SkinType::Default;
@@ -40,7 +39,7 @@ void SkinController::ChangeSkin(bool /*isRewardedSkin*/) {
     copy.transform().SetParent(parent, true);
     activeSkin = &copy.transform();
   }
-  Stage::SavedTransformSpawner::ChangeSkin(type);
+  OnSkinChanged().Invoke(type);
 }
 
 void SkinController::RCUpdate(RemoteService::SkinControllerUpdate updatedClass) {

@@ -1,5 +1,6 @@
 #pragma once
 // Dresses the player in the equipped didozi skin, and the stage's gold coins with it.
+#include "engine/core/Event.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
@@ -7,6 +8,7 @@
 #include "helper/CoroutineRun.h"
 #include "services/IRemoteConfigUpdate.h"
 #include "services/SkinControllerUpdate.h"
+#include "shop/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -18,6 +20,12 @@ class SkinController : public engine::MonoBehaviour,
   // Replaces the shown model with a copy of the equipped skin's; the argument is not used.
   void ChangeSkin(bool isRewardedSkin = false);
   void RCUpdate(RemoteService::SkinControllerUpdate updatedClass) override;
+  // Raised with the skin the player now wears; the stage's gold coins follow it (the stage
+  // stands above the shop, so it listens rather than being called).
+  static engine::Event<SkinType>& OnSkinChanged() {
+    static engine::Event<SkinType> event;
+    return event;
+  }
 
   static void Reflect(engine::TypeInfo<SkinController>& t) {
     t.Field("setDefaultIndex", &SkinController::setDefaultIndex).Field("activeSkin", &SkinController::activeSkin);

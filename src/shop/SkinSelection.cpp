@@ -7,7 +7,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
 #include "services/RemoteServiceInit.h"
@@ -52,7 +52,7 @@ bool SkinSelection::IsOwned(SkinType skinType) const {
 }
 
 void SkinSelection::Awake() {
-  gm = GameManager::sSingleton();
+  gm = IGameManager::sSingleton();
   if (!gm) return;
   if (skinGroupType == Group::Cola) gm->SaveBoughtSkin(SkinType::ColaA);
   if (skinGroupType == Group::Default) gm->SaveBoughtSkin(SkinType::Default);

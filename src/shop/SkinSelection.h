@@ -12,7 +12,7 @@
 #include "shop/SkinSelect.h"
 
 namespace Tavo::HyperCasualGame {
-class GameManager;
+class IGameManager;
 }
 namespace Tavo::HyperCasualGame::Shop {
 class ShopHandler;
@@ -63,7 +63,7 @@ class SkinSelection : public engine::MonoBehaviour {
   Character::Skin::SkinGroupType skinGroupType = Character::Skin::SkinGroupType::Default;
   std::vector<engine::Ref<Shop::ShopButtonHandler>> shopButtonHandlerList;
   const std::map<SkinType, bool>* skinBoughtDictionary = nullptr;
-  engine::Ref<GameManager> gm;
+  engine::Ref<IGameManager> gm;
   engine::Ref<Character::Skin::SkinDefinition> skinDefinition;
   engine::Ref<Character::Skin::SkinSelect> skinSelect;
   bool isBuilt = false;

@@ -11,50 +11,25 @@
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
-enum class SkinType : std::int32_t {
-  Default = 0,
-  ColorA = 1,
-  ColorB = 2,
-  ColorC = 3,
-  ColorD = 4,
-  Mirror = 5,
-  Diamond = 6,
-  Donut = 7,
-  Poop = 8,
-  RewardSkin1 = 1000,
-  RewardSkin2 = 1001,
-  RewardSkin3 = 1002,
-  // From here on, skins of the cola bottle.
-  ColaA = 5000,
-  ColaB = 5001,
-  ColaC = 5002,
-  ColaD = 5003,
-};
+// Every member in ascending order of value; from 5000 on, skins of the cola bottle.
+#define DIDOZI_SKIN_TYPES(E)                                                                     \
+  E(Default, 0) E(ColorA, 1) E(ColorB, 2) E(ColorC, 3) E(ColorD, 4) E(Mirror, 5) E(Diamond, 6)   \
+  E(Donut, 7) E(Poop, 8) E(RewardSkin1, 1000) E(RewardSkin2, 1001) E(RewardSkin3, 1002)          \
+  E(ColaA, 5000) E(ColaB, 5001) E(ColaC, 5002) E(ColaD, 5003)
+
+#define DIDOZI_SKIN_TYPE_MEMBER(name, value) name = (value),
+enum class SkinType : std::int32_t { DIDOZI_SKIN_TYPES(DIDOZI_SKIN_TYPE_MEMBER) };
+#undef DIDOZI_SKIN_TYPE_MEMBER
 
 struct SkinTypeName {
   SkinType type;
   std::string_view name;
 };
 
-// Every member in ascending order of value.
-inline constexpr std::array<SkinTypeName, 16> kSkinTypes{{
-    {SkinType::Default, "Default"},
-    {SkinType::ColorA, "ColorA"},
-    {SkinType::ColorB, "ColorB"},
-    {SkinType::ColorC, "ColorC"},
-    {SkinType::ColorD, "ColorD"},
-    {SkinType::Mirror, "Mirror"},
-    {SkinType::Diamond, "Diamond"},
-    {SkinType::Donut, "Donut"},
-    {SkinType::Poop, "Poop"},
-    {SkinType::RewardSkin1, "RewardSkin1"},
-    {SkinType::RewardSkin2, "RewardSkin2"},
-    {SkinType::RewardSkin3, "RewardSkin3"},
-    {SkinType::ColaA, "ColaA"},
-    {SkinType::ColaB, "ColaB"},
-    {SkinType::ColaC, "ColaC"},
-    {SkinType::ColaD, "ColaD"},
-}};
+#define DIDOZI_SKIN_TYPE_NAME(name, value) SkinTypeName{SkinType::name, #name},
+inline constexpr std::array kSkinTypes{DIDOZI_SKIN_TYPES(DIDOZI_SKIN_TYPE_NAME)};
+#undef DIDOZI_SKIN_TYPE_NAME
+static_assert(kSkinTypes.size() == 16);
 
 // The member's name; a value that names no member gives its number as text.
 std::string ToString(SkinType type);

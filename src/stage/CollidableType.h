@@ -60,6 +60,14 @@ std::span<const CollidableType> AllCollidableTypes();
 std::string_view CollidableTypeName(CollidableType type);
 std::optional<CollidableType> CollidableTypeFromName(std::string_view name);
 bool IsCollidableType(std::int32_t value);
+// Lets scene data and the stage list name a kind ("MultiplierX7") where older files give its number.
+inline bool EnumFromName(std::string_view name, CollidableType& out) {
+  if (auto type = CollidableTypeFromName(name)) {
+    out = *type;
+    return true;
+  }
+  return false;
+}
 
 // What a kind's name says about it, for the template builder.
 struct CollidableTypeParts {

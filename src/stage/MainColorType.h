@@ -1,18 +1,12 @@
 #pragma once
 #include <cstdint>
 
+#include "engine/reflect/NamedEnum.h"
+
 namespace Tavo::HyperCasualGame::Stage {
 
-enum class MainColorType : std::int32_t {
-  None = 0,
-  Red = 1,
-  Blue = 2,
-  Green = 3,
-  Yellow = 4,
-  Orange = 5,
-  Purple = 6,
-  Brown = 7,
-  Black = 8,
-};
+#define DIDOZI_MAIN_COLOR_TYPES(E) \
+  E(None, 0) E(Red, 1) E(Blue, 2) E(Green, 3) E(Yellow, 4) E(Orange, 5) E(Purple, 6) E(Brown, 7) E(Black, 8)
+ENGINE_NAMED_ENUM(MainColorType, std::int32_t, DIDOZI_MAIN_COLOR_TYPES)
 
 }  // namespace Tavo::HyperCasualGame::Stage

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "stage/OnContact.h"
 
@@ -30,7 +31,7 @@ class OnMultiplierContact : public OnContact {
 
  private:
   std::string onHitTagName;
-  std::uint32_t onHitLayerMask = 0;
+  engine::LayerMask onHitLayerMask;
   int multiplier = 1;
   engine::Ref<EndRewardMultiplier> endRewardMultiplier;
 };

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "game/GameManager.h"
-#include "game/LayerHandler.h"
+#include "helper/IGameManager.h"
+#include "helper/LayerHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnPlayerContactChangeToState)
 
@@ -19,7 +19,7 @@ void OnPlayerContactChangeToState::OnTriggerEnter(engine::Collider& other) {
 }
 
 void OnPlayerContactChangeToState::ChangeState(int layer) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->IsReachTheEnd()) return;
   if (layer != LayerHandler::PlayerLayer() && layer != LayerHandler::MinionLayer()) return;
   if (changeToGameState == GameState::Goal) gm->HitGoal();

@@ -4,7 +4,7 @@
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/SpawnableObject.h"
 #include "helper/SpawnablePool.h"
@@ -28,7 +28,7 @@ void OnTagContactDisable::Contact(engine::GameObject& go) {
 }
 
 void OnTagContactDisable::MinionHit() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   Character::PlayerController* pc = gm ? gm->Player1() : nullptr;
   if (!pc) return;
   const int c = pc->DidoziCollected() - 1;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "stage/OnContact.h"
 
@@ -35,7 +36,7 @@ class OnTagContactDisable : public OnContact {
   void MinionHit();
 
   std::string onHitTagName;
-  std::uint32_t onHitLayerMask = 0;
+  engine::LayerMask onHitLayerMask;
   bool isSelf = false;
   engine::Ref<engine::Transform> parentTrans;
   engine::Event<> onContactEvent;

@@ -2,7 +2,7 @@
 
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactEvent)
 
@@ -10,7 +10,7 @@ namespace Tavo::HyperCasualGame::Stage {
 
 void OnTagContactEvent::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !gm->Player1()) return;
   // The pickup is this handler's own object: a minion that touches it collects it and stays.
   gm->Player1()->GetPickupable(&transform());

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/Event.h"
+#include "engine/core/LayerMask.h"
 #include "stage/OnContact.h"
 
 namespace engine {
@@ -28,7 +29,7 @@ class OnTagContactEvent : public OnContact {
 
  private:
   std::string onHitTagName;
-  std::uint32_t onHitLayerMask = 0;
+  engine::LayerMask onHitLayerMask;
   engine::Event<engine::Transform*> onContactEvent;
 };
 

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/LayerMask.h"
 #include "helper/PoolType.h"
 #include "stage/OnContact.h"
 
@@ -25,7 +26,7 @@ class OnTagContactSpawnObject : public OnContact {
 
   Pool::PoolType poolType = Pool::PoolType::None;
   std::string onHitTagName;
-  std::uint32_t onHitLayerMask = 0;
+  engine::LayerMask onHitLayerMask;
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage

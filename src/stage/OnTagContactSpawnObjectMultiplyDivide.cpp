@@ -9,7 +9,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/SpawnablePool.h"
 
@@ -20,7 +20,7 @@ namespace Tavo::HyperCasualGame::Stage {
 using Tavo::Helper::ArithmeticOperator;
 
 void OnTagContactSpawnObjectMultiplyDivide::Start() {
-  if (GameManager* gm = GameManager::sSingleton()) pc = gm->Player1();
+  if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Player1();
   col = GetComponent<engine::Collider>();
   engine::Transform* parent = transform().parent();
   textLabel = parent ? parent->GetComponentInChildren<engine::TextLabel>(true) : GetComponentInChildren<engine::TextLabel>(true);
@@ -46,7 +46,7 @@ void OnTagContactSpawnObjectMultiplyDivide::ChangeValue(int value) {
 void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
   if (!Passes(go)) return;
   if (!pc) {
-    if (GameManager* gm = GameManager::sSingleton()) pc = gm->Player1();
+    if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Player1();
     if (!pc) return;
   }
   engine::Ref<Character::PlayerController> player = pc;

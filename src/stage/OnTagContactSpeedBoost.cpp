@@ -3,7 +3,7 @@
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpeedBoost)
 
@@ -11,7 +11,7 @@ namespace Tavo::HyperCasualGame::Stage {
 
 void OnTagContactSpeedBoost::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !gm->Player1()) return;
   gm->Player1()->SpeedBoost(boostDirection, force);
   if (isDisappearAfterContact && thisParent) thisParent->gameObject().SetActive(false);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/LayerMask.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
 #include "stage/OnContact.h"
@@ -29,7 +30,7 @@ class OnTagContactSpeedBoost : public OnContact {
 
  private:
   std::string onHitTagName;
-  std::uint32_t onHitLayerMask = 0;
+  engine::LayerMask onHitLayerMask;
   bool isDisappearAfterContact = false;
   engine::Ref<engine::Transform> thisParent;
   engine::Vector3 boostDirection{0, 0, 1};

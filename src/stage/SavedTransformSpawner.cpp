@@ -7,9 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Random.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "services/RemoteServiceInit.h"
+#include "shop/SkinController.h"
 #include "shop/SkinSet.h"
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
 
@@ -34,14 +35,14 @@ void SavedTransformSpawner::Start() {
 }
 
 void SavedTransformSpawner::GameManagerInstance() {
-  if (GameManager::sSingleton()) return;
-  if (auto* gm = engine::GameObject::FindObjectOfType<GameManager>()) gm->CreateInstance();
+  if (IGameManager::sSingleton()) return;
+  if (auto* gm = engine::GameObject::FindObjectOfType<IGameManager>()) gm->CreateInstance();
 }
 
 void SavedTransformSpawner::GetCollidableFromGM(std::optional<int> index) {
   GameManagerInstance();
   collidableList.clear();
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
   if (const std::vector<SavedTransfromInfo>* items = gm->GetStageCollidable(index)) collidableList = *items;
 }
@@ -61,7 +62,7 @@ void SavedTransformSpawner::UpdateCollidable() {
     engine::Log::Error("stage layout stopped: the spawner has no template catalogue");
     return;
   }
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const bool randomize = isRandomizeMultDiv_FinishedStage && gm && gm->IsRandomStage();
   for (std::size_t i = 0; i < collidableList.size(); ++i) {
     const SavedTransfromInfo& item = collidableList[i];
@@ -89,6 +90,12 @@ void SavedTransformSpawner::RandomizeMultiplier(const SavedTransfromInfo& collid
   const int value = engine::Random::Range(2, 6);
   if (auto* gate = instance.GetComponentInChildren<OnTagContactSpawnObjectMultiplyDivide>(true)) gate->ChangeValue(value);
 }
+
+namespace {
+// The coins of every layout wear the skin the player puts on.
+const engine::EventToken followSkin = Character::Skin::SkinController::OnSkinChanged().Subscribe(
+    [](Character::Skin::SkinType type) { SavedTransformSpawner::ChangeSkin(type); });
+}  // namespace
 
 void SavedTransformSpawner::ChangeSkin(Character::Skin::SkinType skinType) {
   for (const engine::Ref<engine::Transform>& coin : coinList) {

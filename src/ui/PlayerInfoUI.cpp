@@ -6,7 +6,7 @@
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -17,7 +17,7 @@ void PlayerInfoUI::Start() {
 }
 
 void PlayerInfoUI::LateUpdate() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!tmp || !playerController || !gm || gm->GameState() != GameState::Playing) return;
   char text[48];
   std::snprintf(text, sizeof text, "Coin: : %.2f", static_cast<double>(playerController->DidoziCollected()));

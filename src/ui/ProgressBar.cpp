@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "services/RemoteServiceInit.h"
 #include "stage/OnPlayerContactChangeToState.h"
@@ -32,7 +32,7 @@ void ProgressBar::OnDisable() {
 }
 
 void ProgressBar::Initialize() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const int stage = gm ? gm->Stage() : 0;
   if (currentStage) currentStage->SetText(std::to_string(stage + 1));
   if (nextStage) nextStage->SetText(std::to_string(stage + 2));
@@ -59,7 +59,7 @@ void ProgressBar::LateUpdate() {
   // Without a goal marker the icon stays where it was laid out.
   if (!playerGoal) FindGoal();
   if (!player || !playerGoal || !playerIcon || !goalIcon) return;
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->GameState() != GameState::Playing) return;
   MoveIcon(*playerIcon, player->position(), playerGoal->position(), playerGoalMagnitude, playerIconStartPos,
            goalIcon->localPosition());

@@ -5,7 +5,7 @@
 #include "debugging/DebugHandler.h"
 #include "debugging/GameDebugUI.h"
 #include "engine/core/GameObject.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "game/SceneHandler.h"
 #include "helper/PoolManager.h"
 #include "services/RemoteServiceInit.h"
@@ -40,7 +40,7 @@ void UIHandler::Awake() {
     normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<NormalButton_FlowOfCoins>(true);
   }
   // Debug mode can be switched on in the middle of a stage (the options menu's gesture).
-  if (GameManager* gm = GameManager::sSingleton(); gm && gm->DebugHandler()) {
+  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->DebugHandler()) {
     debugHandler = gm->DebugHandler();
     debugHandler->OnEnableDebugEvent().Subscribe(this, &UIHandler::EnableDebugPanel);
   }
@@ -51,7 +51,7 @@ void UIHandler::OnDestroy() {
 }
 
 void UIHandler::OnEnable() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && !isGoldSubscribed) {
     gm->OnGetGoldEvent().Subscribe(this, &UIHandler::SetGold);
     isGoldSubscribed = true;
@@ -59,7 +59,7 @@ void UIHandler::OnEnable() {
 }
 
 void UIHandler::Start() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   const bool debug = gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
   SetActive(debugPanel, debug);
   SetActive(optionPanel, true);
@@ -91,7 +91,7 @@ void UIHandler::SetGold(int gold, float goldAddDuration) {
 void UIHandler::Restart() {
   if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
   Helper::CoroutineHelper::WaitNextFrame([] {
-    GameManager* gm = GameManager::sSingleton();
+    IGameManager* gm = IGameManager::sSingleton();
     if (gm && gm->SceneHandler()) gm->SceneHandler()->RestartGame();
   });
 }
@@ -103,13 +103,13 @@ void UIHandler::EmojiFace(bool isSmile) {
 }
 
 void UIHandler::EnableDebugPanel() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug()) SetActive(debugPanel, true);
 }
 
 namespace {
 void Save(Setting::SettingType type, bool isOn) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (gm && gm->SettingHandler()) gm->SettingHandler()->SaveSetting(type, isOn);
 }
 }  // namespace
@@ -119,7 +119,7 @@ void UIHandler::EnableSFX(bool isOn) { Save(Setting::SettingType::SFX, isOn); }
 void UIHandler::EnableVibration(bool isOn) { Save(Setting::SettingType::Vibration, isOn); }
 
 void UIHandler::OnDisable() {
-  if (GameManager* gm = GameManager::sSingleton(); gm && isGoldSubscribed)
+  if (IGameManager* gm = IGameManager::sSingleton(); gm && isGoldSubscribed)
     gm->OnGetGoldEvent().Unsubscribe(this, &UIHandler::SetGold);
   isGoldSubscribed = false;
   if (iconHandler && isProgressionRouted)
@@ -145,7 +145,7 @@ void UIHandler::ResutlScreen(int coinCount) {
 }
 
 bool UIHandler::EnableRewardAds(int value) {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return false;
   Ads::AdServiceInit* ads = gm->AdServiceInit();
   const bool shown = ads && ads->IsShowRewardedAds();
@@ -153,7 +153,7 @@ bool UIHandler::EnableRewardAds(int value) {
   if (!shown && !debug) return false;
   // The reward follows the ad's start, not its end.
   Helper::CoroutineHelper::WaitFor(0.5f, [value] {
-    if (GameManager* manager = GameManager::sSingleton()) manager->AddGold(value, 1.0f, true);
+    if (IGameManager* manager = IGameManager::sSingleton()) manager->AddGold(value, 1.0f, true);
   });
   return true;
 }

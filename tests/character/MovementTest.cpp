@@ -3,7 +3,7 @@
 
 #include "goal/GoalController.h"
 #include "helper/SpawnableObject.h"
-#include "stage/SelfRotateAddSpeed.h"
+#include "helper/SelfRotateAddSpeed.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "setting/OptionSelection.h"
 #include "setting/SettingHandler.h"
 #include "setting/TextureChange.h"
-#include "tests/game/GameFixture.h"
+#include "GameFixture.h"
 #include "ui/EmojiHandler.h"
 #include "ui/ProgressBar.h"
 #include "ui/ScoreSet.h"

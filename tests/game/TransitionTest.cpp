@@ -3,7 +3,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
-#include "game/ApplicationManager.h"
+#include "helper/ApplicationManager.h"
 #include "game/LevelChanger.h"
 #include "game/PersistentObject.h"
 #include "game/SceneHandler.h"

@@ -9,7 +9,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
-#include "game/ApplicationManager.h"
+#include "helper/ApplicationManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/HelperObj.h"
 #include "helper/ListExtensions.h"

@@ -8,10 +8,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
-#include "stage/AddGravity.h"
+#include "helper/AddGravity.h"
 #include "stage/DozerController.h"
 #include "stage/MoveDistanceRepeat.h"
-#include "stage/SelfRotateAddSpeed.h"
+#include "helper/SelfRotateAddSpeed.h"
 
 namespace {
 

@@ -157,7 +157,7 @@ TEST_F(StageJson, UnreadableTextChangesNothingAndLogsOneLine) {
   const char* bad[] = {
       "{\"stageCollidableList\":[",                                                 // not JSON
       "{\"stageCollidableList\":\"stage one\"}",                                    // a string for the list
-      "{\"stageCollidableList\":[{\"savedTransformInfoList\":[{\"collidableType\":\"Coin\"}]}]}",  // kind not an integer
+      "{\"stageCollidableList\":[{\"savedTransformInfoList\":[{\"collidableType\":\"Coins\"}]}]}",  // no kind of that name
       "{\"stageCollidableList\":[{\"savedTransformInfoList\":[{\"position\":[1,2,3]}]}]}",       // vector as array
       "[1,2]",                                                                      // not an object
   };
@@ -234,3 +234,15 @@ TEST_F(Catalogue, AuthoringExportIsOnlyItsHeader) {
 }
 
 }  // namespace
+
+// The generator writes kinds by name; older lists and the remote copy give numbers.
+TEST_F(StageJson, KindsAreReadByNameOrNumber) {
+  auto* data = StageCollidableDefinitionData::CreateFromJson(
+      R"({"stageCollidableList":[{"savedTransformInfoList":[{"collidableType":"MultiplierX7"},{"collidableType":505},{"collidableType":"Gold_Coin_XZMove_2"}]}]})");
+  ASSERT_NE(data, nullptr);
+  const auto& items = data->StageCollidableList()[0].SavedTransformInfoList();
+  ASSERT_EQ(items.size(), 3u);
+  EXPECT_EQ(items[0].CollidableType(), CollidableType::MultiplierX7);
+  EXPECT_EQ(items[1].CollidableType(), CollidableType::MultiplierX7);
+  EXPECT_EQ(items[2].CollidableType(), CollidableType::Gold_Coin_XZMove_2);
+}

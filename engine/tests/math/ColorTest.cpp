@@ -127,6 +127,6 @@ TEST(ColorUtility, ToHtmlString) {
   EXPECT_EQ(ColorUtility::ToHtmlStringRGBA(Color(1.0f, 0.5f, 0.0f, 0.5f)), "FF800080");
   EXPECT_EQ(ColorUtility::ToHtmlStringRGB(Color(2.0f, -1.0f, 0.0f)), "FF0000");
   Color c;
-  ASSERT_TRUE(ColorUtility::TryParseHtmlString("#" + ColorUtility::ToHtmlStringRGBA(Color(0.2f, 0.4f, 0.6f, 0.8f)), c));
+  ASSERT_TRUE(ColorUtility::TryParseHtmlString(std::string("#").append(ColorUtility::ToHtmlStringRGBA(Color(0.2f, 0.4f, 0.6f, 0.8f))), c));
   EXPECT_TRUE(Near(c, Color(0.2f, 0.4f, 0.6f, 0.8f), 1.0f / 255.0f));
 }

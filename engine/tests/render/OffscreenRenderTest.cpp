@@ -7,7 +7,7 @@
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderSettings.h"
-#include "engine/render/Window.h"
+#include "engine/platform/sdl/Window.h"
 #include "engine/testing/Harness.h"
 #include "engine/tests/render/OffscreenWindow.h"
 

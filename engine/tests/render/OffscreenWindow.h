@@ -14,7 +14,7 @@
 #include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
-#include "engine/render/Window.h"
+#include "engine/platform/sdl/Window.h"
 
 namespace engine::testing {
 

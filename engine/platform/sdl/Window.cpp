@@ -1,4 +1,4 @@
-#include "engine/render/Window.h"
+#include "engine/platform/sdl/Window.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>

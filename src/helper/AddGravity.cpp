@@ -1,4 +1,4 @@
-#include "stage/AddGravity.h"
+#include "helper/AddGravity.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

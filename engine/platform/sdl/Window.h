@@ -1,17 +1,12 @@
 #pragma once
-// The app's window: an SDL window with a GL ES 3.0 context, its events fed to the engine, and
-// frames shown at the display's refresh rate. Headless runs never open one.
+// The desktop backend's window: an SDL window with a GL ES 3.0 context, its events fed to the
+// engine, and frames shown at the display's refresh rate. Headless runs never open one. The app
+// does not drive it itself: SdlBackend holds it and Application::Run runs the frames; tests
+// that draw open one directly.
 //
-// The app's loop:
-//   auto window = engine::Window::Open({540, 960, "Didozi", true});
+//   auto window = engine::Window::Open({540, 960, "My game", true});
 //   if (!window) return 1;                       // the reason is in the log
-//   double last = engine::Window::Seconds();
-//   while (window->PumpEvents()) {
-//     double now = engine::Window::Seconds();
-//     runtime.Frame(now - last);
-//     last = now;
-//     window->Present();
-//   }
+//   while (window->PumpEvents()) { runtime.Frame(1.0 / 60); window->Present(); }
 //   window->SaveScreenshot("shot.png");          // the last frame drawn
 // With SDL_VIDEODRIVER=offscreen the same works with no display (Mesa's EGL).
 #include <memory>
@@ -22,7 +17,7 @@ namespace engine {
 struct WindowOptions {
   int width = 540;
   int height = 960;
-  std::string title = "Didozi";
+  std::string title;  // the app names its window
   bool resizable = true;
   bool vsync = true;
   // Multisampling of the frame (0 or 1: none; -1: 4 on a GPU, none on a software renderer,

@@ -1,4 +1,4 @@
-#include "stage/SelfRotate.h"
+#include "helper/SelfRotate.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -1,4 +1,4 @@
-#include "game/ApplicationManager.h"
+#include "helper/ApplicationManager.h"
 
 #include "engine/core/Application.h"
 

@@ -1,4 +1,4 @@
-#include "stage/SelfRotateAddSpeed.h"
+#include "helper/SelfRotateAddSpeed.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -1,0 +1,23 @@
+#include "engine/platform/sdl/SdlBackend.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+bool SdlBackend::Start() {
+  Log::SetPlatformSink(std::make_shared<ConsoleSink>());
+  window_ = Window::Open(options_);
+  return window_ != nullptr;
+}
+
+std::string SdlBackend::PreferencesFolder(const std::string& organisation, const std::string& app) const {
+  char* dir = SDL_GetPrefPath(organisation.c_str(), app.c_str());
+  std::string folder = dir ? dir : "";
+  if (!dir) Log::Warning(std::string("the preferences folder cannot be made (") + SDL_GetError() + ")");
+  SDL_free(dir);
+  return folder;
+}
+
+}  // namespace engine

@@ -1,5 +1,0 @@
-#include "game/LayerHandler.h"
-
-#include "engine/reflect/TypeRegistry.h"
-
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::LayerHandler)

@@ -1,0 +1,2 @@
+// Game code that reaches GL itself; the build must refuse it.
+#include <epoxy/gl.h>
