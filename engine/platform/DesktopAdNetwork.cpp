@@ -48,6 +48,30 @@ RectTransform& Stretch(GameObject& go, Vector2 min, Vector2 max) {
   return rect;
 }
 
+// A screen-space canvas of its own that survives scene loads: the ads lie above the game's
+// canvases whatever they sort at.
+GameObject& AdCanvas(const std::string& name, int sortingOrder) {
+  GameObject& root = GameObject::Create(name);
+  Object::DontDestroyOnLoad(&root);
+  root.SetLayer(5);
+  root.AddComponent<RectTransform>();
+  root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
+  root.AddComponent<CanvasScaler>();
+  return root;
+}
+
+// A box of a fixed size in reference pixels, its bottom edge `bottom` above the screen's bottom
+// centre.
+RectTransform& BottomCentre(GameObject& go, Vector2 size, float bottom) {
+  auto& rect = go.AddComponent<RectTransform>();
+  rect.SetAnchorMin({0.5f, 0.0f});
+  rect.SetAnchorMax({0.5f, 0.0f});
+  rect.SetPivot({0.5f, 0.0f});
+  rect.SetSizeDelta(size);
+  rect.SetAnchoredPosition({0.0f, bottom});
+  return rect;
+}
+
 TextLabel& Text(GameObject& parent, const std::string& name, Vector2 min, Vector2 max, float size) {
   GameObject& go = GameObject::Create(name, parent.transform());
   go.SetLayer(5);
@@ -69,6 +93,8 @@ DesktopAdNetwork::~DesktopAdNetwork() {
     if (auto* s = root->GetComponent<SimulatedAdScreen>()) s->network = nullptr;
     Object::Destroy(root);
   }
+  for (GameObject* placement : {banner_.get(), mrec_.get()})
+    if (placement) Object::Destroy(placement);
 }
 
 namespace {
@@ -125,7 +151,9 @@ GameObject* DesktopAdNetwork::Showing() const { return screen_.get(); }
 
 void DesktopAdNetwork::Show(AdType type, const std::string& adUnitId) {
   if (type == AdType::BannerAd || type == AdType::MRec) {
-    (type == AdType::BannerAd ? bannerVisible_ : mrecVisible_) = true;
+    SetPlacementVisible(type, true);
+    const AdInfo info{type, adUnitId, "Simulated"};
+    After(0.0f, [this, info] { revenuePaid.Invoke(info); });
     return;
   }
   AdInfo info{type, adUnitId, "Simulated"};
@@ -140,12 +168,7 @@ void DesktopAdNetwork::Show(AdType type, const std::string& adUnitId) {
   pausedTimeScale_ = Time::timeScale();
   Time::SetTimeScale(0.0f);
 
-  GameObject& root = GameObject::Create("SimulatedAd");
-  Object::DontDestroyOnLoad(&root);
-  root.SetLayer(5);
-  root.AddComponent<RectTransform>();
-  root.AddComponent<Canvas>().SetSortingOrder(1000);
-  root.AddComponent<CanvasScaler>();
+  GameObject& root = AdCanvas("SimulatedAd", 1000);
   root.AddComponent<SimulatedAdScreen>().network = this;
 
   GameObject& backdrop = GameObject::Create("Backdrop", root.transform());
@@ -209,8 +232,48 @@ void DesktopAdNetwork::CloseShowing() {
 }
 
 void DesktopAdNetwork::Hide(AdType type, const std::string&) {
-  if (type == AdType::BannerAd) bannerVisible_ = false;
-  if (type == AdType::MRec) mrecVisible_ = false;
+  if (type == AdType::BannerAd || type == AdType::MRec) SetPlacementVisible(type, false);
+}
+
+GameObject* DesktopAdNetwork::Placement(AdType type) const {
+  if (type == AdType::BannerAd) return banner_.get();
+  if (type == AdType::MRec) return mrec_.get();
+  return nullptr;
+}
+
+void DesktopAdNetwork::SetPlacementVisible(AdType type, bool visible) {
+  const bool isBanner = type == AdType::BannerAd;
+  (isBanner ? bannerVisible_ : mrecVisible_) = visible;
+  Ref<GameObject>& placement = isBanner ? banner_ : mrec_;
+  if (!placement && !visible) return;
+  if (!placement) {
+    // Drawn on first show. In reference pixels of a 1080-wide screen: the banner is the
+    // 320 x 50 creative at three pixels a point on a black strip as wide as the screen, the
+    // MRec the 300 x 250 one; the MRec sorts above the banner, both below a full-screen ad.
+    GameObject& root = AdCanvas(isBanner ? "SimulatedBanner" : "SimulatedMRec", isBanner ? 900 : 910);
+    const Vector2 creativeSize = isBanner ? Vector2(960.0f, 150.0f) : Vector2(900.0f, 750.0f);
+    if (isBanner) {
+      GameObject& strip = GameObject::Create("Strip", root.transform());
+      strip.SetLayer(5);
+      auto& rect = strip.AddComponent<RectTransform>();
+      rect.SetAnchorMin({0.0f, 0.0f});
+      rect.SetAnchorMax({1.0f, 0.0f});
+      rect.SetPivot({0.5f, 0.0f});
+      rect.SetSizeDelta({0.0f, 168.0f});
+      rect.SetAnchoredPosition({0.0f, 0.0f});
+      strip.AddComponent<Image>().SetColor(Color(0, 0, 0, 1));
+    }
+    GameObject& creative = GameObject::Create("Creative", root.transform());
+    creative.SetLayer(5);
+    BottomCentre(creative, creativeSize, isBanner ? 9.0f : 0.0f);
+    creative.AddComponent<Image>().SetColor(isBanner ? Color(0.98f, 0.62f, 0.12f, 1) : Color(0.2f, 0.62f, 0.95f, 1));
+    const AdInfo info{type, "", "Simulated"};
+    creative.AddComponent<Button>().onClick.Subscribe([this, info] { clicked.Invoke(info); });
+    Text(creative, "Label", {0, 0}, {1, 1}, isBanner ? 52.0f : 64.0f)
+        .SetText(isBanner ? "Simulated banner ad" : "Simulated MRec ad\n300 x 250");
+    placement = &root;
+  }
+  placement->SetActive(visible);
 }
 
 void DesktopAdNetwork::ShowMediationDebugger() {

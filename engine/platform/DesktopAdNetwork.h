@@ -3,7 +3,10 @@
 // latency (a failed load reports the configured error code), and a shown full-screen ad is a real
 // screen above the game: a backdrop, the ad's text, a countdown and, once the countdown is over, a
 // close button. While it shows, the game beneath is paused (time scale 0). A rewarded ad pays its
-// reward when the countdown ends; closing it earlier pays nothing.
+// reward when the countdown ends; closing it earlier pays nothing. The banner is a black strip
+// along the bottom of the screen with the ad in its centre, the MRec a medium rectangle at the
+// bottom centre; both lie above the game and below a full-screen ad, and a tap on either is a
+// click.
 #include <functional>
 #include <map>
 #include <memory>
@@ -43,6 +46,9 @@ class DesktopAdNetwork : public AdMediation {
   // The full-screen ad on screen, if any (tests and the debug panel read it).
   GameObject* Showing() const;
   bool IsBannerVisible() const { return bannerVisible_; }
+  bool IsMRecVisible() const { return mrecVisible_; }
+  // The banner's or MRec's canvas once it has been shown (hidden ones stay, inactive).
+  GameObject* Placement(AdType type) const;
 
   // The ad screen's close button.
   void CloseShowing();
@@ -51,6 +57,7 @@ class DesktopAdNetwork : public AdMediation {
 
  private:
   void After(float seconds, std::function<void()> work);
+  void SetPlacementVisible(AdType type, bool visible);
 
   // Work posted for later finds the network gone once this has been released.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
@@ -61,6 +68,7 @@ class DesktopAdNetwork : public AdMediation {
   std::map<AdType, bool> ready_;
   bool bannerVisible_ = false;
   bool mrecVisible_ = false;
+  Ref<GameObject> banner_, mrec_;
   // The ad being shown.
   Ref<GameObject> screen_;
   AdInfo showing_;

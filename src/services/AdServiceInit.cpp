@@ -12,7 +12,9 @@
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceSettings.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/TextLabel.h"
 #include "helper/CoroutineHelper.h"
+#include "services/AdDebugHandler.h"
 
 namespace Tavo::Ads {
 
@@ -236,8 +238,19 @@ void AdServiceInit::ToggleMRecVisibilityAds() {
 
 void AdServiceInit::ShowMediationDebugger() { engine::AdMediation::Current().ShowMediationDebugger(); }
 
-void AdServiceInit::UpdateText(AdType, const std::string&) {
-  // The status labels belong to the ad debug panel, which this scene does not have yet.
+void AdServiceInit::UpdateText(AdType type, const std::string& text) {
+  // Kept whatever the switch says, so that the panel of a later scene starts from it.
+  if (type == AdType::Interstitial || type == AdType::Rewarded || type == AdType::RewardedInterstitial)
+    statusText[type] = text;
+  AdDebugHandler* panel = AdDebugHandler::sSingleton();
+  if (!panel || !AdDebugHandler::IsAdsDebugOn()) return;
+  if (engine::TextLabel* label = panel->StatusText(type)) label->SetText(text);
+}
+
+const std::string& AdServiceInit::StatusText(AdType type) const {
+  static const std::string none;
+  auto it = statusText.find(type);
+  return it == statusText.end() ? none : it->second;
 }
 
 void AdServiceInit::DumpState(nlohmann::json& out) const {

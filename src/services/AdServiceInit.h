@@ -1,6 +1,7 @@
 #pragma once
 // The game's one gateway to the ad network: banner, interstitial between stages, rewarded ads.
 // Exists once for the whole run.
+#include <map>
 #include <optional>
 #include <string>
 
@@ -40,6 +41,8 @@ class AdServiceInit : public engine::MonoBehaviour {
   const std::string& CurrentRewardedAdUnitID() const { return currentRewardedAdUnitID; }
   // How many interstitials were asked for (read by tests and the debug panel).
   int InterstitialRequests() const { return interstitialRequests; }
+  // The last loading state of a full-screen format, as the debug panel shows it.
+  const std::string& StatusText(engine::AdType type) const;
 
   static void Reflect(engine::TypeInfo<AdServiceInit>& t) { t.Field("isShowAds", &AdServiceInit::isShowAds); }
   void DumpState(nlohmann::json& out) const override;
@@ -81,6 +84,7 @@ class AdServiceInit : public engine::MonoBehaviour {
   int rewardedInterstitialRetryAttempt = 0;
   bool isMRecShowing = false;
   bool isSubscribed = false;
+  std::map<engine::AdType, std::string> statusText;
   static inline engine::Ref<AdServiceInit> sSingleton_;
 };
 
