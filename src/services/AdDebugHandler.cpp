@@ -40,7 +40,8 @@ void AdDebugHandler::Start() {
 }
 
 void AdDebugHandler::EnableDebug() {
-  if (IsAdsDebugOn() && transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(true);
+  const bool on = IsAdsDebugOn();
+  if (on && transform().childCount() > 0) transform().GetChild(0).gameObject().SetActive(true);
   // Bound again on every call: unsubscribing first keeps one binding per button.
   const std::pair<engine::Ref<engine::Button>*, void (AdDebugHandler::*)()> bindings[] = {
       {&rewardedButton, &AdDebugHandler::OnRewarded}, {&interstitialButton, &AdDebugHandler::OnInterstitial},
@@ -52,7 +53,7 @@ void AdDebugHandler::EnableDebug() {
     (*button)->onClick.Subscribe(this, handler);
   }
   // A panel of a new scene starts from what the service last reported.
-  if (AdServiceInit* ads = AdServiceInit::sSingleton())
+  if (AdServiceInit* ads = AdServiceInit::sSingleton(); ads && on)
     for (auto type : {engine::AdType::Interstitial, engine::AdType::Rewarded, engine::AdType::RewardedInterstitial})
       if (engine::TextLabel* label = StatusText(type); label && !ads->StatusText(type).empty())
         label->SetText(ads->StatusText(type));

@@ -11,6 +11,8 @@
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace {
 
@@ -85,6 +87,29 @@ TEST_F(AdNetwork, ShowingWithoutAReadyAdFailsToDisplay) {
   h.Step(1);
   EXPECT_TRUE(failed);
   EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+}
+
+TEST_F(AdNetwork, TheBannerIsAStripAlongTheBottomBelowAFullScreenAdAndATapOnItIsAClick) {
+  int clicks = 0;
+  net.clicked.Subscribe([&](const engine::AdInfo& i) { clicks += i.type == AdType::BannerAd; });
+  EXPECT_EQ(net.Placement(AdType::BannerAd), nullptr) << "nothing is drawn before the first show";
+  net.Show(AdType::BannerAd, "unit");
+  engine::GameObject* banner = net.Placement(AdType::BannerAd);
+  ASSERT_NE(banner, nullptr);
+  EXPECT_TRUE(banner->activeSelf());
+  auto* strip = banner->transform().Find("Strip")->GetComponent<engine::RectTransform>();
+  EXPECT_EQ(strip->anchorMin(), engine::Vector2(0, 0));
+  EXPECT_EQ(strip->anchorMax(), engine::Vector2(1, 0)) << "as wide as the screen, on its bottom edge";
+  EXPECT_LT(banner->GetComponent<engine::Canvas>()->sortingOrder(), 1000) << "a full-screen ad covers it";
+
+  banner->transform().Find("Creative")->GetComponent<engine::Button>()->onClick.Invoke();
+  EXPECT_EQ(clicks, 1);
+  net.Hide(AdType::BannerAd, "unit");
+  EXPECT_FALSE(banner->activeSelf());
+  EXPECT_FALSE(net.IsBannerVisible());
+  net.Show(AdType::MRec, "unit");
+  EXPECT_TRUE(net.IsMRecVisible());
+  EXPECT_NE(net.Placement(AdType::MRec), banner);
 }
 
 }  // namespace

@@ -1,0 +1,83 @@
+// The ads debug panel of the game scene: hidden unless the ads debugging is on; then its labels
+// follow each full-screen format's loading and its buttons reach the ad service.
+#include <string>
+
+#include "ServicesFixture.h"
+#include "debugging/DebugHandler.h"
+#include "engine/reflect/JsonUtility.h"
+#include "services/AdDebugHandler.h"
+#include "services/AdServiceInit.h"
+
+namespace {
+
+using engine::AdType;
+using Tavo::Ads::AdDebugHandler;
+
+class AdDebugPanelTest : public servicestest::ServicesTest {
+ protected:
+  // Loads the scene with the scene's ads-debug switch set before the first frame.
+  void LoadWithAdsDebug(bool on) {
+    Load();
+    engine::JsonUtility::FromJsonOverwrite(on ? R"({"isEnableAdsDebug":true})" : R"({"isEnableAdsDebug":false})",
+                                           *Gm().DebugHandler());
+    H().Step(3);
+  }
+  AdDebugHandler& Panel() {
+    AdDebugHandler* p = AdDebugHandler::sSingleton();
+    if (!p) throw std::runtime_error("no ads debug panel");
+    return *p;
+  }
+  std::string Status(AdType type) { return Panel().StatusText(type)->text(); }
+  void Press(const std::string& button) { Find("AdDebug/Panel/" + button).GetComponent<engine::Button>()->onClick.Invoke(); }
+};
+
+TEST_F(AdDebugPanelTest, WithAdsDebuggingOnTheLabelsFollowEachFormatAndTheButtonsReachTheService) {
+  LoadWithAdsDebug(true);
+  ASSERT_TRUE(Find("AdDebug/Panel").activeSelf());
+  EXPECT_EQ(Status(AdType::Interstitial), "Loading...");
+  EXPECT_EQ(Status(AdType::RewardedInterstitial), "Loading...");
+
+  adNetwork->FinishLoad(AdType::Interstitial);
+  adNetwork->FailLoad(AdType::Rewarded, 204);
+  EXPECT_EQ(Status(AdType::Interstitial), "Loaded");
+  EXPECT_EQ(Status(AdType::Rewarded), "Load failed: 204\nRetrying in 2s...");
+
+  Press("Rewarded");
+  EXPECT_EQ(Status(AdType::Rewarded), "Ad not ready");
+  Press("Interstitial");
+  EXPECT_EQ(Status(AdType::Interstitial), "Showing");
+  ASSERT_FALSE(adNetwork->shows.empty());
+  EXPECT_EQ(adNetwork->shows.back().type, AdType::Interstitial);
+  // The first stage switches the banner on; the button switches it off again.
+  ASSERT_TRUE(H().StepUntil([this] { return Gm().GameState() == gametest::GameState::StageStart; }, 120));
+  ASSERT_TRUE(Gm().AdServiceInit()->IsBannerShowing());
+  Press("Banner");
+  EXPECT_FALSE(Gm().AdServiceInit()->IsBannerShowing());
+  Press("MRec");
+  EXPECT_TRUE(Gm().AdServiceInit()->IsMRecShowing());
+  Press("Debugger");
+  EXPECT_EQ(adNetwork->debuggerOpened, 1);
+
+  // The next stage's panel starts from what the service last reported, and its buttons are
+  // bound once.
+  adNetwork->Close(AdType::Interstitial);
+  adNetwork->FinishLoad(AdType::Interstitial);
+  engine::SceneManager::LoadScene(0);
+  H().Step(1);
+  engine::JsonUtility::FromJsonOverwrite(R"({"isEnableAdsDebug":true})", *Gm().DebugHandler());
+  H().Step(2);
+  EXPECT_EQ(Status(AdType::Interstitial), "Loaded");
+  EXPECT_EQ(Status(AdType::Rewarded), "Ad not ready");
+  const std::size_t shows = adNetwork->shows.size();
+  Press("Interstitial");
+  EXPECT_EQ(adNetwork->shows.size(), shows + 1);
+}
+
+TEST_F(AdDebugPanelTest, WithAdsDebuggingOffThePanelStaysHiddenAndItsLabelsUntouched) {
+  LoadWithAdsDebug(false);
+  EXPECT_FALSE(Find("AdDebug/Panel").activeSelf());
+  adNetwork->FailLoad(AdType::Interstitial, 204);
+  EXPECT_EQ(Status(AdType::Interstitial), "-");
+}
+
+}  // namespace
