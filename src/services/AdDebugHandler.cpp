@@ -36,7 +36,17 @@ void AdDebugHandler::Awake() {
 }
 
 void AdDebugHandler::Start() {
-  if (sSingleton_.get() == this) EnableDebug();
+  if (sSingleton_.get() != this) return;
+  // Switching debugging on later (the options menu's hidden gesture) shows the panel too.
+  if (GameManager* gm = GameManager::sSingleton(); gm && gm->DebugHandler()) {
+    debugHandler = gm->DebugHandler();
+    debugHandler->OnEnableDebugEvent().Subscribe(this, &AdDebugHandler::EnableDebug);
+  }
+  EnableDebug();
+}
+
+void AdDebugHandler::OnDestroy() {
+  if (debugHandler) debugHandler->OnEnableDebugEvent().Unsubscribe(this, &AdDebugHandler::EnableDebug);
 }
 
 void AdDebugHandler::EnableDebug() {

@@ -11,6 +11,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
 
+namespace Tavo::HyperCasualGame::Debugging {
+class DebugHandler;
+}
+
 namespace Tavo::Ads {
 
 class AdDebugHandler : public engine::MonoBehaviour {
@@ -43,6 +47,7 @@ class AdDebugHandler : public engine::MonoBehaviour {
  protected:
   void Awake() override;
   void Start() override;
+  void OnDestroy() override;
 
  private:
   void OnRewarded();
@@ -53,6 +58,7 @@ class AdDebugHandler : public engine::MonoBehaviour {
 
   engine::Ref<engine::Button> rewardedButton, interstitialButton, bannerButton, mrecButton, debuggerButton;
   engine::Ref<engine::TextLabel> rewardedStatusText, interstitialStatusText, rewardedInterstitialStatusText;
+  engine::Ref<HyperCasualGame::Debugging::DebugHandler> debugHandler;
   static inline engine::Ref<AdDebugHandler> sSingleton_;
 };
 

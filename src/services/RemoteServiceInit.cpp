@@ -8,6 +8,7 @@
 
 #include "character/PlayerController.h"
 #include "camera_view/CameraHandler.h"
+#include "debugging/GameDebugUI.h"
 #include "engine/core/GameObject.h"
 #include "engine/platform/Analytics.h"
 #include "engine/core/Log.h"
@@ -161,7 +162,10 @@ void RemoteServiceInit::UpdateWithRCValues() {
 void RemoteServiceInit::UpdateRCTest() {
   testNumber = 0;
   SetRCValue(RCDebug::TestNumber, testNumber);
-  // The debug panel shows the number once it exists in the scene.
+  // The debug panel is found by type (it is hidden unless debugging is on): reaching it through
+  // the UI handler would make this folder include the UI's, which includes this one.
+  if (auto* panel = engine::GameObject::FindObjectOfType<Debugging::GameDebugUI>(true))
+    panel->UpdateRCValue(std::to_string(testNumber));
 }
 
 void RemoteServiceInit::UpdateGameManager() {

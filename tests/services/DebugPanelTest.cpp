@@ -1,5 +1,7 @@
-// The ads debug panel of the game scene: hidden unless the ads debugging is on; then its labels
-// follow each full-screen format's loading and its buttons reach the ad service.
+// The debug panels of the game scene as the services use them: the ads panel, hidden unless the
+// ads debugging is on, its labels following each full-screen format's loading and its buttons
+// reaching the ad service; the options menu's hidden gesture that unlocks it; the remote test
+// value on the debug panel.
 #include <string>
 
 #include "ServicesFixture.h"
@@ -7,6 +9,7 @@
 #include "engine/reflect/JsonUtility.h"
 #include "services/AdDebugHandler.h"
 #include "services/AdServiceInit.h"
+#include "setting/OptionSelection.h"
 
 namespace {
 
@@ -78,6 +81,39 @@ TEST_F(AdDebugPanelTest, WithAdsDebuggingOffThePanelStaysHiddenAndItsLabelsUntou
   EXPECT_FALSE(Find("AdDebug/Panel").activeSelf());
   adNetwork->FailLoad(AdType::Interstitial, 204);
   EXPECT_EQ(Status(AdType::Interstitial), "-");
+}
+
+TEST_F(AdDebugPanelTest, TenQuickPressesOfTheOptionsButtonBeforeTheFirstTapUnlockTheAdsPanel) {
+  LoadToStageStart();
+  auto* menu = Find("UI/OptionPanel/Menu").GetComponent<Tavo::HyperCasualGame::Setting::OptionSelection>();
+  // Nine presses, then a pause as long as the gesture's timer: the count starts again.
+  for (int i = 0; i < 9; ++i) {
+    menu->ToggleMenu();
+    H().StepSeconds(0.3);
+  }
+  H().StepSeconds(2.1);
+  menu->ToggleMenu();
+  EXPECT_FALSE(Find("AdDebug/Panel").activeSelf());
+  for (int i = 0; i < 9; ++i) {
+    H().StepSeconds(0.3);
+    menu->ToggleMenu();
+  }
+  EXPECT_TRUE(Gm().DebugHandler()->IsEnableAdsDebug());
+  EXPECT_TRUE(Find("AdDebug/Panel").activeSelf());
+  EXPECT_EQ(adNetwork->debuggerOpened, 1);
+  // Unlocked, the panel shows what the service reported before.
+  EXPECT_EQ(Status(AdType::Interstitial), "Loading...");
+}
+
+TEST_F(AdDebugPanelTest, TheRemoteTestValueReachesTheDebugPanelAndTheLog) {
+  LoadChecked();
+  for (const auto& [value, shown] : {std::pair<std::string, std::string>{"", "0"}, {"7", "7"}, {"seven", "0"}}) {
+    remote->active = {{"TestNumber", value}};
+    H().log().Clear();
+    Reload();
+    EXPECT_EQ(Find("UI/DebugPanel/RCTestValue").GetComponent<engine::TextLabel>()->text(), shown) << value;
+    EXPECT_TRUE(H().log().Contains("RCTestValue: " + shown)) << value;
+  }
 }
 
 }  // namespace
