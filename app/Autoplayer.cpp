@@ -1,8 +1,10 @@
 #include "Autoplayer.h"
 
+#include <algorithm>
 #include <string>
 
 #include "character/PlayerController.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -59,8 +61,12 @@ bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapA
 }
 
 engine::Vector2 Autoplayer::ScreenPoint(const engine::GameObject& button) {
-  const engine::Vector3 p = button.transform().position();  // screen pixels from the bottom left
-  return {p.x, engine::ScriptedInput::kRefHeight - p.y};
+  // Screen pixels from the bottom left; taps are given on the 1080 x 1920 screen of the
+  // scripts, whatever size the window has.
+  const engine::Vector3 p = button.transform().position();
+  const float sx = engine::ScriptedInput::kRefWidth / static_cast<float>(std::max(1, engine::Screen::width()));
+  const float sy = engine::ScriptedInput::kRefHeight / static_cast<float>(std::max(1, engine::Screen::height()));
+  return {p.x * sx, engine::ScriptedInput::kRefHeight - p.y * sy};
 }
 
 AutoplayView Autoplayer::Look() {
