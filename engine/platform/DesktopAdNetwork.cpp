@@ -175,8 +175,17 @@ void DesktopAdNetwork::Show(AdType type, const std::string& adUnitId) {
   backdrop.SetLayer(5);
   Stretch(backdrop, {0, 0}, {1, 1});
   backdrop.AddComponent<Image>().SetColor(Color(0.08f, 0.1f, 0.2f, 0.97f));
-  Text(root, "Title", {0.1f, 0.55f}, {0.9f, 0.75f}, 90).SetText(type == AdType::Rewarded ? "Rewarded ad" : "Ad");
-  Text(root, "Body", {0.1f, 0.42f}, {0.9f, 0.55f}, 48).SetText("A simulated ad of the desktop network");
+  // The creative: a coloured card in the middle, its colour telling the formats apart.
+  GameObject& card = GameObject::Create("Creative", root.transform());
+  card.SetLayer(5);
+  Stretch(card, {0.08f, 0.36f}, {0.92f, 0.72f});
+  card.AddComponent<Image>().SetColor(type == AdType::Interstitial ? Color(0.2f, 0.62f, 0.95f, 1)
+                                                                    : Color(0.3f, 0.78f, 0.4f, 1));
+  const char* title = type == AdType::Interstitial ? "Interstitial ad"
+                      : type == AdType::Rewarded   ? "Rewarded ad"
+                                                   : "Rewarded interstitial ad";
+  Text(root, "Title", {0.1f, 0.56f}, {0.9f, 0.7f}, 84).SetText(title);
+  Text(root, "Body", {0.1f, 0.4f}, {0.9f, 0.54f}, 46).SetText("A simulated ad of the desktop network");
   Text(root, "Countdown", {0.1f, 0.25f}, {0.9f, 0.38f}, 60).SetText("");
 
   GameObject& close = GameObject::Create("Close", root.transform());

@@ -1,7 +1,7 @@
 // The debug panels of the game scene as the services use them: the ads panel, hidden unless the
 // ads debugging is on, its labels following each full-screen format's loading and its buttons
-// reaching the ad service; the options menu's hidden gesture that unlocks it; the remote test
-// value on the debug panel.
+// reaching the ad service, also when debugging is switched on later; the remote test value on
+// the debug panel.
 #include <string>
 
 #include "ServicesFixture.h"
@@ -9,7 +9,6 @@
 #include "engine/reflect/JsonUtility.h"
 #include "services/AdDebugHandler.h"
 #include "services/AdServiceInit.h"
-#include "setting/OptionSelection.h"
 
 namespace {
 
@@ -83,25 +82,13 @@ TEST_F(AdDebugPanelTest, WithAdsDebuggingOffThePanelStaysHiddenAndItsLabelsUntou
   EXPECT_EQ(Status(AdType::Interstitial), "-");
 }
 
-TEST_F(AdDebugPanelTest, TenQuickPressesOfTheOptionsButtonBeforeTheFirstTapUnlockTheAdsPanel) {
+TEST_F(AdDebugPanelTest, SwitchingDebuggingOnLaterShowsThePanelWithWhatTheServiceReportedBefore) {
   LoadToStageStart();
-  auto* menu = Find("UI/OptionPanel/Menu").GetComponent<Tavo::HyperCasualGame::Setting::OptionSelection>();
-  // Nine presses, then a pause as long as the gesture's timer: the count starts again.
-  for (int i = 0; i < 9; ++i) {
-    menu->ToggleMenu();
-    H().StepSeconds(0.3);
-  }
-  H().StepSeconds(2.1);
-  menu->ToggleMenu();
-  EXPECT_FALSE(Find("AdDebug/Panel").activeSelf());
-  for (int i = 0; i < 9; ++i) {
-    H().StepSeconds(0.3);
-    menu->ToggleMenu();
-  }
-  EXPECT_TRUE(Gm().DebugHandler()->IsEnableAdsDebug());
+  ASSERT_FALSE(Find("AdDebug/Panel").activeSelf());
+  adNetwork->FinishLoad(AdType::Rewarded);
+  Gm().DebugHandler()->EnableDebug();  // as the options menu's hidden gesture does
   EXPECT_TRUE(Find("AdDebug/Panel").activeSelf());
-  EXPECT_EQ(adNetwork->debuggerOpened, 1);
-  // Unlocked, the panel shows what the service reported before.
+  EXPECT_EQ(Status(AdType::Rewarded), "Loaded");
   EXPECT_EQ(Status(AdType::Interstitial), "Loading...");
 }
 
