@@ -6,15 +6,15 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "game/GameManager.h"
+#include "helper/IGameManager.h"
 #include "services/AdServiceInit.h"
 
 namespace Tavo::Ads {
 
-using HyperCasualGame::GameManager;
+using HyperCasualGame::IGameManager;
 
 bool AdDebugHandler::IsAdsDebugOn() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   return gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableAdsDebug();
 }
 
@@ -38,7 +38,7 @@ void AdDebugHandler::Awake() {
 void AdDebugHandler::Start() {
   if (sSingleton_.get() != this) return;
   // Switching debugging on later (the options menu's hidden gesture) shows the panel too.
-  if (GameManager* gm = GameManager::sSingleton(); gm && gm->DebugHandler()) {
+  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->DebugHandler()) {
     debugHandler = gm->DebugHandler();
     debugHandler->OnEnableDebugEvent().Subscribe(this, &AdDebugHandler::EnableDebug);
   }
@@ -72,7 +72,7 @@ void AdDebugHandler::EnableDebug() {
 namespace {
 // The game manager's ad service, as the buttons find it when pressed.
 AdServiceInit* Ads() {
-  GameManager* gm = GameManager::sSingleton();
+  IGameManager* gm = IGameManager::sSingleton();
   return gm ? gm->AdServiceInit() : nullptr;
 }
 }  // namespace
