@@ -507,11 +507,13 @@ void Animator::ResolveClip(const AnimatorController& c, int clipIndex) {
       const TypeDescriptor* d = TypeRegistry::Find(head);
       Component* comp = nullptr;
       if (d)
-        for (auto& owned : target->gameObject().components())
-          if (std::type_index(typeid(*owned)) == d->type) {
+        for (auto& owned : target->gameObject().components()) {
+          const Component& c = *owned;
+          if (std::type_index(typeid(c)) == d->type) {
             comp = owned.get();
             break;
           }
+        }
       const FieldInfo* field = d ? d->FindField(tail) : nullptr;
       if (!comp || !field) {
         WarnOnce("clip '" + clip.name + "': no component field '" + prop + "' on '" + target->gameObject().Path() + "'");

@@ -15,6 +15,7 @@
 #include "engine/platform/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
 #include "services/RCKeys.h"
+#include "services/RemoteValueText.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
@@ -36,15 +37,6 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   void ABTestCustomEventValue(const std::string& name, int value);
   // "Reward" + the button's location (one of the RewardButtonPressed_ names).
   void LogPressedRewardButton(const std::string& pressedLocationStr);
-
-  // The parsing rules of one remote value over a field: empty text keeps `value`; an int or
-  // float that does not parse becomes 0; a bool is true for any integer but 0, else "true" or
-  // "false" in any letter case, else false; a vector that does not hold three numbers keeps
-  // `value` and is logged.
-  static void ParseRCValue(std::string_view key, const std::string& text, int& value);
-  static void ParseRCValue(std::string_view key, const std::string& text, float& value);
-  static void ParseRCValue(std::string_view key, const std::string& text, bool& value);
-  static void ParseRCValue(std::string_view key, const std::string& text, engine::Vector3& value);
 
   static void Reflect(engine::TypeInfo<RemoteServiceInit>& t) {
     t.Field("isGetDataInstant", &RemoteServiceInit::isGetDataInstant);
@@ -79,7 +71,7 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   }
   template <class T, class V>
   void SetRCValue(T key, V& value) const {
-    ParseRCValue(KeyName(key), GetValueString(key), value);
+    ParseRemoteValue(KeyName(key), GetValueString(key), value);
   }
 
   bool isGetDataInstant = false;

@@ -204,7 +204,7 @@ TEST_F(GoalSequence, CollectingSavesTheGoldBeforeTheCoinsHaveFlownThenTheNextSta
   EXPECT_LT(icons->SpawnCount(), coins + 1) << "the stream's count only sets its spacing";
   EXPECT_EQ(gm->GameState(), GameState::Result);
   // The stream ends after its duration; a second later the scene reloads for the next stage.
-  ASSERT_TRUE(h.StepUntil([this] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::Restart; }, 600));
+  ASSERT_TRUE(h.StepUntil([] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::Restart; }, 600));
 }
 
 }  // namespace

@@ -15,6 +15,7 @@ using engine::FetchFailureReason;
 using engine::LastFetchStatus;
 using engine::TaskOutcome;
 using servicestest::RemoteServiceInit;
+using Tavo::HyperCasualGame::RemoteService::ParseRemoteValue;
 
 class RemoteServiceTest : public servicestest::ServicesTest {
  protected:
@@ -49,7 +50,7 @@ TEST(RemoteValueParsing, EachValueFormByItsRules) {
   for (const IntCase& c : std::vector<IntCase>{{"", 5, 5}, {"42", 5, 42}, {" -3 ", 5, -3}, {"+7", 5, 7}, {"4.5", 5, 0},
                                                {"abc", 5, 0}, {"99999999999", 5, 0}}) {
     int v = c.start;
-    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    ParseRemoteValue("K", c.text, v);
     EXPECT_EQ(v, c.want) << '"' << c.text << '"';
   }
   struct FloatCase {
@@ -59,7 +60,7 @@ TEST(RemoteValueParsing, EachValueFormByItsRules) {
   for (const FloatCase& c : std::vector<FloatCase>{{"", 2.5f}, {"12.5", 12.5f}, {"-0.25", -0.25f}, {"1e2", 100.0f},
                                                    {"1,5", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f}}) {
     float v = 2.5f;
-    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    ParseRemoteValue("K", c.text, v);
     EXPECT_FLOAT_EQ(v, c.want) << '"' << c.text << '"';
   }
   struct BoolCase {
@@ -70,7 +71,7 @@ TEST(RemoteValueParsing, EachValueFormByItsRules) {
                                                  {"1", false, true}, {"7", false, true}, {"True", false, true},
                                                  {"tRuE", false, true}, {"yes", true, false}, {"1.5", true, false}}) {
     bool v = c.start;
-    RemoteServiceInit::ParseRCValue("K", c.text, v);
+    ParseRemoteValue("K", c.text, v);
     EXPECT_EQ(v, c.want) << '"' << c.text << '"';
   }
 }
@@ -79,13 +80,13 @@ TEST(RemoteValueParsing, AVectorNeedsThreeNumbersElseTheValueStaysWithOneLogLine
   engine::testing::Harness h;
   for (const char* text : {"1,2,3", "(1,2,3)", "\"1,2,3\"", "1, 2, 3"}) {
     engine::Vector3 v{9, 9, 9};
-    RemoteServiceInit::ParseRCValue("PullbackDirection", text, v);
+    ParseRemoteValue("PullbackDirection", text, v);
     EXPECT_EQ(v, engine::Vector3(1, 2, 3)) << text;
   }
   for (const char* text : {"1,2", "a,b,c", "(1,2,x)"}) {
     engine::Vector3 v{9, 9, 9};
     h.log().Clear();
-    RemoteServiceInit::ParseRCValue("PullbackDirection", text, v);
+    ParseRemoteValue("PullbackDirection", text, v);
     EXPECT_EQ(v, engine::Vector3(9, 9, 9)) << text;
     EXPECT_EQ(h.log().Count("PullbackDirection"), 1u) << text;
   }
