@@ -71,15 +71,13 @@ function(didozi_test_folder prefix dir label)
   set(exe ${prefix}_${label}_tests)
   add_executable(${exe} ${srcs})
   didozi_link_whole(${exe} ${T_LIBS})
-  target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
-  # The sanitizers' options (among them intercept_tls_get_addr=0: the leak checker of GCC 12's
-  # runtime takes a dynamic TLS block that happens to start 16 bytes into a page for an old
-  # glibc's header and reads its bounds from the bytes before it; the tracer then crashes at exit,
-  # and Mesa's drivers use dynamic TLS) are in the test presets' environment: the discovered
-  # tests' properties pass through one flat list, in which an ENVIRONMENT of several entries
-  # keeps only its first.
+  target_link_libraries(${exe} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads
+                        didozi_sanitizer_defaults)
+  # The sanitizers' settings are built in (cmake/Sanitizers.cmake): a list here would be split
+  # into separate properties by gtest_discover_tests and never reach the test.
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${DIDOZI_ROOT}
     DISCOVERY_TIMEOUT 120
-    PROPERTIES LABELS ${label} ENVIRONMENT "SDL_AUDIODRIVER=dummy")
+    PROPERTIES LABELS ${label}
+               ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()

@@ -4,6 +4,7 @@
 // everything else by value (it outlives the call that made it), holds scene objects as refs,
 // checks the handle's pause flag at its pause points, and reads the frame time afresh at each
 // use, so that a late frame catches up in one step.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -136,7 +137,10 @@ template <class T1, class T2>
 bool CoroutineFundamental::LerpValue(const T1& startValue, const T1& endValue, const engine::Vector3& startPoint,
                                      float t, T2& out) {
   if constexpr (std::is_same_v<T1, int> && std::is_same_v<T2, int>) {
-    out = static_cast<int>(engine::Mathf::Lerp(static_cast<float>(startValue), static_cast<float>(endValue), t));
+    // In double: a float holds neither every gold amount nor INT_MAX itself (it rounds up to
+    // 2^31, which no int can take), and the value always lies between two ints.
+    const double k = std::clamp(static_cast<double>(t), 0.0, 1.0);
+    out = static_cast<int>(startValue + (static_cast<double>(endValue) - startValue) * k);
     return true;
   } else if constexpr (std::is_same_v<T1, float> && std::is_same_v<T2, float>) {
     out = engine::Mathf::Lerp(startValue, endValue, t);

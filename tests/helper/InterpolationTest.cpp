@@ -1,5 +1,6 @@
 // The interpolation, move, turn, fade and pop-up routines on a steady frame time.
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "HelperFixture.h"
@@ -28,6 +29,18 @@ TEST_F(SteadyFrames, IntValuesAreTruncatedAndTheEndComesTwice) {
   H().Step(5);
   EXPECT_EQ(values, std::vector<int>({2, 5, 7, 10, 10, 10}));
   EXPECT_TRUE(done);
+}
+
+TEST_F(SteadyFrames, IntValuesReachLargeEndsExactly) {
+  // A gold counter at the top of the int range, and one that no float holds exactly.
+  for (int end : {std::numeric_limits<int>::max(), 16777217}) {
+    std::vector<int> values;
+    CoroutineHelper::LerpWithinSeconds<int>(0, end, 1.0f, [&](int v) { values.push_back(v); });
+    H().Step(6);
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.back(), end);
+    for (int v : values) EXPECT_TRUE(v >= 0 && v <= end) << v;
+  }
 }
 
 TEST_F(SteadyFrames, FloatValuesFallToExactlyTheEnd) {
