@@ -7,19 +7,18 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # Folder edges that still lie on cycles: the goal sequence, shop, UI and service code landed
 # calling each other's handlers directly. A cycle made only of these edges is reported, not
 # failed; any other edge on a cycle fails. Untangle them the way the game manager was (an
-# interface or an event below both sides) and take the edge off this list; never add one.
+# interface or an event below both sides) and take the edge off this list (the check fails
+# while a listed edge is gone or on no cycle); never add one.
 TANGLED = {
-    ('camera_view', 'character'), ('camera_view', 'goal'), ('camera_view', 'services'),
-    ('camera_view', 'setting'), ('character', 'audio'), ('character', 'camera_view'), ('character', 'goal'),
-    ('character', 'services'), ('character', 'setting'), ('character', 'shop'), ('character', 'ui'),
-    ('game', 'audio'), ('game', 'camera_view'), ('game', 'character'), ('game', 'goal'),
-    ('game', 'services'), ('game', 'setting'), ('game', 'shop'), ('game', 'stage'), ('game', 'ui'),
-    ('goal', 'camera_view'), ('goal', 'character'), ('goal', 'services'), ('goal', 'shop'), ('goal', 'ui'),
-    ('services', 'camera_view'), ('services', 'character'), ('services', 'goal'), ('services', 'setting'),
-    ('services', 'shop'), ('setting', 'audio'), ('setting', 'goal'), ('setting', 'services'),
+    ('camera_view', 'character'), ('camera_view', 'goal'), ('camera_view', 'setting'),
+    ('character', 'camera_view'), ('character', 'goal'), ('character', 'setting'),
+    ('character', 'shop'), ('goal', 'camera_view'), ('goal', 'character'), ('goal', 'shop'),
+    ('goal', 'ui'), ('services', 'camera_view'), ('services', 'character'), ('services', 'goal'),
+    ('services', 'setting'), ('services', 'shop'), ('setting', 'goal'), ('setting', 'services'),
     ('setting', 'shop'), ('setting', 'ui'), ('shop', 'goal'), ('shop', 'services'), ('shop', 'ui'),
-    ('stage', 'character'), ('stage', 'goal'), ('stage', 'services'), ('stage', 'shop'), ('ui', 'character'),
-    ('ui', 'game'), ('ui', 'goal'), ('ui', 'services'), ('ui', 'setting'), ('ui', 'shop'), ('ui', 'stage'),
+    ('stage', 'character'), ('stage', 'goal'), ('stage', 'services'), ('stage', 'shop'),
+    ('ui', 'character'), ('ui', 'goal'), ('ui', 'services'), ('ui', 'setting'), ('ui', 'shop'),
+    ('ui', 'stage'),
 }
 
 def folder_graph(src):
@@ -70,8 +69,13 @@ def main():
         print(f'helper/ is the floor of src/ but {why}')
         bad = True
     for a, b in sorted(TANGLED):
-        if b in edges.get(a, {}):
+        if b in edges.get(a, {}) and find_path(edges, b, a):
             print(f'left to untangle: {a} -> {b} ({edges[a][b]})')
+        else:
+            # An edge that is gone, or that no cycle runs through any more, leaves the list, so
+            # that it cannot come back unnoticed.
+            print(f'{a} -> {b} is untangled: take it off the list in {os.path.basename(__file__)}')
+            bad = True
     for folder, targets in sorted(edges.items()):
         if 'game' in targets and (folder, 'game') not in TANGLED:
             print(f'game/ is the top of src/ but {targets["game"]}')

@@ -11,8 +11,8 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
-#include "services/CameraHandlerUpdate.h"
-#include "services/IRemoteConfigUpdate.h"
+#include "helper/CameraHandlerUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame::Stage {
 class GoalController;

@@ -16,7 +16,7 @@
 #include "helper/PopUpTMP.h"
 #include "helper/SpawnablePool.h"
 #include "setting/VibrationHandler.h"
-#include "ui/ScoreSet.h"
+#include "helper/ScoreSet.h"
 
 namespace Tavo::HyperCasualGame::Character {
 

@@ -10,8 +10,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "helper/CoroutineRun.h"
 #include "helper/PoolType.h"
-#include "services/IRemoteConfigUpdate.h"
-#include "services/PlayerControllerUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
+#include "helper/PlayerControllerUpdate.h"
 
 class SelfRotateAddSpeed;
 

@@ -12,8 +12,8 @@
 #include "engine/reflect/TypeInfo.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
-#include "services/GoalControllerUpdate.h"
-#include "services/IRemoteConfigUpdate.h"
+#include "helper/GoalControllerUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame {
 class IGameManager;

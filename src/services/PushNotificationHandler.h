@@ -8,9 +8,9 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/platform/LocalNotifications.h"
 #include "engine/reflect/TypeInfo.h"
-#include "services/IRemoteConfigUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
 #include "services/PushNotificationDefinition.h"
-#include "services/PushNotificationHandlerUpdate.h"
+#include "helper/PushNotificationHandlerUpdate.h"
 
 namespace Tavo::HyperCasualGame::PushNotification {
 

@@ -8,8 +8,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"
-#include "services/IRemoteConfigUpdate.h"
-#include "services/SkyboxHandlerUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
+#include "helper/SkyboxHandlerUpdate.h"
 
 namespace Tavo::HyperCasualGame {
 

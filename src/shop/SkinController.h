@@ -6,8 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
-#include "services/IRemoteConfigUpdate.h"
-#include "services/SkinControllerUpdate.h"
+#include "helper/IRemoteConfigUpdate.h"
+#include "helper/SkinControllerUpdate.h"
 #include "shop/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {

@@ -1,4 +1,4 @@
-#include "ui/ScoreSet.h"
+#include "helper/ScoreSet.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -6,7 +6,7 @@
 #include "debugging/GameDebugUI.h"
 #include "engine/core/GameObject.h"
 #include "helper/IGameManager.h"
-#include "game/SceneHandler.h"
+#include "helper/SceneHandler.h"
 #include "helper/PoolManager.h"
 #include "services/RemoteServiceInit.h"
 #include "helper/StringHelper.h"

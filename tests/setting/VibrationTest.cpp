@@ -4,7 +4,7 @@
 #include "../game/GameFixture.h"
 #include "engine/platform/FakeVibrator.h"
 #include "engine/store/PlayerPrefs.h"
-#include "game/SceneHandler.h"
+#include "helper/SceneHandler.h"
 #include "setting/VibrationHandler.h"
 
 namespace {

@@ -1,5 +1,5 @@
 #pragma once
-#include "services/CharacterHandlerUpdate.h"
+#include "helper/CharacterHandlerUpdate.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 

@@ -1,11 +1,11 @@
-#include "game/SceneHandler.h"
+#include "helper/SceneHandler.h"
 
 #include "engine/assets/SceneManager.h"
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "game/LevelChanger.h"
+#include "helper/LevelChanger.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 

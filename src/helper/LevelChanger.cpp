@@ -1,4 +1,4 @@
-#include "game/LevelChanger.h"
+#include "helper/LevelChanger.h"
 
 #include "engine/assets/SceneManager.h"
 #include "engine/ui/Image.h"
