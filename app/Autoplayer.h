@@ -47,6 +47,7 @@ class Autoplayer : public engine::Subsystem {
   int Order() const override { return -300; }  // before the scripted finger applies its queue
 
   const std::vector<engine::ScriptedEvent>& Taps() const { return taps_; }
+  void ForgetTaps() { taps_.clear(); }
 
  private:
   static AutoplayView Look();

@@ -1,7 +1,7 @@
 // didozi-soak: plays stage after stage headless, as a player would, and watches memory and the
-// store. Each stage: taps on a steady rhythm until the result screen, then the collect button,
-// and on through the coin flight to the next stage's load; a stage lost (or not finished in
-// time) is restarted the way the restart button does. Built with the sanitizers (the asan
+// store. Each stage is played by the autoplayer (the one of --autoplay) through the result
+// screen's button and the coin flight to the next stage's load; a stage lost (or not finished
+// in time) is restarted the way the restart button does. Built with the sanitizers (the asan
 // preset) any error report stops the run.
 //
 //   didozi-soak [--stages N] [--prefs FILE] [--report FILE] [--max-growth PERCENT] [--verbose]
@@ -38,10 +38,9 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Application.h"
 #include "game/GameManager.h"
-#include "camera_view/CameraHandler.h"
-#include "goal/EndRewardMultiplier.h"
-#include "goal/GoalController.h"
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "AppOptions.h"
+#include "Autoplayer.h"
+#include "ServiceSetup.h"
 
 namespace {
 
@@ -49,7 +48,6 @@ using Tavo::HyperCasualGame::GameManager;
 using Tavo::HyperCasualGame::GameState;
 
 constexpr double kFrame = 1.0 / 60.0;
-constexpr double kTapEvery = 0.9;       // the rhythm that wins the first stages
 constexpr double kStageLimit = 60.0;    // seconds of play before a stage counts as stuck
 constexpr double kNextLimit = 20.0;     // seconds from the result to the next stage's load
 
@@ -92,83 +90,43 @@ bool Parse(int argc, char** argv, Options& o) {
   return o.stages > 0 && o.stages <= 100000;
 }
 
-// Keeps only the eruption's peak out of the log ("highest point 124.4"): the coins a stage pays
-// follow from it. Nothing else is kept, so a long soak holds no growing log.
-class PeakSink : public engine::LogSink {
- public:
-  void Write(const engine::LogLine& line) override {
-    static constexpr std::string_view kPeak = "highest point ";
-    if (line.text.rfind(kPeak, 0) == 0) peak = std::strtof(line.text.c_str() + kPeak.size(), nullptr);
-  }
-  float peak = 0;
-};
-
 class Player {
  public:
-  explicit Player(engine::Runtime& rt, std::shared_ptr<PeakSink> peak) : rt_(rt), peak_(std::move(peak)) {
+  explicit Player(engine::Runtime& rt) : rt_(rt), autoplayer_(rt.GetSubsystem<didozi::Autoplayer>()) {
     loadToken_ = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene&, engine::LoadSceneMode) { ++loads_; });
   }
   ~Player() { engine::SceneManager::sceneLoaded().Unsubscribe(loadToken_); }
 
-  // Plays the stage that is loaded now; true when it was won and the next one has loaded.
+  // Plays the stage that is loaded now, as the autoplayer does from the command line: the start,
+  // the hops, the result screen's button and any ad between stages. True when the store moved
+  // on to the next stage and that stage has loaded.
   bool PlayOne() {
+    const int stageBefore = engine::PlayerPrefs::GetInt("Stage");
     const long loadsBefore = loads_;
     const double start = engine::Time::unscaledTime();
-    double nextTap = start + 1.2;
-    while (engine::Time::unscaledTime() - start < kStageLimit) {
+    bool result = false;
+    while (engine::Time::unscaledTime() - start < kStageLimit + (result ? kNextLimit : 0.0)) {
       GameManager* gm = GameManager::sSingleton();
       const GameState state = gm ? gm->GameState() : GameState::TitleScreen;
-      if (state == GameState::Result) return Collect(loadsBefore);
       if (state == GameState::GameOver) break;
-      if (engine::Time::unscaledTime() >= nextTap && state <= GameState::Playing) {
-        Tap();
-        nextTap += kTapEvery;
-      }
+      result = result || state == GameState::Result;
+      if (result && loads_ != loadsBefore) break;
       rt_.Frame(kFrame);
     }
-    // Lost or stuck: start the same stage again, as the restart button does.
-    engine::SceneManager::LoadScene(0);
-    rt_.Frame(kFrame);
-    return false;
-  }
-
- private:
-  void Tap() {
-    engine::ScriptedEvent e;
-    e.kind = engine::ScriptedEvent::Tap;
-    e.t = engine::Time::unscaledTime();
-    e.position = {540, 1400};
-    rt_.GetSubsystem<engine::ScriptedInput>().Add({e});
-  }
-
-  // The plain amount's button on the result screen, then the coin flight to the next stage.
-  // Where the result panel has no such button yet, the goal is handed the amount it would
-  // have paid, which is what the button does.
-  bool Collect(long loadsBefore) {
-    for (int i = 0; i < 30; ++i) rt_.Frame(kFrame);
-    using namespace Tavo::HyperCasualGame;
-    auto* button = engine::GameObject::FindObjectOfType<UI::NormalButton_FlowOfCoins>();
-    auto* goal = engine::GameObject::FindObjectOfType<Stage::GoalController>();
-    if (button) {
-      button->FlowOfCoinsEvent();
-    } else if (goal) {
-      goal->FlowOfCoin(CameraView::CameraHandler::CoinsFor(peak_->peak, Stage::GoalController::ScoreMultiplier(),
-                                               EndRewardMultiplier::MultiplyBy()));
-    }
-    const double start = engine::Time::unscaledTime();
-    while (loads_ == loadsBefore && engine::Time::unscaledTime() - start < kNextLimit) rt_.Frame(kFrame);
-    rt_.Frame(kFrame);
-    // An interstitial ad between stages waits for its close button, which nobody presses here:
-    // the next stage is loaded as the ad's close would.
-    if (loads_ == loadsBefore) {
+    // Every tap is kept for --record; a soak has no use for them.
+    autoplayer_.ForgetTaps();
+    const bool won = engine::PlayerPrefs::GetInt("Stage") > stageBefore;
+    if (!won || loads_ == loadsBefore) {
+      // Lost or stuck: load the stage the store holds, as the restart button does.
       engine::SceneManager::LoadScene(0);
       rt_.Frame(kFrame);
     }
-    return true;
+    return won;
   }
 
+ private:
   engine::Runtime& rt_;
-  std::shared_ptr<PeakSink> peak_;
+  didozi::Autoplayer& autoplayer_;
   engine::EventToken loadToken_{};
   long loads_ = 0;
 };
@@ -189,6 +147,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "didozi-soak: %s: cannot be used as the store\n", prefs.c_str());
     return 2;
   }
+  // The services' desktop providers, as the game installs them: the ad between stages is shown
+  // and closed on the screen as a player sees it.
+  didozi::AppOptions appOptions;
+  appOptions.headless = true;
+  auto services = std::make_unique<didozi::ServiceSetup>(appOptions, prefs);
   engine::Screen::SetSize(1080, 1920);
   engine::RuntimeOptions ro;
   ro.seed = 1;
@@ -197,9 +160,7 @@ int main(int argc, char** argv) {
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
   engine::SceneManager::LoadSceneNow(0);
 
-  auto peak = std::make_shared<PeakSink>();
-  engine::Log::AddSink(peak);
-  Player player(*rt, peak);
+  Player player(*rt);
   int won = 0, unpaid = 0, previousGold = 0;
   std::vector<long> rss, heap;
   std::FILE* report = o.report.empty() ? nullptr : std::fopen(o.report.c_str(), "w");
@@ -245,7 +206,7 @@ int main(int argc, char** argv) {
     std::fclose(report);
   }
   rt.reset();
-  engine::Log::RemoveSink(peak);
+  services.reset();
   engine::Assets::Clear();
   engine::PlayerPrefs::Close();
   if (o.prefs.empty())
@@ -254,6 +215,11 @@ int main(int argc, char** argv) {
   int code = 0;
   if (rss.size() >= 2 * window && rssGrowth > o.maxGrowth) {
     std::fprintf(stderr, "didozi-soak: the resident size grew %.1f%% (allowed %.1f%%)\n", rssGrowth, o.maxGrowth);
+    code = 1;
+  }
+  // The autoplayer wins every shipped stage: a soak that loses them tests the restart alone.
+  if (won < o.stages) {
+    std::fprintf(stderr, "didozi-soak: %d of %d stages lost or stuck\n", o.stages - won, o.stages);
     code = 1;
   }
   // Every stage won moves the store's stage on by one and pays something.
