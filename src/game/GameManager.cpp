@@ -238,6 +238,8 @@ void GameManager::HitGoal() {
 }
 
 void GameManager::GameOver() {
+  // Every didozi of the swarm that meets a hazard reports it; the stage is lost once.
+  if (gameState == State::GameOver) return;
   gameState = State::GameOver;
   if (player1) player1->GameOver();
   engine::Ref<UI::UIHandler> ui = uiHandler;

@@ -17,11 +17,12 @@ void NormalButton_FlowOfCoins::Awake() {
 }
 
 void NormalButton_FlowOfCoins::Initialize(int coinCount) {
+  collected = false;
   if (tmp) tmp->SetText(std::to_string(coinCount) + " <sprite=0>");
 }
 
 void NormalButton_FlowOfCoins::FlowOfCoinsEvent() {
-  if (!tmp) return;
+  if (!tmp || collected) return;
   std::string text = tmp->text();
   if (auto cut = text.find('<'); cut != std::string::npos) text.resize(cut);
   const auto first = text.find_first_not_of(" \t");
@@ -33,6 +34,7 @@ void NormalButton_FlowOfCoins::FlowOfCoinsEvent() {
   auto [ptr, ec] = std::from_chars(begin, end, amount);
   // A label that is not a number is a set-up fault: nothing is paid.
   if (ec != std::errc() || ptr != end) return;
+  collected = true;
   onFlowOfCoinsEvent.Invoke(amount);
 }
 

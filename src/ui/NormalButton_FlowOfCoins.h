@@ -14,7 +14,8 @@ class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
   engine::TextLabel* Tmp() const { return tmp.get(); }
 
   void Initialize(int coinCount);
-  // The button's press.
+  // The button's press; it pays once per result screen, however often it is tapped while the
+  // coins fly.
   void FlowOfCoinsEvent();
 
   static void Reflect(engine::TypeInfo<NormalButton_FlowOfCoins>& t) { t.Field("tmp", &NormalButton_FlowOfCoins::tmp); }
@@ -25,6 +26,7 @@ class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
  private:
   engine::Ref<engine::TextLabel> tmp;
   engine::Event<int> onFlowOfCoinsEvent;
+  bool collected = false;
 };
 
 }  // namespace Tavo::HyperCasualGame::UI

@@ -122,10 +122,15 @@ TEST_F(GameManagerTest, TheGoalIsEnteredOnceAndNotFromTheEndStates) {
 TEST_F(GameManagerTest, GameOverShowsItsPanelASecondLaterAndReportsTheFailure) {
   LoadToPlaying();
   SetStage(999);
+  const std::size_t before = analytics->events.size();
   Gm().GameOver();
   EXPECT_EQ(Gm().GameState(), GameState::GameOver);
   EXPECT_FALSE(Gm().IsReachTheEnd());
   EXPECT_EQ(analytics->events.back(), (Event{ProgressionStatus::Fail, "Stage1000"}));
+  // The player and every didozi of the swarm meet the fall-out in the same step: one loss.
+  Gm().GameOver();
+  Gm().GameOver();
+  EXPECT_EQ(analytics->events.size(), before + 1);
   H().StepSeconds(0.9);
   EXPECT_FALSE(Find("UI/GameOverPanel").activeSelf());
   H().StepSeconds(0.2);

@@ -197,6 +197,10 @@ TEST_F(GoalSequence, CollectingSavesTheGoldBeforeTheCoinsHaveFlownThenTheNextSta
   button->FlowOfCoinsEvent();
   // Saved at once: a run killed while the icons fly keeps the gold and the next stage.
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), coins);
+  button->FlowOfCoinsEvent();
+  h.Step();
+  button->FlowOfCoinsEvent();
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), coins) << "more taps while the coins fly pay nothing more";
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Stage"), 1);
   auto* icons = gm->UIHandler()->IconHandler();
   h.StepSeconds(0.6);
