@@ -122,6 +122,7 @@ void AdServiceInit::Initialize() {
   // serves them at the bottom centre on a black background.
   sdk.Load(AdType::BannerAd, currentBannerAdUnitID);
   sdk.Load(AdType::MRec, currentMRecAdUnitID);
+  if (AdDebugHandler::IsAdsDebugOn()) sdk.ShowMediationDebugger();
 }
 
 void AdServiceInit::Load(AdType type) {

@@ -36,6 +36,7 @@ class AdDebugPanelTest : public servicestest::ServicesTest {
 TEST_F(AdDebugPanelTest, WithAdsDebuggingOnTheLabelsFollowEachFormatAndTheButtonsReachTheService) {
   LoadWithAdsDebug(true);
   ASSERT_TRUE(Find("AdDebug/Panel").activeSelf());
+  EXPECT_EQ(adNetwork->debuggerOpened, 1) << "the network's own debugging screen opens with the SDK";
   EXPECT_EQ(Status(AdType::Interstitial), "Loading...");
   EXPECT_EQ(Status(AdType::RewardedInterstitial), "Loading...");
 
@@ -58,7 +59,7 @@ TEST_F(AdDebugPanelTest, WithAdsDebuggingOnTheLabelsFollowEachFormatAndTheButton
   Press("MRec");
   EXPECT_TRUE(Gm().AdServiceInit()->IsMRecShowing());
   Press("Debugger");
-  EXPECT_EQ(adNetwork->debuggerOpened, 1);
+  EXPECT_EQ(adNetwork->debuggerOpened, 2);
 
   // The next stage's panel starts from what the service last reported, and its buttons are
   // bound once.
@@ -78,6 +79,7 @@ TEST_F(AdDebugPanelTest, WithAdsDebuggingOnTheLabelsFollowEachFormatAndTheButton
 TEST_F(AdDebugPanelTest, WithAdsDebuggingOffThePanelStaysHiddenAndItsLabelsUntouched) {
   LoadWithAdsDebug(false);
   EXPECT_FALSE(Find("AdDebug/Panel").activeSelf());
+  EXPECT_EQ(adNetwork->debuggerOpened, 0);
   adNetwork->FailLoad(AdType::Interstitial, 204);
   EXPECT_EQ(Status(AdType::Interstitial), "-");
 }
