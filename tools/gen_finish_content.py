@@ -5,16 +5,22 @@ camera rig's goal animation. Run from anywhere:
     python3 tools/gen_finish_content.py
 """
 import json
+import math
 import os
 import sys
 
+from PIL import Image, ImageDraw, ImageFilter
+
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_stage_content import mesh, obj, v  # noqa: E402  one set of scene-object builders
+from gen_skin_content import image, rect, text, ui  # noqa: E402  and one set of UI builders
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 TEMPLATES = os.path.join(ROOT, "templates")
 DATA = os.path.join(ROOT, "data")
 ANIMATIONS = os.path.join(ROOT, "animations")
+ART = os.path.join(ROOT, "art", "finish")
+SCENE = os.path.join(ROOT, "scenes", "Game.scene.json")
 
 FUNNEL, TRIGGER = 16, 15
 # Along the goal (its line at z 0): the reward floors reach z 31, the bottle stands beyond them.
@@ -158,9 +164,88 @@ def camera_controller():
     })
 
 
+# --- the roulette on the result screen ---------------------------------------------------------
+# Sectors left to right along the swing: (upper bound on the 0-to-1 scale, multiplier, colour).
+SECTORS = [(0.2, 2, "#4FC3F7"), (0.4, 3, "#7BD85A"), (0.6, 5, "#FFD23F"), (0.8, 3, "#7BD85A"), (1.0, 2, "#4FC3F7")]
+WHEEL_W, WHEEL_H = 820, 410
+PANEL = "UI/ResultPanel"
+
+
+def write_half_disc():
+    """The wheel's sprite: the upper half of a disc, its centre on the bottom edge, 4x supersampled."""
+    w, h, k = 512, 256, 4
+    img = Image.new("L", (w * k, h * k), 0)
+    ImageDraw.Draw(img).ellipse([k, k, w * k - k, (2 * h - 1) * k], fill=255)
+    alpha = img.resize((w, h), Image.LANCZOS)
+    out = Image.new("RGBA", (w, h), (255, 255, 255, 0))
+    out.putalpha(alpha)
+    out.save(os.path.join(ART, "RouletteHalfDisc.png"), optimize=True)
+
+
+def roulette():
+    root = PANEL + "/Roulette"
+    # The widest sector first: each one is drawn over the ones that reach further.
+    sectors = [ui(f"Sector{i + 1}", [rect(amin=(0, 0), amax=(1, 1)),
+                                      image("RouletteHalfDisc", c, raycast=False, imageType=3, fillMethod=3,
+                                            fillOrigin=0, fillClockwise=True, fillAmount=bound)])
+               for i, (bound, _, c) in reversed(list(enumerate(SECTORS)))]
+    marks = []
+    lower = 0.0
+    for i, (bound, m, _) in enumerate(SECTORS):
+        # Each multiplier sits in the middle of its sector, at 70 % of the radius.
+        a = math.pi * (lower + bound) / 2
+        r = 0.7 * WHEEL_H
+        marks.append(ui(f"Mark{i + 1}", [rect(amin=(0.5, 0), size=(160, 90), pos=(-math.cos(a) * r, math.sin(a) * r)),
+                                         text(f"x{m}", 64, "#2B1B4D")]))
+        lower = bound
+    wheel = ui("Wheel", [rect(size=(WHEEL_W, WHEEL_H), pos=(0, -40), pivot=(0.5, 0)),
+                         {"type": "RadialMultiplierLength", "minigameMultiplierList": [
+                             {"image": f"{root}/Wheel/Sector{i + 1}", "value": bound, "multiplication": m}
+                             for i, (bound, m, _) in enumerate(SECTORS)]}],
+               [ui("Rim", [rect(amin=(0, 0), amax=(1, 1), size=(36, 18), pos=(0, 9)),
+                           image("RouletteHalfDisc", "#FFFFFF", raycast=False)])] + sectors + marks)
+    needle = ui("Needle", [rect(size=(30, 380), pos=(0, -40), pivot=(0.5, 0.04)),
+                           image("Pill", "#2B1B4D", raycast=False, imageType=1),
+                           {"type": "RouletteStop", "goldTMP": f"{root}/RewardButton/Amount"}])
+    hub = ui("Hub", [rect(size=(90, 90), pos=(0, -40)), image("Circle", "#2B1B4D", raycast=False)])
+    button = ui("RewardButton", [
+        rect(size=(640, 180), pos=(0, -190)), image("Pill", "#FF8A1F", imageType=1),
+        {"type": "Button", "onClick": [{"target": f"{root}/Needle", "type": "RouletteStop",
+                                        "method": "SelectRewardedButton"}]}], [
+        ui("Ad", [rect(amin=(0, 0.5), size=(120, 120), pos=(100, 0)), image("Circle", "#FFFFFF", raycast=False)],
+           [ui("Play", [rect(size=(70, 70), pos=(6, 0)), image("Play", "#FF8A1F", raycast=False)])]),
+        ui("Amount", [rect(amin=(0, 0), amax=(1, 1), pos=(30, 0)), text("0", 80)]),
+        ui("Coin", [rect(amin=(1, 0.5), size=(90, 90), pos=(-80, 0)), image("Coin", raycast=False)]),
+    ])
+    return ui("Roulette", [rect(size=(WHEEL_W, 760), pos=(0, 0))], [wheel, needle, hub, button])
+
+
+def write_result_panel():
+    """The result screen in the game scene: the roulette and the plain collect button (kept as it is)."""
+    with open(SCENE) as f:
+        scene = json.load(f)
+    for o in scene["objects"]:
+        if o["name"] != "UI":
+            continue
+        for panel in o.get("children", []):
+            if panel["name"] != "ResultPanel":
+                continue
+            keep = [c for c in panel.get("children", []) if c["name"] == "CollectButton"]
+            panel["children"] = [
+                # Dims the stage behind and keeps taps from reaching it.
+                ui("Backdrop", [rect(amin=(0, 0), amax=(1, 1)), image(None, "#10142A", 0.55)]),
+                ui("Title", [rect(amin=(0.5, 0.8), size=(1000, 160)), text("STAGE COMPLETE", 96)]),
+                roulette(),
+            ] + keep
+    with open(SCENE, "w") as f:
+        f.write(json.dumps(scene, indent=2) + "\n")
+
+
 if __name__ == "__main__":
-    for d in (TEMPLATES, DATA, ANIMATIONS):
+    for d in (TEMPLATES, DATA, ANIMATIONS, ART):
         os.makedirs(d, exist_ok=True)
     write_materials()
     finish_template()
     camera_controller()
+    write_half_disc()
+    write_result_panel()

@@ -63,7 +63,7 @@ float SdHeart(float px, float py) {
 float SdTriangle(float px, float py, float r) {
   // Equilateral, pointing right, centred.
   const float k = std::sqrt(3.0f);
-  float x = py, y = -px;  // rotate so the apex points along +x
+  float x = py, y = px;  // the apex of the upright triangle turned onto +x
   x = std::abs(x) - r;
   y = y + r / k;
   if (x + k * y > 0.0f) {

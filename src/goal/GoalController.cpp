@@ -169,7 +169,8 @@ void GoalController::StopBubbles() {
 }
 
 void GoalController::FlowOfCoin(int totalCoins) {
-  if (!gm) return;
+  if (!gm || hasPaid) return;
+  hasPaid = true;
   float d = 0.0f;
   if (gm->UIHandler())
     if (UI::UIFromPoolToEndRandom* icons = gm->UIHandler()->IconHandler()) d = icons->UIAppearToEndArea(totalCoins);

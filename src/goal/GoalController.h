@@ -104,6 +104,7 @@ class GoalController : public engine::MonoBehaviour,
   std::vector<engine::Ref<Character::Skin::OnEnableSkinSelect>> onEnableSkinSelectArray;
   int bubbleCount = 0;
   bool hasErupted = false;
+  bool hasPaid = false;  // the result screen pays once, by whichever of its two ways comes first
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage

@@ -10,7 +10,8 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
-#include "shop/SilhouetteHandler.h"
+#include "services/RemoteServiceInit.h"
+#include "shop/SilhouetteHandler.h"  // UIHandler holds these by reference
 #include "ui/UIFromPoolToEndRandom.h"
 #include "ui/UIHandler.h"
 
@@ -46,7 +47,7 @@ void RouletteStop::Sweep(float from, float to, bool thenBack) {
       });
 }
 
-void RouletteStop::Update() { UpdateTMPText(); }
+void RouletteStop::LateUpdate() { UpdateTMPText(); }
 
 void RouletteStop::OnDisable() {
   // The sweep runs on the routine host; it must not turn a hidden needle.
@@ -75,6 +76,8 @@ void RouletteStop::SelectRewardedButton() {
   if (cr) cr->StopCoroutine();
   UpdateTMPText();
   isPressedReward = true;
+  if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
+    remote->LogPressedRewardButton(remote->RewardButtonPressed_Roulette());
   const int pay = totalCoin;
   engine::Ref<RouletteStop> self(this);
   CoroutineHelper::WaitFor(0.5f, [self, pay] {

@@ -31,11 +31,13 @@ class RouletteStop : public engine::MonoBehaviour {
         .Field("endZRotation", &RouletteStop::endZRotation)
         .Field("durationStartToEnd", &RouletteStop::durationStartToEnd)
         .Field("goldTMP", &RouletteStop::goldTMP);
+    t.Method("SelectRewardedButton", &RouletteStop::SelectRewardedButton);
   }
   void DumpState(nlohmann::json& out) const override;
 
  protected:
-  void Update() override;
+  // After the routines have turned the needle, so the label matches the needle drawn this frame.
+  void LateUpdate() override;
   void OnDisable() override;
 
  private:

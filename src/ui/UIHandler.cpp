@@ -159,16 +159,14 @@ bool UIHandler::EnableRewardAds(int value) {
 }
 
 namespace {
-// The analytics of a rewarded press go through the remote service once it records them.
-template <class Remote>
-void LogRewardPress(Remote* remote, const char* location) {
-  if constexpr (requires { remote->LogPressedRewardButton(std::string(location)); })
-    if (remote) remote->LogPressedRewardButton(location);
+// The analytics of a rewarded press, under one of the remote service's location names.
+void LogRewardPress(const std::string& (RemoteService::RemoteServiceInit::*location)() const) {
+  if (auto* remote = RemoteService::RemoteServiceInit::sSingleton()) remote->LogPressedRewardButton((remote->*location)());
 }
 }  // namespace
 
 void UIHandler::EnableRewardAdsInspector(int value) {
-  if (EnableRewardAds(value)) LogRewardPress(RemoteService::RemoteServiceInit::sSingleton(), "RewardButtonPressed_GetCoin");
+  if (EnableRewardAds(value)) LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_GetCoin);
 }
 
 void UIHandler::EnableRewardAdsInspector() {
@@ -177,7 +175,7 @@ void UIHandler::EnableRewardAdsInspector() {
   Helper::CoroutineHelper::WaitFor(0.5f, [panel] {
     if (panel) panel->NextStage(true);
   });
-  LogRewardPress(RemoteService::RemoteServiceInit::sSingleton(), "RewardButtonPressed_EndOfStageInShop");
+  LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_EndOfStageInShop);
 }
 
 float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <set>
 #include <string>
 
 #include "camera_view/CameraHandler.h"
@@ -11,13 +13,18 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/platform/FakeAdMediation.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/TextLabel.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "goal/ColaDidozi.h"
 #include "goal/GoalController.h"
 #include "goal/PanelController.h"
+#include "goal/RadialMultiplierLength.h"
+#include "goal/RouletteStop.h"
 #include "stage/SavedTransformSpawner.h"
 #include "ui/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
@@ -30,6 +37,9 @@ using Tavo::HyperCasualGame::GameManager;
 using Tavo::HyperCasualGame::GameState;
 using Tavo::HyperCasualGame::CameraView::CameraHandler;
 using Tavo::HyperCasualGame::Stage::GoalController;
+using Tavo::HyperCasualGame::Minigame::MinigameMultiplier;
+using Tavo::HyperCasualGame::Minigame::RadialMultiplierLength;
+using Tavo::HyperCasualGame::Minigame::RouletteStop;
 
 TEST(Eruption, ImpulseGrowsWithTheDidoziUpToTheCap) {
   engine::testing::Harness h;
@@ -76,6 +86,35 @@ TEST(CameraRig, GlidesAreCappedAndClimbOnlyAfterThirtyOne) {
   EXPECT_FLOAT_EQ(base.duration, 0.3f - 0.00105f);
   EXPECT_EQ(rig.ComputeGlide(100.0f, 3.0f, 30).direction.z, 1.0f);
   EXPECT_EQ(rig.ComputeGlide(100.0f, 3.0f, 31).direction.z, 0.0f);
+}
+
+TEST(Roulette, TheNeedleReadsZeroToOneOverItsSwingAndASectorEdgeBelongsBelow) {
+  engine::testing::Harness h;
+  h.NewScene();
+  auto& panel = h.Create("Roulette");
+  auto& wheel = h.Create("Wheel").AddComponent<RadialMultiplierLength>();
+  wheel.transform().SetParent(&panel.transform());
+  auto& needle = h.Create("Needle").AddComponent<RouletteStop>();
+  needle.transform().SetParent(&panel.transform());
+
+  struct Angle {
+    float z, value;
+  } angles[] = {{90, 0}, {45, 0.25f}, {0, 0.5f}, {-45, 0.75f}, {-90, 1}};
+  for (const auto& a : angles) {
+    needle.transform().SetLocalEulerAngles({0, 0, a.z});
+    EXPECT_NEAR(needle.GetCurrentRadialValue(), a.value, 1e-4f) << a.z;
+  }
+
+  EXPECT_EQ(wheel.GetMultiplication(0.5f), 1) << "no sectors: the plain count";
+  std::vector<MinigameMultiplier> sectors;
+  for (auto [bound, m] : {std::pair{0.2f, 2}, {0.4f, 3}, {0.6f, 5}, {0.8f, 3}, {1.0f, 2}})
+    sectors.push_back({{}, bound, m});
+  wheel.SetMinigameMultiplierList(sectors);
+  struct Value {
+    float v;
+    int m;
+  } values[] = {{0, 2}, {0.2f, 2}, {0.2001f, 3}, {0.4f, 3}, {0.5f, 5}, {0.6f, 5}, {0.61f, 3}, {1.0f, 2}, {1.01f, 1}};
+  for (const auto& c : values) EXPECT_EQ(wheel.GetMultiplication(c.v), c.m) << c.v;
 }
 
 // The first stage of the game scene, with the character put at the goal.
@@ -209,6 +248,74 @@ TEST_F(GoalSequence, CollectingSavesTheGoldBeforeTheCoinsHaveFlownThenTheNextSta
   EXPECT_EQ(gm->GameState(), GameState::Result);
   // The stream ends after its duration; a second later the scene reloads for the next stage.
   ASSERT_TRUE(h.StepUntil([] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::Restart; }, 600));
+}
+
+// The result screen's roulette on an ad network that the test fills.
+class ResultRoulette : public GoalSequence {
+ protected:
+  void SetUp() override {
+    engine::AdMediation::SetCurrent(ads);
+    GoalSequence::SetUp();
+  }
+  void TearDown() override {
+    GoalSequence::TearDown();
+    engine::AdMediation::SetCurrent(nullptr);
+  }
+  std::shared_ptr<engine::FakeAdMediation> ads = std::make_shared<engine::FakeAdMediation>();
+};
+
+TEST_F(ResultRoulette, ARewardedStopPaysWhatIsUnderTheNeedleOnceAndOnlyWithAnAd) {
+  LandPastTheLine(1);
+  ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1800));
+  RouletteStop* roulette = gm->UIHandler()->MinigameRouletteStop();
+  ASSERT_NE(roulette, nullptr);
+  engine::GameObject& panel = roulette->transform().parent()->gameObject();
+  auto* wheel = panel.GetComponentInChildren<RadialMultiplierLength>();
+  ASSERT_NE(wheel, nullptr);
+  ASSERT_FALSE(wheel->MinigameMultiplierList().empty());
+  for (const auto& sector : wheel->MinigameMultiplierList()) {
+    ASSERT_NE(sector.Image(), nullptr);
+    EXPECT_FLOAT_EQ(sector.Image()->fillAmount(), sector.Value()) << "the drawing agrees with the rule";
+  }
+  const int coins = roulette->CurrentCoin();
+  ASSERT_GT(coins, 0);
+  auto* label = panel.transform().Find("RewardButton/Amount")->GetComponent<engine::TextLabel>();
+  std::set<int> multipliers;
+  for (int i = 0; i < 70; ++i) {
+    h.Step();
+    EXPECT_EQ(roulette->TotalCoin(), coins * wheel->GetMultiplication(roulette->GetCurrentRadialValue()));
+    EXPECT_EQ(label->text(), std::to_string(roulette->TotalCoin()));
+    multipliers.insert(roulette->TotalCoin() / coins);
+  }
+  EXPECT_GE(multipliers.size(), 3u) << "the needle swings over the sectors";
+
+  // No ad ready: the press changes nothing and the needle swings on.
+  auto* button = panel.transform().Find("RewardButton")->GetComponent<engine::Button>();
+  const int goldBefore = gm->Gold();
+  const float at = roulette->GetCurrentRadialValue();
+  button->OnPointerClick();
+  h.Step(3);
+  EXPECT_TRUE(panel.activeSelf());
+  EXPECT_FALSE(roulette->IsPressedReward());
+  EXPECT_NE(roulette->GetCurrentRadialValue(), at);
+
+  // With an ad: the needle stops, the panel goes, the amount under the needle is paid 0.5 s later.
+  ads->FinishLoad(engine::AdType::Rewarded);
+  button->OnPointerClick();
+  const int paid = roulette->TotalCoin();
+  EXPECT_GE(paid, 2 * coins);
+  EXPECT_FALSE(panel.activeSelf());
+  EXPECT_TRUE(roulette->IsPressedReward());
+  EXPECT_TRUE(h.log().Contains("AB test RewardRoulette logged"));
+  h.StepSeconds(0.4);
+  EXPECT_EQ(gm->Gold(), goldBefore);
+  h.StepSeconds(0.2);
+  EXPECT_EQ(gm->Gold(), goldBefore + paid);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), goldBefore + paid);
+  // The collect button still shows, but the stage's coins are paid once.
+  gm->UIHandler()->NormalButtonFlowOfCoins()->FlowOfCoinsEvent();
+  gm->UIHandler()->NormalButtonFlowOfCoins()->FlowOfCoinsEvent();
+  EXPECT_EQ(gm->Gold(), goldBefore + paid);
 }
 
 }  // namespace
