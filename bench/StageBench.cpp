@@ -30,6 +30,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
+#include "goal/GoalController.h"
 #include "stage/SavedTransformSpawner.h"
 
 namespace {
@@ -372,5 +373,38 @@ void BM_GameSceneReload(benchmark::State& state) {
   state.counters["objects"] = static_cast<double>(engine::Object::LiveObjectCount());
 }
 BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond);
+
+// The frames of the eruption: the burst body rising with its bottle swelling, the funnel flying
+// off, the camera tracking the peak and the reward panels lighting, until the result screen.
+// Each run lands the full swarm past the goal line (the impulse at its cap) and times only the
+// frames in which the eruption plays; set-up and the flight into the bottle are left out.
+void BM_EruptionFrame(benchmark::State& state) {
+  auto erupt = [](GameStage& stage) {
+    auto* goal = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::GoalController>();
+    if (!goal) return false;
+    stage.player->transform().SetPosition({0, 1.0f, goal->transform().position().z + 1.5f});
+    stage.body->SetVelocity({0, 0, 1});
+    stage.gm->HitGoal();
+    return stage.h.StepUntil([&] { return stage.gm->GameState() == GameState::EndAnimation; }, 3000);
+  };
+  auto stage = std::make_unique<GameStage>();
+  if (!erupt(*stage)) state.SkipWithError("the stage did not erupt");
+  int eruptions = 1, frames = 0;
+  for (auto _ : state) {
+    stage->h.Step(1);
+    ++frames;
+    if (stage->gm->GameState() != GameState::EndAnimation) {
+      state.PauseTiming();
+      stage.reset();
+      stage = std::make_unique<GameStage>();
+      if (!erupt(*stage)) state.SkipWithError("the stage did not erupt");
+      ++eruptions;
+      state.ResumeTiming();
+    }
+  }
+  state.counters["frames_per_eruption"] = static_cast<double>(frames) / eruptions;
+  state.counters["didozi"] = stage->player->DidoziCollected();
+}
+BENCHMARK(BM_EruptionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 }  // namespace

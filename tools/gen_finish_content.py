@@ -7,13 +7,14 @@ camera rig's goal animation. Run from anywhere:
 import json
 import math
 import os
+import random
 import sys
 
 from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_stage_content import mesh, obj, v  # noqa: E402  one set of scene-object builders
-from gen_skin_content import image, rect, text, ui  # noqa: E402  and one set of UI builders
+from gen_skin_content import BOTTLE_PROFILE, image, rect, text, ui  # noqa: E402  and one set of UI builders
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
 TEMPLATES = os.path.join(ROOT, "templates")
@@ -49,8 +50,8 @@ def write(path, doc):
 
 MATERIALS = {
     # (colour, smoothness, mode: 0 opaque, 2 fade)
-    "FinishFunnel": ("#F4F4F4", 0.5, 0),
-    "FinishBurst": ("#5A2A12", 0.8, 0),
+    "FinishFunnel": ("#FFFFFF", 0.7, 0),
+    "FinishBurst": ("#E9CFA3", 0.6, 0),
     "FinishGround": ("#3A3F5C", 0.1, 0),
     "FinishPanelGrey": ("#8A8A8A", 0.2, 0),
 }
@@ -65,37 +66,99 @@ def write_materials():
         write(os.path.join(DATA, key + ".asset.json"),
               {"type": "Material", "shader": "Lit", "colors": {"_BaseColor": c},
                "floats": {"_Smoothness": smooth}, "mode": mode, "renderQueue": -1})
+    # The glass over the bottle skin: clear but for its sheen and the cola's bubbles, which the
+    # swell turns through the fizz frames.
+    write(os.path.join(DATA, "FinishColaGlass.asset.json"),
+          {"type": "Material", "shader": "Lit", "colors": {"_BaseColor": "#FFFFFF"},
+           "floats": {"_Smoothness": 0.95}, "textures": [{"name": "_BaseMap", "texture": FIZZ_FRAMES[0]}],
+           "mode": 2, "renderQueue": -1})
+
+
+# --- the bottle's shapes and the cola's fizz frames -----------------------------------------------
+FIZZ_FRAMES = [f"ColaFizz{i + 1}" for i in range(4)]
+
+
+def write_shapes():
+    # The glass a little outside the skin's body and label, from the foot to the lip.
+    glass = [[round(r * 1.035, 4), y] for r, y in BOTTLE_PROFILE if r > 0]
+    glass = [[0, glass[0][1]]] + glass + [[0, glass[-1][1]]]
+    write(os.path.join(DATA, "FinishColaGlassShape.mesh.json"),
+          {"parts": [{"kind": "lathe", "profile": glass, "segments": 32, "color": "#FFFFFF"}]})
+    # A kitchen funnel: the spout in the bottle's mouth, the cone opening above it, a rolled rim;
+    # its inner face is the same lathe turned back down.
+    funnel = [[0, 0], [0.16, 0], [0.2, 0.45], [1.0, 1.0], [1.04, 1.04], [1.0, 1.08], [0.92, 1.02],
+              [0.14, 0.5], [0.1, 0.1], [0, 0.1]]
+    write(os.path.join(DATA, "FinishFunnelShape.mesh.json"),
+          {"parts": [{"kind": "lathe", "profile": funnel, "segments": 32, "color": "#F2F4F7"},
+                     {"kind": "lathe", "profile": [[1.045, 1.0], [1.06, 1.04], [1.045, 1.08]], "segments": 32,
+                      "color": "#E8202A"}]})
+
+
+def write_fizz_frames():
+    """Bubbles rising in the cola, more of them in each frame, over a clear glass with a sheen."""
+    size, k = 256, 2
+    rng = random.Random(7)
+    bubbles = [(rng.random(), rng.random(), rng.uniform(2.5, 7.0)) for _ in range(90)]
+    for i, key in enumerate(FIZZ_FRAMES):
+        img = Image.new("RGBA", (size * k, size * k), (255, 255, 255, 0))
+        d = ImageDraw.Draw(img)
+        # The sheen: two soft vertical bands where the light catches the glass.
+        for x0, w, a in ((0.18, 0.05, 70), (0.27, 0.015, 110), (0.7, 0.02, 40)):
+            d.rectangle([x0 * size * k, 0, (x0 + w) * size * k, size * k], fill=(255, 255, 255, a))
+        count = (12, 30, 55, 90)[i]
+        for bx, by, r in bubbles[:count]:
+            # Each frame lifts every bubble a little; they wrap round at the top.
+            y = (by - 0.06 * i) % 1.0
+            cx, cy, rr = bx * size * k, y * size * k, r * k
+            d.ellipse([cx - rr, cy - rr, cx + rr, cy + rr], outline=(255, 255, 255, 200), width=k,
+                      fill=(255, 255, 255, 60))
+            d.ellipse([cx - rr * 0.5, cy - rr * 0.6, cx - rr * 0.1, cy - rr * 0.2], fill=(255, 255, 255, 230))
+        img = img.filter(ImageFilter.GaussianBlur(0.6 * k)).resize((size, size), Image.LANCZOS)
+        img.save(os.path.join(ART, key + ".png"), optimize=True)
 
 
 def bottle():
     """The bottle on its ground, its height set by the stage's fall-out at start (ColaDidozi)."""
     root = "Stage_Finish/Bottle"
     body_h = 6.0
+    scale = v(5.4, body_h, 5.4)
     # One look per bottle skin (the shapes and materials of tools/gen_skin_content.py, scaled up
-    # to the bottle); the switcher shows the equipped one whenever it is switched on.
-    looks = [obj("Skin_" + name, position=v(0, 0, 0), scale=v(5.4, 6.0, 5.4), active=(value == 5000), components=[
+    # to the bottle); the switcher shows the equipped one whenever it is switched on. The glass
+    # over them carries the cola's fizz, whatever the skin.
+    looks = [obj("Skin_" + name, position=v(0, 0, 0), scale=scale, active=(value == 5000), components=[
         {"type": "SkinSet", "skinType": value}, mesh("Skin" + name + "Shape", "Skin" + name)])
         for name, value in (("ColaA", 5000), ("ColaB", 5001), ("ColaC", 5002), ("ColaD", 5003))]
     shape = [obj("Skins", components=[{"type": "OnEnableSkinSelect", "skinGroupType": 2}], children=looks)]
-    scaler = obj("Scaler", children=shape + [
+    glass = obj("Glass", scale=scale, components=[mesh("FinishColaGlassShape", "FinishColaGlass")])
+    scaler = obj("Scaler", children=shape + [glass,
         obj("Swell", components=[{"type": "BottleHandler", "expandToScale": v(1.15, 1.1, 1.15),
-                                  "shrinkToScale": v(1, 1, 1), "colaRenderer": root + "/Cola/Scaler/Skins/Skin_ColaA",
-                                  "colaTextureList": []}]),
+                                  "shrinkToScale": v(1, 1, 1), "colaRenderer": root + "/Cola/Scaler/Glass",
+                                  "colaTextureList": FIZZ_FRAMES}]),
     ])
-    mouth_y = body_h + 3.0
-    funnel = obj("Funnel", FUNNEL, position=v(0, mouth_y + 0.6, 0), scale=v(2.4, 0.6, 2.4), components=[
-        mesh("Cylinder", "FinishFunnel"), {"type": "MeshCollider", "convex": True}])
-    target = obj("MoveToArea", position=v(0, mouth_y + 1.4, 0))
-    burst = obj("Burst", position=v(0, mouth_y, 0), active=False, scale=v(1.2, 1.2, 1.2), components=[
+    mouth_y = body_h * BOTTLE_PROFILE[-1][1]
+    funnel = obj("Funnel", FUNNEL, position=v(0, mouth_y - 0.3, 0), scale=v(1.5, 2.0, 1.5), components=[
+        mesh("FinishFunnelShape", "FinishFunnel"), {"type": "MeshCollider", "convex": True}])
+    target = obj("MoveToArea", position=v(0, mouth_y + 2.2, 0))
+    # The head of the eruption: a ball of foam with cola spraying off it as it climbs.
+    spray = obj("Spray", components=[{
+        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.4,
+        "startLifetimeMax": 2.2, "startSpeed": 0.5, "startSpeedMax": 3, "startSize": 1.2, "startSizeMax": 2.6,
+        "startColor": color("#5A2A12"), "startColorMax": color("#F3E3C3"), "rateOverTime": 180, "burstCount": 40,
+        "shapeType": 0, "shapeRadius": 0.8, "gravityModifier": 0.15, "simulationSpace": 1, "maxParticles": 600,
+        "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": 2.4, "colorOverLifetimeStart": color("#FFFFFFFF"),
+        "colorOverLifetimeEnd": color("#FFFFFF00")}])
+    burst = obj("Burst", position=v(0, mouth_y, 0), active=False, scale=v(2.2, 2.2, 2.2), components=[
         mesh("Sphere", "FinishBurst"),
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
         {"type": "Rigidbody", "mass": 10, "drag": 0, "useGravity": False},
-        {"type": "AddGravity", "enabled": False, "addedWeight": 0.1}])
-    bubbles = obj("Bubbles", position=v(0, mouth_y, 0), active=False, components=[{
-        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.2,
-        "startSpeed": 6, "startSize": 0.5, "startColor": color("#FFF6E0"), "rateOverTime": 40, "burstCount": 0,
-        "shapeType": 4, "shapeRadius": 0.5, "gravityModifier": -0.3, "simulationSpace": 1,
-        "sizeOverLifetimeStart": 0.6, "sizeOverLifetimeEnd": 1.4, "colorOverLifetimeStart": color("#FFFFFFFF"),
+        {"type": "AddGravity", "enabled": False, "addedWeight": 0.1}], children=[spray])
+    # Foam welling out of the mouth while the bottle swells and erupts.
+    bubbles = obj("Bubbles", position=v(0, mouth_y + 1.6, 0), rotation=v(-90, 0, 0), active=False, components=[{
+        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.0,
+        "startLifetimeMax": 1.6, "startSpeed": 4, "startSpeedMax": 9, "startSize": 0.6, "startSizeMax": 1.2,
+        "startColor": color("#FFF6E0"), "startColorMax": color("#D9A86A"), "rateOverTime": 70, "burstCount": 0,
+        "shapeType": 4, "shapeRadius": 0.4, "shapeAngle": 20, "gravityModifier": 0.8, "simulationSpace": 1,
+        "sizeOverLifetimeStart": 0.7, "sizeOverLifetimeEnd": 1.5, "colorOverLifetimeStart": color("#FFFFFFFF"),
         "colorOverLifetimeEnd": color("#FFFFFF00")}])
     return obj("Bottle", position=v(0, GROUND_Y, BOTTLE_Z), children=[
         obj("Cola", components=[{"type": "ColaDidozi", "moveToArea": root + "/Cola/MoveToArea",
@@ -171,22 +234,11 @@ WHEEL_W, WHEEL_H = 820, 410
 PANEL = "UI/ResultPanel"
 
 
-def write_half_disc():
-    """The wheel's sprite: the upper half of a disc, its centre on the bottom edge, 4x supersampled."""
-    w, h, k = 512, 256, 4
-    img = Image.new("L", (w * k, h * k), 0)
-    ImageDraw.Draw(img).ellipse([k, k, w * k - k, (2 * h - 1) * k], fill=255)
-    alpha = img.resize((w, h), Image.LANCZOS)
-    out = Image.new("RGBA", (w, h), (255, 255, 255, 0))
-    out.putalpha(alpha)
-    out.save(os.path.join(ART, "RouletteHalfDisc.png"), optimize=True)
-
-
 def roulette():
     root = PANEL + "/Roulette"
     # The widest sector first: each one is drawn over the ones that reach further.
     sectors = [ui(f"Sector{i + 1}", [rect(amin=(0, 0), amax=(1, 1)),
-                                      image("RouletteHalfDisc", c, raycast=False, imageType=3, fillMethod=3,
+                                      image("HalfDisc", c, raycast=False, imageType=3, fillMethod=3,
                                             fillOrigin=0, fillClockwise=True, fillAmount=bound)])
                for i, (bound, _, c) in reversed(list(enumerate(SECTORS)))]
     marks = []
@@ -203,7 +255,7 @@ def roulette():
                              {"image": f"{root}/Wheel/Sector{i + 1}", "value": bound, "multiplication": m}
                              for i, (bound, m, _) in enumerate(SECTORS)]}],
                [ui("Rim", [rect(amin=(0, 0), amax=(1, 1), size=(36, 18), pos=(0, 9)),
-                           image("RouletteHalfDisc", "#FFFFFF", raycast=False)])] + sectors + marks)
+                           image("HalfDisc", "#FFFFFF", raycast=False)])] + sectors + marks)
     needle = ui("Needle", [rect(size=(30, 380), pos=(0, -40), pivot=(0.5, 0.04)),
                            image("Pill", "#2B1B4D", raycast=False, imageType=1),
                            {"type": "RouletteStop", "goldTMP": f"{root}/RewardButton/Amount"}])
@@ -247,5 +299,6 @@ if __name__ == "__main__":
     write_materials()
     finish_template()
     camera_controller()
-    write_half_disc()
+    write_shapes()
+    write_fizz_frames()
     write_result_panel()

@@ -58,11 +58,14 @@ def heart_outline(n=40, size=0.026):
     return out
 
 
+# A contour bottle: foot, two bulges with a waist, shoulder, neck, lip (the finish's glass follows it).
+BOTTLE_PROFILE = [[0, 0], [0.24, 0], [0.27, 0.04], [0.29, 0.2], [0.27, 0.4], [0.23, 0.55], [0.25, 0.7], [0.28, 0.85],
+                  [0.26, 0.98], [0.18, 1.12], [0.11, 1.25], [0.1, 1.38], [0.115, 1.4], [0.115, 1.43], [0, 1.43]]
+
+
 def bottle(glass, label, cap, label_text_band=None):
-    # A contour bottle: foot, two bulges with a waist, shoulder, neck, lip; a label band and a cap.
-    profile = [[0, 0], [0.24, 0], [0.27, 0.04], [0.29, 0.2], [0.27, 0.4], [0.23, 0.55], [0.25, 0.7], [0.28, 0.85],
-               [0.26, 0.98], [0.18, 1.12], [0.11, 1.25], [0.1, 1.38], [0.115, 1.4], [0.115, 1.43], [0, 1.43]]
-    parts = [{"kind": "lathe", "profile": profile, "segments": 28, "color": glass},
+    # The body, a label band and a cap.
+    parts = [{"kind": "lathe", "profile": BOTTLE_PROFILE, "segments": 28, "color": glass},
              {"kind": "lathe", "profile": [[0.276, 0.3], [0.276, 0.3], [0.256, 0.5], [0.256, 0.5]], "segments": 28,
               "color": label},
              {"kind": "lathe", "profile": [[0, 1.42], [0.125, 1.42], [0.125, 1.42], [0.128, 1.52], [0.128, 1.52],

@@ -514,7 +514,9 @@ void RenderPipeline::Impl::DrawParticles(RenderPipeline& self, const Camera& cam
     Sprite* s = ps->particleSprite();
     Material* mat = ps->sharedMaterial();
     Texture2D* tex = mat->mainTexture();
-    Rect uv = s && !tex ? s->uvRect() : Rect(0, 0, 1, 1);
+    // A sprite sheet as the material's texture (the default material takes the built-in one)
+    // still gives each particle only its own sprite.
+    Rect uv = s && (!tex || tex == s->texture()) ? s->uvRect() : Rect(0, 0, 1, 1);
     if (!tex && s) tex = s->texture();
     Color tint = mat->color();
     const bool world = ps->simulationSpace == ParticleSystemSimulationSpace::World;

@@ -147,7 +147,8 @@ SpriteAtlas::SpriteAtlas() {
   // Coverage from a signed distance in pixels, one pixel of antialiasing.
   auto cover = [](float d) { return std::clamp(0.5f - d, 0.0f, 1.0f); };
   using Shader = std::function<Color(float x, float y)>;  // x, y in pixels from the cell centre
-  auto draw = [&](const char* key, const Shader& shade, Vector4 border = {}, float inset = 0.0f) {
+  // `part`, when given, is the sprite's rectangle inside its cell, in pixels from the cell's corner.
+  auto draw = [&](const char* key, const Shader& shade, Vector4 border = {}, float inset = 0.0f, Rect part = {}) {
     Cell c{next % kCellsPerRow, next / kCellsPerRow};
     ++next;
     for (int y = 0; y < kCell; ++y)
@@ -160,6 +161,8 @@ SpriteAtlas::SpriteAtlas() {
       }
     Rect r(static_cast<float>(c.col * kCell) + inset, static_cast<float>(c.row * kCell) + inset, kCell - 2 * inset,
            kCell - 2 * inset);
+    if (part.width > 0) r = Rect(static_cast<float>(c.col * kCell) + part.x, static_cast<float>(c.row * kCell) + part.y,
+                                 part.width, part.height);
     auto sprite = Sprite::Create(*texture_, r, {0.5f, 0.5f}, 100.0f, border);
     sprite->SetName(key);
     sprites_.emplace(key, std::move(sprite));
@@ -176,6 +179,11 @@ SpriteAtlas::SpriteAtlas() {
     float t = std::clamp(1.0f - Length(x, y) / R, 0.0f, 1.0f);
     return white(t * t * (3.0f - 2.0f * t));
   });
+  // The upper half of a disc, twice as wide as high, its centre on the bottom edge: dials and
+  // gauges, filled radially. The disc goes on below the edge so that filtering keeps it sharp.
+  const float half = kCell * 0.5f - 2.0f;
+  draw("HalfDisc", [&](float x, float y) { return white(cover(Length(x, y + half * 0.5f) - half)); }, {}, 0.0f,
+       Rect(2.0f, kCell * 0.5f - half * 0.5f, 2.0f * half, half));
   draw("Ring", [&](float x, float y) { return white(cover(std::abs(Length(x, y) - (R - 9.0f)) - 9.0f)); });
   draw("Coin", [&](float x, float y) {
     float d = Length(x, y);

@@ -2,7 +2,7 @@
 // The code-drawn sprites, all in one texture so that a UI made of them draws in one batch:
 //   "White", "RoundedRect" (nine-sliced), "Pill" (nine-sliced), "Circle", "SoftCircle", "Ring",
 //   "Coin", "Star", "Heart", "Play", "Check", "Cross", "Gear", "Arrow", "Smile", "Sad", "Hand",
-//   "Lock", "Sound", "SoundOff", "Music", "MusicOff", "Vibration", "VibrationOff".
+//   "Lock", "Sound", "SoundOff", "Music", "MusicOff", "Vibration", "VibrationOff", "HalfDisc" (2:1).
 // Shapes are white (tinted by the image's colour) except the coin, the two faces and the hand,
 // which carry their own colours.
 #include <map>

@@ -87,4 +87,46 @@ TEST(ParticleSystem, SimulatesEmitsAndDrawsWhenRendered) {
   EXPECT_EQ(ps.particleCount(), 0);
 }
 
+// The default particle material's texture is the built-in sprite sheet; a particle still draws
+// only its own sprite (the soft dot) from it, so the corners of its square stay clear.
+TEST(ParticleSystem, AParticleDrawsItsSpriteNotTheWholeSheet) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  GameObject& camObj = h.Create("Camera");
+  camObj.transform().SetPosition({0, 0, -10});
+  auto& cam = camObj.AddComponent<Camera>();
+  cam.SetClearFlags(CameraClearFlags::SolidColor);
+  cam.SetBackgroundColor(Color(0, 0, 0));
+  GameObject& go = h.Create("Dot");
+  go.SetActive(false);
+  auto& ps = go.AddComponent<ParticleSystem>();
+  ps.looping = false;
+  ps.playOnAwake = false;
+  ps.startLifetime = 10;
+  ps.startSpeed = 0;
+  ps.startSize = 4;
+  ps.rateOverTime = 0;
+  ps.burstCount = 1;
+  ps.shapeRadius = 0;
+  go.SetActive(true);
+  ps.Play();
+  h.Step(2);
+  ASSERT_EQ(ps.particleCount(), 1);
+  const std::string path = et::BesideExecutable("particle_sprite.png");
+  ASSERT_TRUE(window->SaveScreenshot(path));
+  et::PngImage img;
+  ASSERT_TRUE(img.Load(path));
+  const Vector3 c = cam.WorldToScreenPoint({0, 0, 0});
+  const float half = c.y - cam.WorldToScreenPoint({0, -2, 0}).y;
+  ASSERT_GT(half, 20.0f);
+  EXPECT_GT(img.At(c.x, c.y).r, 150) << "the dot's bright middle";
+  for (float sx : {-0.85f, 0.85f})
+    for (float sy : {-0.85f, 0.85f}) {
+      auto p = img.At(c.x + sx * half, c.y + sy * half);
+      EXPECT_LT(p.r + p.g + p.b, 30) << "corner " << sx << "," << sy << ": " << p.r << "," << p.g << "," << p.b;
+    }
+}
+
 }  // namespace
