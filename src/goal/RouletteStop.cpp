@@ -10,7 +10,6 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
-#include "services/RemoteServiceInit.h"
 #include "shop/SilhouetteHandler.h"  // UIHandler holds these by reference
 #include "ui/UIFromPoolToEndRandom.h"
 #include "ui/UIHandler.h"
@@ -76,8 +75,7 @@ void RouletteStop::SelectRewardedButton() {
   if (cr) cr->StopCoroutine();
   UpdateTMPText();
   isPressedReward = true;
-  if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
-    remote->LogPressedRewardButton(remote->RewardButtonPressed_Roulette());
+  ui->LogRouletteRewardPress();
   const int pay = totalCoin;
   engine::Ref<RouletteStop> self(this);
   CoroutineHelper::WaitFor(0.5f, [self, pay] {

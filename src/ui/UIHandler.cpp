@@ -178,6 +178,8 @@ void UIHandler::EnableRewardAdsInspector() {
   LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_EndOfStageInShop);
 }
 
+void UIHandler::LogRouletteRewardPress() { LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_Roulette); }
+
 float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }
 
 void UIHandler::GameOver() { SetActive(gameOverPanel, true); }

@@ -63,6 +63,8 @@ class UIHandler : public engine::MonoBehaviour {
   // button: the reward, then the press is recorded.
   void EnableRewardAdsInspector(int value);
   void EnableRewardAdsInspector();
+  // The roulette's rewarded press for the analytics (the roulette sits below the services).
+  void LogRouletteRewardPress();
   // The coin-icon flight to the counter; returns how long it lasts.
   float EnableFlowOfIcon(int count);
 
