@@ -135,7 +135,6 @@ void Autoplayer::BeginFrame() {
   e.kind = engine::ScriptedEvent::Tap;
   e.t = now;
   e.position = at;
-  taps_.push_back(e);
   engine::Runtime::Current().GetSubsystem<engine::ScriptedInput>().Add({e});
 }
 

@@ -3,7 +3,8 @@
 // starts the stage, hops on a rhythm that keeps the didozi low enough for ground pickups, hops
 // early when the track ahead ends, leaves the result screen by its way on without an ad and
 // closes an ad shown between stages.
-// Every tap it makes is kept, so a run can be written out and replayed.
+// Its taps go through the scripted finger, which keeps them, so a run can be written out and
+// replayed.
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -46,8 +47,6 @@ class Autoplayer : public engine::Subsystem {
   void BeginFrame() override;
   int Order() const override { return -300; }  // before the scripted finger applies its queue
 
-  const std::vector<engine::ScriptedEvent>& Taps() const { return taps_; }
-  void ForgetTaps() { taps_.clear(); }
 
  private:
   static AutoplayView Look();
@@ -58,7 +57,6 @@ class Autoplayer : public engine::Subsystem {
   int lastState_ = -1;
   int resultStage_ = -1;  // the stage whose result is showing, until its pay is counted
   int goldAtResult_ = 0;
-  std::vector<engine::ScriptedEvent> taps_;
 };
 
 }  // namespace didozi

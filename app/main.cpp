@@ -163,6 +163,7 @@ int main(int argc, char** argv) {
   auto rt = std::make_unique<engine::Runtime>(ro);
   engine::SceneManager::SetBuildScenes(
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
+  if (!o.recordFile.empty()) rt->GetSubsystem<engine::ScriptedInput>().SetRecording(true);
   if (!script.empty()) rt->GetSubsystem<engine::ScriptedInput>().Add(script);
   if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>();
 
@@ -183,11 +184,8 @@ int main(int argc, char** argv) {
   // Headless runs draw nothing; they leave --screenshot alone as they always have.
   if (!o.headless && !o.screenshotFile.empty() && !backend->SaveScreenshot(o.screenshotFile)) exitCode = Fail(o.screenshotFile + ": cannot be written");
   if (!o.recordFile.empty()) {
-    std::vector<engine::ScriptedEvent> events = script;
-    if (o.autoplay) {
-      const auto& taps = rt->GetSubsystem<didozi::Autoplayer>().Taps();
-      events.insert(events.end(), taps.begin(), taps.end());
-    }
+    // What the finger did, the script's and the autoplayer's taps alike, at the frames it did it.
+    std::vector<engine::ScriptedEvent> events = rt->GetSubsystem<engine::ScriptedInput>().Applied();
     if (!WriteRecord(o.recordFile, std::move(events))) exitCode = Fail(o.recordFile + ": cannot be written");
   }
   if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, *rt)) exitCode = Fail(o.dumpFile + ": cannot be written");

@@ -2,7 +2,7 @@
 """Writes the finish of a stage: the cola bottle with its mouth, funnel and burst body, the bubbles,
 the column of reward panels (Stage_Finish, a child of every stage's goal), their materials, and the
 camera rig's goal animation. Run from anywhere:
-    python3 tools/gen_finish_content.py
+    python3 tools/gen_finish_content.py [--out FOLDER]
 """
 import json
 import math
@@ -13,10 +13,10 @@ import sys
 from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from gen_stage_content import mesh, obj, v  # noqa: E402  one set of scene-object builders
+from gen_stage_content import content_root, mesh, obj, v  # noqa: E402  one set of scene-object builders
 from gen_skin_content import BOTTLE_PROFILE, image, rect, text, ui  # noqa: E402  and one set of UI builders
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+ROOT = content_root()
 TEMPLATES = os.path.join(ROOT, "templates")
 DATA = os.path.join(ROOT, "data")
 ANIMATIONS = os.path.join(ROOT, "animations")
@@ -183,7 +183,10 @@ def panels():
 
 def finish_template():
     write(os.path.join(TEMPLATES, "Stage_Finish.template.json"), obj("Stage_Finish", components=[
-        {"type": "GoalController", "colaDidozi": "Stage_Finish/Bottle/Cola",
+        # The eruption grows with the swarm up to about 400 didozi, so a stage that ends with
+        # more didozi pays more across the range the stages reach.
+        {"type": "GoalController", "force": 1.25, "minJumpForce": 100, "maxJumpForce": 600,
+         "colaDidozi": "Stage_Finish/Bottle/Cola",
          "bottleHandler": "Stage_Finish/Bottle/Cola/Scaler/Swell", "bubblesTrans": "Stage_Finish/Bottle/Cola/Bubbles"},
         {"type": "PanelController", "panelParent": "Stage_Finish/Panels/PanelParent",
          "monochromeMaterial": "FinishPanelGrey"},

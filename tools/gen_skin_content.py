@@ -5,15 +5,19 @@ four button pictures, rendered from the same shape; then the skin catalogue, the
 layouts and the progression reward's unlock order.
 
 Needs Debian's python3-pil for the pictures. Run from anywhere:
-    /usr/bin/python3 tools/gen_skin_content.py
+    /usr/bin/python3 tools/gen_skin_content.py [--out FOLDER]
 """
 import json
 import math
 import os
+import sys
 
 from PIL import Image, ImageDraw, ImageFilter
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from gen_stage_content import content_root  # noqa: E402
+
+ROOT = content_root()
 TEMPLATES = os.path.join(ROOT, "templates")
 DATA = os.path.join(ROOT, "data")
 ART = os.path.join(ROOT, "art", "skins")

@@ -4,14 +4,24 @@ the template catalogue (every kind, by the naming rule of the kinds) and the sta
 
 The moving coins and gates and the gates of every number are not written here: the game makes
 them from these base templates (src/stage/CollidableTemplateBuilder.cpp). Run from anywhere:
-    python3 tools/gen_stage_content.py
+    python3 tools/gen_stage_content.py [--out FOLDER]
 """
 import json
 import os
+import sys
 
 import cpp_tables
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+def content_root():
+    """content/, or the folder after --out: the generator check writes into a scratch folder."""
+    if "--out" in sys.argv[1:-1]:
+        return sys.argv[sys.argv.index("--out") + 1]
+    return os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "content")
+
+
+ROOT = content_root()
 TEMPLATES = os.path.join(ROOT, "templates")
 DATA = os.path.join(ROOT, "data")
 
@@ -130,7 +140,8 @@ def pickup(key, kind, model_children):
     # Collected by the character's own pickup trigger (layer 10) or by any minion touching it.
     return obj(key, PICKUP, components=[
         {"type": "CollidableSet", "collidableType": kind},
-        {"type": "SphereCollider", "isTrigger": True, "center": v(0, 0.6, 0), "radius": 0.55},
+        # Reaches well above the model: a didozi tapped on a quick rhythm hops through it.
+        box(v(1.1, 2.6, 1.1), center=v(0, 1.3, 0), trigger=True),
         {"type": "OnTagContactEvent", "contactType": TRIGGER_CONTACT, "onHitLayerMask": ["Minion"]},
         # The pop-up the character shows when it takes the pickup itself.
         {"type": "ScoreSet", "score": "+1"},
@@ -183,8 +194,11 @@ def gate_template():
             {"type": "OnTagContactSpawnObjectMultiplyDivide", "contactType": TRIGGER_CONTACT, "poolType": EFFECT_GET_GOLD,
              "onHitLayerMask": PLAYER_OR_MINION, "arithmeticOperator": MULTIPLICATION, "multiplyDivideBy": 2}]),
         obj("Panel", position=v(0, 1.5, 0), scale=v(5.6, 3, 0.08), components=[mesh("Cube", "StageGateMultiply")]),
-        obj("PostLeft", position=v(-2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
-        obj("PostRight", position=v(2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2), components=[mesh("Cube", "StageGatePost")]),
+        # The posts are obstacles too: a gate laid narrow is a door that thins the swarm.
+        obj("PostLeft", tag="Obstacle", position=v(-2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2),
+            components=[mesh("Cube", "StageGatePost"), box(v(1, 1, 1))]),
+        obj("PostRight", tag="Obstacle", position=v(2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2),
+            components=[mesh("Cube", "StageGatePost"), box(v(1, 1, 1))]),
         obj("Sign", position=v(0, 1.7, -0.1), components=[label("x2", 14)]),
     ]))
 
@@ -206,6 +220,8 @@ def pad_templates():
 
 TRACK_LENGTH = 10.0
 TRACK_WIDTH = 6.0
+WALL_HEIGHT = 0.9
+MAX_GAP = 3.5  # the widest gap between pieces of track that still has a fall-out under it
 
 
 def terrain_template():
@@ -220,12 +236,15 @@ def terrain_template():
             components=[mesh("Cube", "StageTrack"), box(v(1, 1, 1), friction=0.05)]),
         obj("Stripe", position=v(0, 0.005, TRACK_LENGTH - 0.15), scale=v(TRACK_WIDTH, 0.01, 0.3),
             components=[mesh("Cube", "StageTrackEdge")]),
-        obj("WallLeft", TERRAIN, position=v(-half - 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),
-            components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
-        obj("WallRight", TERRAIN, position=v(half + 0.15, 0.25, TRACK_LENGTH / 2), scale=v(0.3, 0.5, TRACK_LENGTH),
-            components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        # The walls are obstacles: a didozi of the swarm that brushes one is lost (a piece laid
+        # narrow is a pass that thins the swarm).
+        obj("WallLeft", TERRAIN, tag="Obstacle", position=v(-half - 0.15, WALL_HEIGHT / 2, TRACK_LENGTH / 2),
+            scale=v(0.3, WALL_HEIGHT, TRACK_LENGTH), components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        obj("WallRight", TERRAIN, tag="Obstacle", position=v(half + 0.15, WALL_HEIGHT / 2, TRACK_LENGTH / 2),
+            scale=v(0.3, WALL_HEIGHT, TRACK_LENGTH), components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
+        # Reaches a few metres past both ends of the piece, under the gaps a stage leaves.
         obj("FallOut", TRIGGER, position=v(0, -6, TRACK_LENGTH / 2), components=[
-            box(v(60, 2, TRACK_LENGTH + 0.5)),
+            box(v(60, 2, TRACK_LENGTH + 2 * MAX_GAP)),
             {"type": "OnPlayerContactChangeToState", "contactType": COLLISION, "changeToGameState": GAME_STATE_GAME_OVER}]),
     ]))
 
@@ -277,93 +296,241 @@ def catalogue():
 
 
 # --- the stage list ---------------------------------------------------------------------------
+# A stage is a run-up, a row of sections of about ten metres of track with one idea each, and the
+# goal. A section names its track ("track", a narrow pass, or a gap before the track goes on) and
+# the items on it, at metres from the section's start.
+
+SECTION = 10.0
+RUN_UP = 12.0  # track before the first section: the didozi starts 4 m into it
 
 
-def item(kind, x, z, y=0.0, rot_y=0.0):
+def item(kind, x, z, y=0.0, rot_y=0.0, sx=1.0):
     assert kind in KIND, kind
     return {"collidableType": kind, "position": v(round(x, 2), y, round(z, 2)), "rotation": v(0, rot_y, 0),
-            "scale": v(1, 1, 1)}
+            "scale": v(sx, 1, 1)}
 
 
-def coin_row(kind, z, xs):
-    return [item(kind, x, z) for x in xs]
+def terrain(z, length=SECTION, width=TRACK_WIDTH):
+    return item("Terrain", 0, z) | {"scale": v(round(width / TRACK_WIDTH, 3), 1, round(length / TRACK_LENGTH, 3))}
 
 
-def stage(number, sections):
-    """A stage of `sections` (each about 10 m of track with one idea on it), start to goal."""
-    items = []
-    z = 0.0
-    length = 12.0 + 10.0 * len(sections)
-    pieces = int(-(-(length + 4.0) // TRACK_LENGTH))
-    for i in range(pieces):
-        items.append(item("Terrain", 0, -4.0 + TRACK_LENGTH * i))
-    z = 8.0
-    for kind, *args in sections:
-        if kind == "coins":
-            what, xs = args
-            for k in range(3):
-                items += coin_row(what, z + 1.5 * k, xs)
-        elif kind == "gate":
-            items.append(item(args[0], 0, z + 3))
-        elif kind == "pad":
-            items.append(item(args[0], args[1] if len(args) > 1 else 0, z + 2))
-        elif kind == "moving":
-            items.append(item(args[0], 0, z + 3))
-        z += 10.0
-    goal_z = -4.0 + TRACK_LENGTH * pieces
-    items.append(item("Goal", 0, goal_z))
+# Items of a section: (what, kind, ...) at a distance along it.
+def coins(kind, xs=(0,), at=2.0, rows=3):
+    return [("pickup", kind, x, at + 1.5 * r) for r in range(rows) for x in xs]
+
+
+def gate(kind, at=5.0, x=0.0, width=1.0):
+    return [("gate", kind, x, at, width)]
+
+
+def pad(kind, at=4.0, x=0.0):
+    return [("pad", kind, x, at)]
+
+
+def section(track="track", *items):
+    return (track, [i for group in items for i in group])
+
+
+def narrow(width, *items):
+    # A pass between walls that take away every didozi of the swarm that brushes them.
+    return section(("narrow", width), *items)
+
+
+def gap(length, *items):
+    # Open air for `length` metres, then track: the didozi must hop across or fall out.
+    return section(("gap", length), *items)
+
+
+def stage(sections):
+    items = [terrain(-4.0, RUN_UP)]
+    z = RUN_UP - 4.0
+    for track, things in sections:
+        if track == "track":
+            items.append(terrain(z))
+        elif track[0] == "narrow":
+            items.append(terrain(z, width=track[1]))
+        elif track[0] == "gap":
+            items.append(terrain(z + track[1], SECTION - track[1]))
+        for what, kind, x, at, *rest in things:
+            if what == "gate":
+                items.append(item(kind, x, z + at, sx=rest[0]))
+            else:
+                items.append(item(kind, x, z + at))
+        z += SECTION
+    items.append(item("Goal", 0, z))
     return {"savedTransformInfoList": items}
 
 
+G = "Gold_Coin"
 STAGES = [
-    # 1: learn to tap: coins, one doubling gate.
-    [("coins", "Gold_Coin", [0]), ("gate", "MultiplierX2"), ("coins", "Coin", [-1, 1])],
-    # 2: a choice of gates.
-    [("coins", "Gold_Coin", [-1, 0, 1]), ("gate", "MultiplierX3"), ("coins", "Coin", [0]),
-     ("gate", "DivisionX2")],
-    # 3: a speed pad.
-    [("coins", "Gold_Coin", [0]), ("gate", "MultiplierX2"), ("pad", "SpeedBoostForward"),
-     ("coins", "GoldBar", [-1, 1]), ("gate", "MultiplierX3")],
-    # 4: the first moving coins.
-    [("coins", "Gold_Coin_XMove_1", [0]), ("gate", "MultiplierX4"), ("coins", "Jewel", [0]),
-     ("gate", "DivisionX3"), ("coins", "Gold_Coin", [-1, 1])],
-    # 5: a pad that pushes back.
-    [("coins", "Gold_Coin", [-1, 1]), ("gate", "MultiplierX2"), ("pad", "SpeedBoostBackward"),
-     ("gate", "MultiplierX5"), ("coins", "Gold_Coin_YMove_1", [0]), ("gate", "DivisionX4")],
-    # 6: a moving gate.
-    [("coins", "Gold_Coin", [0]), ("moving", "MultiplierX3_XMove_1"), ("coins", "Coin", [-1, 0, 1]),
-     ("gate", "DivisionX2"), ("pad", "SpeedBoostForward"), ("gate", "MultiplierX6")],
-    # 7
-    [("coins", "Gold_Coin_XZMove_1", [0]), ("gate", "MultiplierX2"), ("moving", "DivisionX2_XMove_2"),
-     ("coins", "GoldBar", [0]), ("gate", "MultiplierX4"), ("pad", "SpeedBoostBackward"),
-     ("gate", "MultiplierX7")],
-    # 8
-    [("coins", "Gold_Coin", [-1, 0, 1]), ("moving", "MultiplierX5_YMove_2"), ("gate", "DivisionX3"),
-     ("coins", "Gold_Coin_XMove_2", [0]), ("gate", "MultiplierX8"), ("pad", "SpeedBoostForward"),
-     ("moving", "DivisionX5_ZMove_1"), ("coins", "Jewel", [-1, 1])],
-    # 9
-    [("coins", "Gold_Coin_YZMove_2", [0]), ("gate", "MultiplierX3"), ("moving", "DivisionX4_XMove_3"),
-     ("coins", "Coin", [-1, 0, 1]), ("gate", "MultiplierX9"), ("pad", "SpeedBoostBackward"),
-     ("moving", "MultiplierX2_ZMove_3"), ("gate", "DivisionX6"), ("coins", "GoldBar", [0])],
-    # 10: everything at once.
-    [("coins", "Gold_Coin_XYMove_3", [0]), ("moving", "MultiplierX4_XMove_3"), ("gate", "DivisionX2"),
-     ("coins", "Gold_Coin", [-1, 0, 1]), ("gate", "MultiplierX10"), ("pad", "SpeedBoostBackward"),
-     ("moving", "DivisionX10_YMove_2"), ("gate", "MultiplierX5"), ("pad", "SpeedBoostForward"),
-     ("moving", "DivisionX3_ZMove_1"), ("coins", "Jewel", [0])],
+    # The first ten teach one thing each and grow by a section a stage.
+    ("First taps: coins and a doubling gate", [
+        section("track", coins(G)), section("track", gate("MultiplierX2")), section("track", coins("Coin", (-1, 1)))]),
+    ("Every kind of pickup", [
+        section("track", coins("Coin", (-1, 0, 1))), section("track", coins("GoldBar", (0,))),
+        section("track", gate("MultiplierX3")), section("track", coins("Jewel", (0,)))]),
+    ("A first divide gate", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX3")),
+        section("track", coins("Coin", (0,))), section("track", gate("DivisionX2")),
+        section("track", coins(G, (0,)))]),
+    ("A speed pad", [
+        section("track", coins(G)), section("track", gate("MultiplierX2")), section("track", pad("SpeedBoostForward")),
+        section("track", coins("GoldBar", (-1, 1))), section("track", gate("MultiplierX5")),
+        section("track", coins(G))]),
+    ("A first gap", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX3")), gap(2.5),
+        section("track", coins("Jewel")), section("track", gate("DivisionX3")), section("track", gate("MultiplierX6")),
+        section("track", coins(G))]),
+    ("A first moving gate", [
+        section("track", coins(G)), section("track", gate("MultiplierX3_XMove_1")),
+        section("track", coins("Coin", (-1, 0, 1))), section("track", gate("DivisionX4")),
+        section("track", gate("MultiplierX7")), section("track", coins(G, (-1, 1))),
+        section("track", gate("MultiplierX2_YMove_1")), section("track", coins(G))]),
+    ("Coins on the move", [
+        section("track", coins("Gold_Coin_XMove_1")), section("track", coins("Gold_Coin_YMove_1")),
+        section("track", gate("MultiplierX4")), section("track", coins("Gold_Coin_ZMove_1")),
+        section("track", gate("DivisionX5")), section("track", coins("Gold_Coin_XYMove_1")),
+        section("track", gate("MultiplierX8")), section("track", coins("Gold_Coin_XZMove_1")),
+        section("track", coins("Gold_Coin_YZMove_1"))]),
+    ("A narrow pass", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5")),
+        section("track", gate("MultiplierX2")), narrow(2.2, coins("Coin")), narrow(2.2),
+        section("track", gate("DivisionX6")), section("track", coins(G, (-1, 1))),
+        section("track", gate("MultiplierX9")), section("track", coins(G)), section("track", coins("GoldBar"))]),
+    ("A pad that pushes back", [
+        section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostBackward")),
+        section("track", coins("Jewel", (-1, 1))), section("track", gate("DivisionX7")),
+        section("track", gate("MultiplierX10")), section("track", pad("SpeedBoostForward")),
+        section("track", gate("DivisionX3_XMove_1")), section("track", coins(G, (-1, 0, 1))),
+        section("track", gate("MultiplierX3_ZMove_1")), section("track", coins("Coin"))]),
+    ("Everything at once", [
+        section("track", coins("Gold_Coin_XMove_2")), section("track", gate("MultiplierX4_XMove_2")),
+        gap(2.5), section("track", gate("DivisionX2")), section("track", coins(G, (-1, 0, 1))),
+        section("track", gate("MultiplierX8")), section("track", pad("SpeedBoostBackward")),
+        narrow(2.4, coins("Coin")), section("track", gate("DivisionX8_YMove_1")),
+        section("track", gate("MultiplierX5")), section("track", pad("SpeedBoostForward")),
+        section("track", coins("Jewel"))]),
+    # From here the ideas mix, with rest stages between the hard ones.
+    ("A choice between a x3 and a ÷2 lane", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX2")),
+        section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
+        section("track", coins("Coin", (-1, 1))),
+        section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
+        section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", coins("GoldBar"))]),
+    ("A gauntlet of obstacles", [
+        section("track", coins(G)), section("track", gate("MultiplierX10")), narrow(2.0), section("track", coins("Coin")),
+        narrow(1.8), section("track", gate("MultiplierX3")), narrow(2.0, coins("Jewel")), narrow(1.6),
+        section("track", gate("MultiplierX2")), section("track", coins(G))]),
+    ("A rest: coins and one big gate", [
+        section("track", coins(G, (-1, 0, 1))), section("track", coins("Coin", (-1, 0, 1))),
+        section("track", gate("MultiplierX9")), section("track", coins(G))]),
+    ("Three gaps", [
+        section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.0), section("track", coins("Coin")),
+        gap(2.5), section("track", gate("MultiplierX4")), gap(3.0), section("track", coins(G, (-1, 1))),
+        section("track", gate("DivisionX2")), section("track", coins("Jewel"))]),
+    ("Gates that bob up and down", [
+        section("track", coins(G)), section("track", gate("MultiplierX2_YMove_2")),
+        section("track", gate("MultiplierX3_YMove_3")), section("track", gate("DivisionX4_YMove_2")),
+        section("track", coins("Gold_Coin_YMove_2")), section("track", gate("MultiplierX6_YMove_1")),
+        section("track", coins("Gold_Coin_YMove_3")),
+        section("track", gate("DivisionX9_YMove_3")), section("track", gate("MultiplierX7_YMove_2")),
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5"))]),
+    ("Gates that come and go along the track", [
+        section("track", coins(G)), section("track", gate("MultiplierX4_ZMove_2")),
+        section("track", coins("Gold_Coin_ZMove_2")), section("track", gate("DivisionX5_ZMove_3")),
+        section("track", gate("MultiplierX9_ZMove_2")), section("track", coins("Gold_Coin_ZMove_3")),
+        section("track", gate("DivisionX6_ZMove_1")), section("track", gate("MultiplierX8_ZMove_3")),
+        section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
+    ("The big numbers, and their price", [
+        section("track", coins(G)), section("track", gate("MultiplierX8")), section("track", gate("MultiplierX9")),
+        section("track", gate("DivisionX10")), section("track", coins(G, (-1, 1))),
+        section("track", gate("MultiplierX10")), section("track", gate("DivisionX9")),
+        section("track", gate("MultiplierX7")), section("track", coins("Jewel"))]),
+    ("A divide gauntlet: a dip", [
+        section("track", coins(G)), section("track", gate("MultiplierX10")), section("track", gate("DivisionX6")),
+        section("track", gate("DivisionX7")), section("track", coins("Coin")), section("track", gate("DivisionX8")),
+        section("track", gate("MultiplierX2")), section("track", coins(G))]),
+    ("Coins that swing wide", [
+        section("track", coins("Gold_Coin_XMove_3")), section("track", gate("MultiplierX3")),
+        section("track", coins("Gold_Coin_XYMove_2")), section("track", coins("Gold_Coin_XZMove_2")),
+        section("track", gate("MultiplierX6")), section("track", coins("Gold_Coin_YZMove_2")),
+        section("track", coins("Gold_Coin_XYMove_3")), section("track", gate("DivisionX2_XMove_3")),
+        section("track", coins("Gold_Coin_XZMove_3")), section("track", coins("Gold_Coin_YZMove_3")),
+        section("track", gate("MultiplierX8"))]),
+    ("Pads both ways", [
+        section("track", coins(G)), section("track", pad("SpeedBoostForward")), section("track", gate("MultiplierX7")),
+        section("track", pad("SpeedBoostBackward")), section("track", coins(G, (-1, 0, 1))),
+        section("track", pad("SpeedBoostForward")), section("track", pad("SpeedBoostForward")),
+        section("track", gate("MultiplierX4")), section("track", pad("SpeedBoostBackward")),
+        section("track", gate("DivisionX3")), section("track", coins("GoldBar", (-1, 1))),
+        section("track", gate("MultiplierX3"))]),
+    ("A gap after a push", [
+        section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostForward")),
+        gap(3.0), section("track", gate("MultiplierX5_XMove_3")), section("track", coins("Coin")),
+        section("track", pad("SpeedBoostBackward")), gap(2.0), section("track", gate("DivisionX4")),
+        section("track", gate("MultiplierX9")), section("track", coins(G))]),
+    ("Narrow doors: gates between posts", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX4")),
+        section("track", gate("MultiplierX2", width=0.35)), section("track", coins("Coin")),
+        section("track", gate("MultiplierX3", width=0.3)), section("track", gate("DivisionX5", width=0.4)),
+        section("track", gate("MultiplierX6", width=0.3)), section("track", coins(G))]),
+    ("A second choice: x10 or ÷10", [
+        section("track", coins(G)), section("track", gate("MultiplierX7")),
+        section("track", gate("MultiplierX10_XMove_3", x=-1.45, width=0.5),
+                gate("DivisionX10_XMove_3", x=1.45, width=0.5)),
+        section("track", coins("Jewel", (-1, 1))), section("track", gate("MultiplierX3")),
+        section("track", gate("MultiplierX5_XMove_1", x=-1.45, width=0.5),
+                gate("DivisionX5_XMove_1", x=1.45, width=0.5)),
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
+    ("A short breather: a dip", [
+        section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX3")),
+        section("track", coins(G))]),
+    ("The long narrow road", [
+        section("track", coins(G)), section("track", gate("MultiplierX9")), narrow(2.6, coins("Coin")),
+        narrow(2.4, gate("MultiplierX2", width=0.4)), narrow(2.2), narrow(2.0, coins(G)), narrow(2.2),
+        narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), section("track", coins("Jewel")),
+        section("track", gate("MultiplierX3"))]),
+    ("Moving dividers to slip past", [
+        section("track", coins(G)), section("track", gate("MultiplierX10")),
+        section("track", gate("DivisionX7_XMove_2", x=1.5, width=0.5)), section("track", coins("Coin")),
+        section("track", gate("DivisionX8_XMove_3", x=-1.5, width=0.5)), section("track", gate("MultiplierX6_XMove_3")),
+        section("track", gate("DivisionX9_ZMove_2")), section("track", gate("MultiplierX4_YMove_3")),
+        section("track", coins(G, (-1, 1))), section("track", gate("MultiplierX7_ZMove_1")),
+        section("track", gate("MultiplierX4"))]),
+    ("Gap, pass, gap", [
+        section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.5), narrow(2.2, coins("Coin")),
+        gap(2.5), section("track", gate("MultiplierX5")), narrow(2.0), gap(3.0),
+        section("track", gate("DivisionX2_ZMove_2")), section("track", gate("MultiplierX6")),
+        section("track", coins("GoldBar"))]),
+    ("The whole catalogue of moving gates", [
+        section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", gate("MultiplierX2_XMove_3")),
+        section("track", gate("MultiplierX9_XMove_1")), section("track", gate("DivisionX6_XMove_2")),
+        section("track", gate("MultiplierX10_YMove_1")), section("track", gate("DivisionX7_YMove_3")),
+        section("track", gate("MultiplierX8_YMove_2")), section("track", gate("DivisionX10_ZMove_1")),
+        section("track", gate("MultiplierX10_ZMove_3")), section("track", gate("DivisionX3_ZMove_3")),
+        section("track", coins(G, (-1, 0, 1)))]),
+    ("The long haul", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5")), section("track", coins("Coin")),
+        section("track", pad("SpeedBoostForward")), gap(2.5), section("track", gate("MultiplierX4_XMove_1")),
+        narrow(2.4, coins("Jewel")), section("track", gate("DivisionX4")), section("track", gate("MultiplierX10")),
+        section("track", pad("SpeedBoostBackward")), section("track", coins("Gold_Coin_XYMove_2")),
+        gap(2.0), section("track", gate("DivisionX5_YMove_2")), section("track", gate("MultiplierX3")),
+        section("track", coins(G))]),
+    ("The last stage: a finale of every idea", [
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX10")),
+        section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
+        gap(2.5), narrow(2.2, coins("Coin")), section("track", gate("MultiplierX6_YMove_3")),
+        section("track", pad("SpeedBoostBackward")), section("track", gate("DivisionX8")),
+        section("track", gate("MultiplierX9_ZMove_1")), gap(3.0), section("track", pad("SpeedBoostForward")),
+        section("track", gate("MultiplierX2", width=0.35)), section("track", coins("Gold_Coin_YZMove_3")),
+        section("track", gate("MultiplierX7")), section("track", coins("Jewel", (-1, 1)))]),
 ]
 
 
 def stage_list():
-    stages = []
-    for i, sections in enumerate(STAGES):
-        # Each stage is one section longer than the one before; short ones get more coins.
-        sections = list(sections)
-        fillers = [("coins", "Coin", [-1, 1]), ("coins", "Gold_Coin", [0])]
-        while len(sections) < i + 3:
-            sections.insert(len(sections) - 1, fillers[len(sections) % 2])
-        stages.append(stage(i + 1, sections))
     write(os.path.join(DATA, "StageList.asset.json"),
-          {"type": "StageCollidableDefinitionData", "fields": {"stageCollidableList": stages}})
+          {"type": "StageCollidableDefinitionData",
+           "fields": {"stageCollidableList": [stage(sections) for _, sections in STAGES]}})
 
 
 if __name__ == "__main__":

@@ -92,7 +92,8 @@ bool Parse(int argc, char** argv, Options& o) {
 
 class Player {
  public:
-  explicit Player(engine::Runtime& rt) : rt_(rt), autoplayer_(rt.GetSubsystem<didozi::Autoplayer>()) {
+  explicit Player(engine::Runtime& rt) : rt_(rt) {
+    rt.GetSubsystem<didozi::Autoplayer>();  // plays from the next frame on
     loadToken_ = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene&, engine::LoadSceneMode) { ++loads_; });
   }
   ~Player() { engine::SceneManager::sceneLoaded().Unsubscribe(loadToken_); }
@@ -113,8 +114,6 @@ class Player {
       if (result && loads_ != loadsBefore) break;
       rt_.Frame(kFrame);
     }
-    // Every tap is kept for --record; a soak has no use for them.
-    autoplayer_.ForgetTaps();
     const bool won = engine::PlayerPrefs::GetInt("Stage") > stageBefore;
     if (!won || loads_ == loadsBefore) {
       // Lost or stuck: load the stage the store holds, as the restart button does.
@@ -126,7 +125,6 @@ class Player {
 
  private:
   engine::Runtime& rt_;
-  didozi::Autoplayer& autoplayer_;
   engine::EventToken loadToken_{};
   long loads_ = 0;
 };

@@ -224,21 +224,32 @@ EndOfRun EndIn(const nlohmann::json& dump) {
   return end;
 }
 
-// The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed.
+// The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed:
+// the run goes on past the result screen (the collect, the ad, the next stage). The stages are
+// the fixture's, played by a lone didozi: how a swarm's minions land on the reward floors is not
+// the same from one process to the next, a lone didozi's run is.
 TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
-  for (int stage : {2, 5}) {
+  {
+    std::ifstream in(std::string(DIDOZI_SOURCE_DIR) + "/tests/fixtures/FixtureStages.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::ofstream(dir / "stages.json") << nlohmann::json{{"StageDefinition", text.str()}}.dump();
+  }
+  const std::string stages = " --remote-config " + P("stages.json");
+  for (int stage : {1, 4}) {
     const std::string n = std::to_string(stage);
-    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 35 --seed 4 --prefs " + P("a" + n + ".db") +
+    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 28 --seed 4 --prefs " + P("a" + n + ".db") +
                      " --log " + P("a" + n + ".txt") + " --dump " + P("a" + n + ".json") + " --record " +
-                     P("rec" + n + ".jsonl"));
+                     P("rec" + n + ".jsonl") + stages);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(Slurp(dir / ("a" + n + ".txt")).find("Stage " + n + " passed!"), std::string::npos) << "stage " << n;
     const EndOfRun played = EndIn(ReadJson("a" + n + ".json"));
-    // The autoplayer collects on the result screen: the run ends on the next stage.
+    // The autoplayer collects on the result screen and closes the ad: the run ends in the next stage.
     EXPECT_EQ(played.game["Stage"], stage) << "stage " << n;
+    EXPECT_GT(played.game["Gold"], 0) << "stage " << n;
 
-    r = Exec("--headless --stage " + n + " --seconds 35 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
-             P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json"));
+    r = Exec("--headless --stage " + n + " --seconds 28 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
+             P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json") + stages);
     ASSERT_EQ(r.code, 0) << r.err;
     const EndOfRun replayed = EndIn(ReadJson("b" + n + ".json"));
     for (const char* field : {"GameState", "Stage", "Gold"})

@@ -176,10 +176,10 @@ TEST_F(GoalSequence, TheFunnelIsKnockedOffSpinningAndLeavesTheBottle) {
   h.Step(2);  // impulses show in the velocity after the next physics step
   auto* body = funnel->GetComponent<engine::Rigidbody>();
   ASSERT_NE(body, nullptr);
-  // J = 100 x 3 + 40 on a body of mass 1: half of it along +x, all of it upward, and a turn
-  // about the vertical axis.
+  // The goal's jump for three didozi on a body of mass 1: half of it along +x, all of it upward
+  // (less a step of gravity), and a turn about the vertical axis.
   const engine::Vector3 v = body->velocity();
-  EXPECT_GT(v.y, 200.0f);
+  EXPECT_GT(v.y, 0.9f * goal->JumpForce(3));
   EXPECT_NEAR(v.x / v.y, 0.5f, 0.05f);
   EXPECT_GT(body->angularVelocity().y, 0.0f);
   engine::Rigidbody* burst = goal->ColaDidozi()->HighestBurstRgBody();

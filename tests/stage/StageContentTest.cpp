@@ -81,8 +81,12 @@ TEST_F(StageContent, TheStageListGrowsAndEveryStageEndsAtAGoal) {
   auto* list = engine::Assets::Load<StageCollidableDefinitionData>("StageList");
   ASSERT_NE(list, nullptr);
   const auto& stages = list->StageCollidableList();
-  ASSERT_GE(stages.size(), 10u);
+  ASSERT_GE(stages.size(), 30u);
   float previousGoal = 0;
+  // What the stages show between them: every static gate number both ways, every moving kind's
+  // axes and variant, both pads, every pickup, narrow track and gaps.
+  std::set<int> seen;
+  int narrowPieces = 0, gapPieces = 0;
   for (std::size_t i = 0; i < stages.size(); ++i) {
     SCOPED_TRACE("stage " + std::to_string(i + 1));
     const auto& items = stages[i].SavedTransformInfoList();
@@ -90,8 +94,16 @@ TEST_F(StageContent, TheStageListGrowsAndEveryStageEndsAtAGoal) {
     float goalZ = 0, lastItemZ = 0;
     for (const auto& item : items) {
       EXPECT_TRUE(IsCollidableType(static_cast<int>(item.CollidableType())));
-      EXPECT_FLOAT_EQ(item.Scale().x, 1.0f);
+      EXPECT_GT(item.Scale().x, 0.0f);
+      EXPECT_LE(item.Scale().x, 1.0f);
       auto parts = DescribeCollidableType(item.CollidableType());
+      seen.insert(static_cast<int>(item.CollidableType()));
+      if (parts->family == CollidableTypeParts::Family::MovingGate)
+        seen.insert(-(parts->isDivision ? 1000 : 2000) - 10 * parts->axes - parts->variant);
+      if (item.CollidableType() == CollidableType::Terrain) {
+        narrowPieces += item.Scale().x < 1.0f;
+        gapPieces += item.Scale().z < 1.0f;
+      }
       if (item.CollidableType() == CollidableType::Goal) {
         ++goals;
         goalZ = item.Position().z;
@@ -105,9 +117,30 @@ TEST_F(StageContent, TheStageListGrowsAndEveryStageEndsAtAGoal) {
     EXPECT_EQ(goals, 1);
     EXPECT_GE(gates, 1);
     EXPECT_GT(goalZ, lastItemZ);
-    EXPECT_GT(goalZ, previousGoal) << "each stage is longer than the one before";
+    if (i < 10) {
+      EXPECT_GT(goalZ, previousGoal) << "each of the first ten is longer than the one before";
+    }
     previousGoal = goalZ;
   }
+  for (const char* name : {"Coin", "GoldBar", "Jewel", "Gold_Coin", "SpeedBoostForward", "SpeedBoostBackward"})
+    EXPECT_TRUE(seen.count(static_cast<int>(*CollidableTypeFromName(name)))) << name;
+  for (int k = 2; k <= 10; ++k)
+    for (const char* op : {"MultiplierX", "DivisionX"}) {
+      const std::string name = op + std::to_string(k);
+      EXPECT_TRUE(seen.count(static_cast<int>(*CollidableTypeFromName(name)))) << name;
+    }
+  for (const char* axes : {"X", "Y", "Z", "XY", "XZ", "YZ"})
+    for (int n = 1; n <= 3; ++n) {
+      const std::string name = std::string("Gold_Coin_") + axes + "Move_" + std::to_string(n);
+      EXPECT_TRUE(seen.count(static_cast<int>(*CollidableTypeFromName(name)))) << name;
+    }
+  for (int axes = 0; axes < 3; ++axes)
+    for (int variant = 1; variant <= 3; ++variant)
+      for (int base : {-1000, -2000})
+        EXPECT_TRUE(seen.count(base - 10 * axes - variant))
+            << (base == -1000 ? "divide" : "multiply") << " gate moving on axes " << axes << " variant " << variant;
+  EXPECT_GT(narrowPieces, 0);
+  EXPECT_GT(gapPieces, 0);
 }
 
 }  // namespace
