@@ -10,13 +10,13 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # interface or an event below both sides) and take the edge off this list (the check fails
 # while a listed edge is gone or on no cycle); never add one.
 TANGLED = {
-    ('camera_view', 'character'), ('camera_view', 'goal'), ('camera_view', 'setting'),
-    ('character', 'camera_view'), ('character', 'goal'), ('character', 'setting'),
+    ('camera_view', 'character'), ('camera_view', 'goal'),
+    ('character', 'camera_view'), ('character', 'goal'),
     ('character', 'shop'), ('goal', 'camera_view'), ('goal', 'character'), ('goal', 'shop'),
     ('goal', 'ui'), ('services', 'camera_view'), ('services', 'character'), ('services', 'goal'),
     ('services', 'setting'), ('services', 'shop'), ('setting', 'goal'), ('setting', 'services'),
-    ('setting', 'shop'), ('setting', 'ui'), ('shop', 'goal'), ('shop', 'services'), ('shop', 'ui'),
-    ('stage', 'character'), ('stage', 'goal'), ('stage', 'services'), ('stage', 'shop'),
+    ('setting', 'shop'), ('setting', 'ui'), ('shop', 'goal'), ('shop', 'ui'),
+    ('stage', 'character'), ('stage', 'goal'), ('stage', 'shop'),
     ('ui', 'character'), ('ui', 'goal'), ('ui', 'services'), ('ui', 'setting'), ('ui', 'shop'),
     ('ui', 'stage'),
 }

@@ -14,7 +14,7 @@
 #include "goal/EndRewardMultiplier.h"
 #include "goal/GoalController.h"
 #include "helper/CoroutineHelper.h"
-#include "setting/VibrationHandler.h"
+#include "helper/VibrationHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::CameraView::CameraHandler)
 

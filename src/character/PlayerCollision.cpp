@@ -15,7 +15,7 @@
 #include "helper/PoolManager.h"
 #include "helper/PopUpTMP.h"
 #include "helper/SpawnablePool.h"
-#include "setting/VibrationHandler.h"
+#include "helper/VibrationHandler.h"
 #include "helper/ScoreSet.h"
 
 namespace Tavo::HyperCasualGame::Character {

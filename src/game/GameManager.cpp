@@ -32,7 +32,7 @@
 #include "services/RemoteServiceInit.h"
 #include "setting/SettingHandler.h"
 #include "setting/SkyboxHandler.h"
-#include "setting/VibrationHandler.h"
+#include "helper/VibrationHandler.h"
 #include "shop/ShopHandler.h"
 #include "shop/SilhouetteHandler.h"
 #include "shop/SkinController.h"
@@ -51,6 +51,7 @@ UI::UIHandler* GameManager::UIHandler() const { return uiHandler.get(); }
 UI::UIParticleEffectHandler* GameManager::UIParticleEffectHandler() const { return uiParticleEffectHandler.get(); }
 Setting::SettingHandler* GameManager::SettingHandler() const { return settingHandler.get(); }
 bool GameManager::IsSFX() const { return !settingHandler || settingHandler->IsSFX(); }
+bool GameManager::IsVibration() const { return settingHandler && settingHandler->IsVibration(); }
 HyperCasualGame::SceneHandler* GameManager::SceneHandler() const { return sceneHandler.get(); }
 Audio::AudioHandler* GameManager::AudioHandler() const { return audioHandler.get(); }
 HyperCasualGame::LayerHandler* GameManager::LayerHandler() const { return layerHandler.get(); }

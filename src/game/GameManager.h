@@ -83,6 +83,7 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   UI::UIParticleEffectHandler* UIParticleEffectHandler() const override;
   Setting::SettingHandler* SettingHandler() const override;
   bool IsSFX() const override;
+  bool IsVibration() const override;
   HyperCasualGame::SceneHandler* SceneHandler() const override;
   Audio::AudioHandler* AudioHandler() const override;
   HyperCasualGame::LayerHandler* LayerHandler() const override;

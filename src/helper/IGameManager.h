@@ -95,6 +95,8 @@ class IGameManager : public engine::MonoBehaviour {
 
   // Sound effects are on: the player's setting, on when there is no setting handler.
   virtual bool IsSFX() const = 0;
+  // The phone may vibrate: the player's setting, off when there is no setting handler.
+  virtual bool IsVibration() const = 0;
 
   virtual engine::Event<>& OnStartPlayingEvent() = 0;
   virtual engine::Event<>& OnReachedGoalEvent() = 0;

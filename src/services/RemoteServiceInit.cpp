@@ -42,12 +42,12 @@ IRemoteConfigUpdate<R>* Receiver(engine::GameObject& go) {
 }  // namespace
 
 void RemoteServiceInit::Awake() {
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance_ && sInstance_.get() != this) {
     engine::Object::DontDestroyOnLoad(&gameObject());
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance_ = this;
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
@@ -307,7 +307,7 @@ void RemoteServiceInit::OnMessageReceived(std::string sender) {
 }
 
 void RemoteServiceInit::OnDestroy() {
-  if (sSingleton_.get() != this) return;
+  if (sInstance_.get() != this) return;
   auto& messaging = engine::PushMessaging::Current();
   messaging.TokenReceived().Unsubscribe(this, &RemoteServiceInit::OnTokenReceived);
   messaging.MessageReceived().Unsubscribe(this, &RemoteServiceInit::OnMessageReceived);

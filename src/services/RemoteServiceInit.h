@@ -14,29 +14,26 @@
 #include "engine/math/Vector3.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
+#include "helper/IRemoteService.h"
 #include "services/RCKeys.h"
 #include "services/RemoteValueText.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
-class RemoteServiceInit : public engine::MonoBehaviour {
+class RemoteServiceInit : public IRemoteService {
  public:
-  static RemoteServiceInit* sSingleton() { return sSingleton_.get(); }
-  bool IsCheckedAndroidSafeToUse() const { return isCheckedAndroidSafeToUse; }
+  static RemoteServiceInit* sSingleton() { return static_cast<RemoteServiceInit*>(sInstance_.get()); }
+  bool IsCheckedAndroidSafeToUse() const override { return isCheckedAndroidSafeToUse; }
 
-  // Reward-button locations of the analytics events; callers pass these, not literals.
-  const std::string& RewardButtonPressed_GetCoin() const { return rewardButtonPressed_GetCoin; }
-  const std::string& RewardButtonPressed_Roulette() const { return rewardButtonPressed_Roulette; }
-  const std::string& RewardButtonPressed_EndOfStageInShop() const { return rewardButtonPressed_EndOfStageInShop; }
+  const std::string& RewardButtonPressed_GetCoin() const override { return rewardButtonPressed_GetCoin; }
+  const std::string& RewardButtonPressed_Roulette() const override { return rewardButtonPressed_Roulette; }
+  const std::string& RewardButtonPressed_EndOfStageInShop() const override { return rewardButtonPressed_EndOfStageInShop; }
 
   // Applies the active remote values to the new scene and fetches newer ones.
   void SetupRemoteConfig();
-  // The analytics event `name` + `str` with the success parameter 1.
-  void ABTestCustomEventBool(const std::string& name, const std::string& str);
-  // The analytics event `name` with the value parameter `value`.
-  void ABTestCustomEventValue(const std::string& name, int value);
-  // "Reward" + the button's location (one of the RewardButtonPressed_ names).
-  void LogPressedRewardButton(const std::string& pressedLocationStr);
+  void ABTestCustomEventBool(const std::string& name, const std::string& str) override;
+  void ABTestCustomEventValue(const std::string& name, int value) override;
+  void LogPressedRewardButton(const std::string& pressedLocationStr) override;
 
   static void Reflect(engine::TypeInfo<RemoteServiceInit>& t) {
     t.Field("isGetDataInstant", &RemoteServiceInit::isGetDataInstant);
@@ -80,7 +77,6 @@ class RemoteServiceInit : public engine::MonoBehaviour {
   std::string rewardButtonPressed_GetCoin = "GetCoin";
   std::string rewardButtonPressed_Roulette = "Roulette";
   std::string rewardButtonPressed_EndOfStageInShop = "EndOfStageInShop";
-  static inline engine::Ref<RemoteServiceInit> sSingleton_;
 };
 
 }  // namespace Tavo::HyperCasualGame::RemoteService

@@ -10,7 +10,7 @@
 #include "helper/IGameManager.h"
 #include "helper/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "shop/SkinSelection.h"
 
 namespace Tavo::HyperCasualGame::Shop {
@@ -94,7 +94,7 @@ bool ShopHandler::IsTryBuy(SkinType skinType, int price) {
   gm->SaveBoughtSkin(skinType);
   Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::PurchaseClip);
   const std::string name = Character::Skin::ToString(skinType);
-  if (auto* remote = RemoteService::RemoteServiceInit::sSingleton()) {
+  if (auto* remote = RemoteService::IRemoteService::sSingleton()) {
     remote->ABTestCustomEventBool("Skin", "Bought");
     remote->ABTestCustomEventBool(name, "Bought");
   }

@@ -8,7 +8,7 @@
 #include "engine/ui/Button.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "shop/ShopHandler.h"
 #include "goal/RouletteStop.h"
 #include "ui/NormalButton_FlowOfCoins.h"
@@ -61,7 +61,7 @@ void SilhouetteHandler::Start() {
       CoroutineHelper::WaitFor(0.5f, [self] {
         if (self) self->NextStage(true);
       });
-      if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
+      if (auto* remote = RemoteService::IRemoteService::sSingleton())
         remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     });
   waitCR = CoroutineHelper::WaitFor(1.0f, [self] {

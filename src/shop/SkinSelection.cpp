@@ -10,7 +10,7 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
 #include "goal/RouletteStop.h"
@@ -226,7 +226,7 @@ void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonH
     if (!self || !self->gm) return;
     Shop::ShopHandler* shop = self->Shop();
     if (!shop) return;
-    if (auto* remote = RemoteService::RemoteServiceInit::sSingleton())
+    if (auto* remote = RemoteService::IRemoteService::sSingleton())
       remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     // A reward costs nothing: the purchase always goes through and sends its events.
     shop->IsTryBuy(skinType, 0);

@@ -9,7 +9,7 @@
 #include "engine/math/Random.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "shop/SkinController.h"
 #include "shop/SkinSet.h"
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
@@ -25,7 +25,7 @@ void SavedTransformSpawner::Start() {
   engine::Ref<SavedTransformSpawner> self(this);
   Tavo::Helper::CoroutineHelper::WaitUntilFuncReturnsTrue(
       [] {
-        auto* remote = RemoteService::RemoteServiceInit::sSingleton();
+        auto* remote = RemoteService::IRemoteService::sSingleton();
         return !remote || remote->IsCheckedAndroidSafeToUse();
       },
       [self] {

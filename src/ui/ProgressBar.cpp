@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "stage/OnPlayerContactChangeToState.h"
 
 namespace Tavo::HyperCasualGame::UI {
@@ -18,7 +18,7 @@ void ProgressBar::Start() {
   // The stage is laid out once remote configuration had its say (at most half a second).
   waitCR = Helper::CoroutineHelper::WaitUntilFuncReturnsTrue(
       [] {
-        auto* remote = RemoteService::RemoteServiceInit::sSingleton();
+        auto* remote = RemoteService::IRemoteService::sSingleton();
         return !remote || remote->IsCheckedAndroidSafeToUse();
       },
       [self] {

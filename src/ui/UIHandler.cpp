@@ -8,7 +8,7 @@
 #include "helper/IGameManager.h"
 #include "helper/SceneHandler.h"
 #include "helper/PoolManager.h"
-#include "services/RemoteServiceInit.h"
+#include "helper/IRemoteService.h"
 #include "helper/StringHelper.h"
 #include "setting/SettingHandler.h"
 #include "ui/EmojiHandler.h"
@@ -160,13 +160,13 @@ bool UIHandler::EnableRewardAds(int value) {
 
 namespace {
 // The analytics of a rewarded press, under one of the remote service's location names.
-void LogRewardPress(const std::string& (RemoteService::RemoteServiceInit::*location)() const) {
-  if (auto* remote = RemoteService::RemoteServiceInit::sSingleton()) remote->LogPressedRewardButton((remote->*location)());
+void LogRewardPress(const std::string& (RemoteService::IRemoteService::*location)() const) {
+  if (auto* remote = RemoteService::IRemoteService::sSingleton()) remote->LogPressedRewardButton((remote->*location)());
 }
 }  // namespace
 
 void UIHandler::EnableRewardAdsInspector(int value) {
-  if (EnableRewardAds(value)) LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_GetCoin);
+  if (EnableRewardAds(value)) LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_GetCoin);
 }
 
 void UIHandler::EnableRewardAdsInspector() {
@@ -175,10 +175,10 @@ void UIHandler::EnableRewardAdsInspector() {
   Helper::CoroutineHelper::WaitFor(0.5f, [panel] {
     if (panel) panel->NextStage(true);
   });
-  LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_EndOfStageInShop);
+  LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_EndOfStageInShop);
 }
 
-void UIHandler::LogRouletteRewardPress() { LogRewardPress(&RemoteService::RemoteServiceInit::RewardButtonPressed_Roulette); }
+void UIHandler::LogRouletteRewardPress() { LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_Roulette); }
 
 float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }
 

@@ -5,7 +5,7 @@
 #include "engine/platform/FakeVibrator.h"
 #include "engine/store/PlayerPrefs.h"
 #include "helper/SceneHandler.h"
-#include "setting/VibrationHandler.h"
+#include "helper/VibrationHandler.h"
 
 namespace {
 

@@ -1,15 +1,14 @@
-#include "setting/VibrationHandler.h"
+#include "helper/VibrationHandler.h"
 
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
 #include "helper/Vibration.h"
-#include "setting/SettingHandler.h"
 
 namespace Tavo::HyperCasualGame {
 
 void VibrationHandler::Vibrate(int /*vibrateIndex*/, long vibrationDuration) {
   IGameManager* gm = IGameManager::sSingleton();
-  if (!gm || !gm->SettingHandler() || !gm->SettingHandler()->IsVibration()) return;
+  if (!gm || !gm->IsVibration()) return;
   Helper::Vibration::Vibrate(static_cast<std::int64_t>(vibrationDuration));
 }
 
