@@ -69,7 +69,21 @@ engine::Vector2 Autoplayer::ScreenPoint(const engine::GameObject& button) {
   return {p.x * sx, engine::ScriptedInput::kRefHeight - p.y * sy};
 }
 
-AutoplayView Autoplayer::Look() {
+engine::GameObject* Autoplayer::FindWayOn() {
+  // The way on without watching an ad: the progression panel's "no, thanks", else a button of
+  // the result panel that is not the rewarded one.
+  if (engine::GameObject* no = engine::GameObject::Find(kResultButton)) return no;
+  engine::GameObject* way = nullptr;
+  for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>()) {
+    const std::string path = b->gameObject().Path();
+    if (!b->IsInteractable() || path.rfind(kResultPanel, 0) != 0) continue;
+    way = &b->gameObject();
+    if (path.find("Reward") == std::string::npos) break;
+  }
+  return way;
+}
+
+AutoplayView Autoplayer::Look(double now) {
   AutoplayView v;
   if (engine::GameObject* close = engine::GameObject::Find(kAdClose); close && close->activeInHierarchy()) {
     v.adClose = true;
@@ -80,27 +94,37 @@ AutoplayView Autoplayer::Look() {
   v.state = static_cast<int>(gm->GameState());
   v.stage = gm->Stage();
   v.gold = gm->Gold();
-  if (auto* pc = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Character::PlayerController>()) {
+  // The game manager holds its player: no walk over the scene (the swarm is hundreds of objects).
+  if (auto* pc = gm->Player1()) {
     v.hasPlayer = true;
     v.didozi = pc->DidoziCollected();
     v.position = pc->transform().position();
     if (auto* body = pc->GetComponent<engine::Rigidbody>()) v.velocity = body->velocity();
-    const int floor = 1 << Tavo::HyperCasualGame::Character::PlayerController::kTrackFloorLayer;
-    v.groundBelow = engine::Physics::Raycast(v.position, engine::Vector3::down, kGroundProbe, floor);
-    const engine::Vector3 ahead = v.position + engine::Vector3::forward * kLookAhead;
-    v.groundAhead = engine::Physics::Raycast(ahead, engine::Vector3::down, kGroundProbe, floor);
+    // The track is looked at only when it can change the decision: on the way down, between the
+    // earliest hop and the rhythm's. A ray costs more than the rest of the look together, so
+    // one is cast a frame, below and ahead in turn (the didozi moves a few centimetres a frame).
+    const double since = now - lastTap_;
+    if (v.velocity.y <= 0.0f && since >= kEarliestHop && since < kRhythm) {
+      const int floor = 1 << Tavo::HyperCasualGame::Character::PlayerController::kTrackFloorLayer;
+      if (lookAheadNext_) {
+        const engine::Vector3 ahead = v.position + engine::Vector3::forward * kLookAhead;
+        groundAhead_ = engine::Physics::Raycast(ahead, engine::Vector3::down, kGroundProbe, floor);
+      } else {
+        groundBelow_ = engine::Physics::Raycast(v.position, engine::Vector3::down, kGroundProbe, floor);
+      }
+      lookAheadNext_ = !lookAheadNext_;
+    } else {
+      groundAhead_ = groundBelow_ = true;  // seen afresh at the next way down
+    }
+    v.groundAhead = groundAhead_;
+    v.groundBelow = groundBelow_;
   }
   if (v.state == static_cast<int>(State::Result)) {
-    // The way on without watching an ad: the progression panel's "no, thanks", else a button of
-    // the result panel that is not the rewarded one.
-    engine::GameObject* way = engine::GameObject::Find(kResultButton);
-    if (!way) {
-      for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>()) {
-        const std::string path = b->gameObject().Path();
-        if (!b->IsInteractable() || path.rfind(kResultPanel, 0) != 0) continue;
-        way = &b->gameObject();
-        if (path.find("Reward") == std::string::npos) break;
-      }
+    engine::GameObject* way = wayOn_.get();
+    // Looked for once a result screen, and again only if it went away.
+    if (!way || !way->activeInHierarchy()) {
+      way = FindWayOn();
+      wayOn_ = way;
     }
     if (way) {
       v.resultButton = true;
@@ -127,7 +151,7 @@ void Autoplayer::Report(const AutoplayView& v) {
 
 void Autoplayer::BeginFrame() {
   const double now = engine::Time::unscaledTime();
-  const AutoplayView view = Look();
+  const AutoplayView view = Look(now);
   Report(view);
   engine::Vector2 at;
   if (!Decide(view, now, at)) return;

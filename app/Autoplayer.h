@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Ref.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/math/Vector2.h"
@@ -49,12 +50,15 @@ class Autoplayer : public engine::Subsystem {
 
 
  private:
-  static AutoplayView Look();
+  AutoplayView Look(double now);
+  static engine::GameObject* FindWayOn();
   // Log lines the stage validator reads: the count at the goal line and what the stage paid.
   void Report(const AutoplayView& view);
   static engine::Vector2 ScreenPoint(const engine::GameObject& button);
   double lastTap_ = -1e9;
   int lastState_ = -1;
+  bool groundAhead_ = true, groundBelow_ = true, lookAheadNext_ = true;
+  engine::Ref<engine::GameObject> wayOn_;  // the result screen's button, once found
   int resultStage_ = -1;  // the stage whose result is showing, until its pay is counted
   int goldAtResult_ = 0;
 };

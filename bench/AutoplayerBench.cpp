@@ -10,6 +10,7 @@
 #include "character/PlayerController.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
@@ -50,7 +51,13 @@ void Decisions(benchmark::State& state, bool onResultScreen) {
     scene.h.Step(30);
   }
   didozi::Autoplayer autoplayer;
-  autoplayer.BeginFrame();  // its first tap, if any; the clock stands still, so no more follow
+  autoplayer.BeginFrame();  // its first tap
+  if (!onResultScreen) {
+    // Half a second after that tap, on the way down: the frames where it looks at the track
+    // below and ahead, the dearest decision. The clock stands still, so every one is the same.
+    scene.h.StepSeconds(0.5);
+    if (auto* body = scene.gm->Player1()->RgBody()) body->SetVelocity({0.0f, -1.0f, 6.0f});
+  }
   for (auto _ : state) autoplayer.BeginFrame();
 }
 
