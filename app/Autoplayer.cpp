@@ -69,10 +69,8 @@ engine::Vector2 Autoplayer::ScreenPoint(const engine::GameObject& button) {
   return {p.x * sx, engine::ScriptedInput::kRefHeight - p.y * sy};
 }
 
-engine::GameObject* Autoplayer::FindWayOn() {
-  // The way on without watching an ad: the progression panel's "no, thanks", else a button of
-  // the result panel that is not the rewarded one.
-  if (engine::GameObject* no = engine::GameObject::Find(kResultButton)) return no;
+engine::GameObject* Autoplayer::FindResultPanelButton() {
+  // The way on without watching an ad: a button of the result panel that is not the rewarded one.
   engine::GameObject* way = nullptr;
   for (engine::Button* b : engine::GameObject::FindObjectsOfType<engine::Button>()) {
     const std::string path = b->gameObject().Path();
@@ -120,11 +118,15 @@ AutoplayView Autoplayer::Look(double now) {
     v.groundBelow = groundBelow_;
   }
   if (v.state == static_cast<int>(State::Result)) {
-    engine::GameObject* way = wayOn_.get();
-    // Looked for once a result screen, and again only if it went away.
-    if (!way || !way->activeInHierarchy()) {
-      way = FindWayOn();
-      wayOn_ = way;
+    // The progression panel's "no, thanks" goes over the result panel when it shows: a look-up
+    // by path each frame. The result panel's button is looked for once, and again if it went.
+    engine::GameObject* way = engine::GameObject::Find(kResultButton);
+    if (!way) {
+      way = wayOn_.get();
+      if (!way || !way->activeInHierarchy()) {
+        way = FindResultPanelButton();
+        wayOn_ = way;
+      }
     }
     if (way) {
       v.resultButton = true;

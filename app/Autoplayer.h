@@ -51,7 +51,7 @@ class Autoplayer : public engine::Subsystem {
 
  private:
   AutoplayView Look(double now);
-  static engine::GameObject* FindWayOn();
+  static engine::GameObject* FindResultPanelButton();
   // Log lines the stage validator reads: the count at the goal line and what the stage paid.
   void Report(const AutoplayView& view);
   static engine::Vector2 ScreenPoint(const engine::GameObject& button);
