@@ -71,16 +71,24 @@ void RouletteStop::SelectRewardedButton() {
   if (isPressedReward) return;
   IGameManager* gm = IGameManager::sSingleton();
   UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
-  if (!ui || !ui->EnableRewardAds(0)) return;
+  engine::Ref<RouletteStop> self(this);
+  // The amount is the one at the stop: the panel is hidden from then on, so nothing updates it.
+  auto pay = [self] {
+    if (self) self->onFinishedRewardedAdsEvent.Invoke(self->totalCoin);
+  };
+  // An ad closed early brings the roulette back as it was, swinging, for another try or the
+  // collect button.
+  auto forfeit = [self] {
+    if (!self) return;
+    self->isPressedReward = false;
+    if (engine::Transform* parent = self->transform().parent()) parent->gameObject().SetActive(true);
+    self->Rotate();
+  };
+  if (!ui || !ui->EnableRewardAds(0, pay, forfeit)) return;
   if (cr) cr->StopCoroutine();
   UpdateTMPText();
   isPressedReward = true;
   ui->LogRouletteRewardPress();
-  const int pay = totalCoin;
-  engine::Ref<RouletteStop> self(this);
-  CoroutineHelper::WaitFor(0.5f, [self, pay] {
-    if (self) self->onFinishedRewardedAdsEvent.Invoke(pay);
-  });
   if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
 }
 

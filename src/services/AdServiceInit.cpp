@@ -162,6 +162,7 @@ void AdServiceInit::OnDisplayFailed(const engine::AdInfo& info, const engine::Ad
   auto f = FormatOf(info.type);
   if (!f) return;
   engine::Log::Info(f->displayFailed + std::to_string(error.code));
+  if (info.type == AdType::Rewarded && lastRewardedShow == RewardedShow::Showing) lastRewardedShow = RewardedShow::Unpaid;
   Load(info.type);
 }
 
@@ -169,6 +170,8 @@ void AdServiceInit::OnHidden(const engine::AdInfo& info) {
   auto f = FormatOf(info.type);
   if (!f) return;
   engine::Log::Info(f->dismissed);
+  // Closed before the network paid: the player forfeits the reward.
+  if (info.type == AdType::Rewarded && lastRewardedShow == RewardedShow::Showing) lastRewardedShow = RewardedShow::Unpaid;
   Load(info.type);
 }
 
@@ -184,6 +187,8 @@ void AdServiceInit::OnClicked(const engine::AdInfo& info) {
 
 void AdServiceInit::OnRewardReceived(const engine::AdInfo& info) {
   if (auto f = FormatOf(info.type); f && f->reward) engine::Log::Info(f->reward);
+  // Some networks report the reward just after the close: it still pays for the last show.
+  if (info.type == AdType::Rewarded && lastRewardedShow != RewardedShow::None) lastRewardedShow = RewardedShow::Paid;
 }
 
 void AdServiceInit::OnRevenuePaid(const engine::AdInfo& info) {
@@ -214,7 +219,9 @@ void AdServiceInit::ShowInterstitialAds() {
 
 bool AdServiceInit::IsShowRewardedAds() {
   if (!isShowAds) return false;
-  return Show(AdType::Rewarded);
+  if (!Show(AdType::Rewarded)) return false;
+  lastRewardedShow = RewardedShow::Showing;
+  return true;
 }
 
 void AdServiceInit::ShowRewardedInterstitialAds() {

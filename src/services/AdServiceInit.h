@@ -34,9 +34,13 @@ class AdServiceInit : public engine::MonoBehaviour {
   const std::string& CurrentInterstitialAdUnitID() const { return currentInterstitialAdUnitID; }
   const std::string& CurrentBannerAdUnitID() const { return currentBannerAdUnitID; }
   // Shows a rewarded ad when one is ready; false when ads are off or none is ready. True means
-  // only that the ad was asked for: the caller grants the reward itself.
+  // only that the ad was asked for: the caller grants the reward itself, once the show has paid.
   bool IsShowRewardedAds();
   void ShowRewardedAds() { IsShowRewardedAds(); }
+  // How the last rewarded show went: still on screen, watched to its end (the network's reward
+  // callback), or closed or failed before it paid.
+  enum class RewardedShow { None, Showing, Paid, Unpaid };
+  RewardedShow LastRewardedShow() const { return lastRewardedShow; }
   int RewardedRetryAttempt() const { return rewardedRetryAttempt; }
   const std::string& CurrentRewardedAdUnitID() const { return currentRewardedAdUnitID; }
   // How many interstitials were asked for (read by tests and the debug panel).
@@ -83,6 +87,7 @@ class AdServiceInit : public engine::MonoBehaviour {
   int rewardedRetryAttempt = 0;
   int rewardedInterstitialRetryAttempt = 0;
   bool isMRecShowing = false;
+  RewardedShow lastRewardedShow = RewardedShow::None;
   bool isSubscribed = false;
   std::map<engine::AdType, std::string> statusText;
   static inline engine::Ref<AdServiceInit> sSingleton_;

@@ -57,10 +57,10 @@ void SilhouetteHandler::Start() {
     get->onClick.Subscribe([self] {
       IGameManager* gm = IGameManager::sSingleton();
       UIHandler* ui = gm ? gm->UIHandler() : nullptr;
-      if (!self || !ui || !ui->EnableRewardAds(0)) return;
-      CoroutineHelper::WaitFor(0.5f, [self] {
-        if (self) self->NextStage(true);
-      });
+      if (!self || !ui || !ui->EnableRewardAds(0, [self] {
+            if (self) self->NextStage(true);
+          }))
+        return;
       if (auto* remote = RemoteService::IRemoteService::sSingleton())
         remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     });

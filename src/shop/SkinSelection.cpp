@@ -8,7 +8,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "helper/IGameManager.h"
-#include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
 #include "helper/IRemoteService.h"
 #include "shop/ShopButtonHandler.h"
@@ -219,10 +218,10 @@ void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopBut
 void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
   // No rewarded ad to show: the press does nothing.
   UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
-  if (!ui || !ui->EnableRewardAds(0)) return;
+  if (!ui) return;
   engine::Ref<SkinSelection> self(this);
   engine::Ref<Shop::ShopButtonHandler> view(handler);
-  Helper::CoroutineHelper::WaitFor(0.5f, [self, skinType, view] {
+  ui->EnableRewardAds(0, [self, skinType, view] {
     if (!self || !self->gm) return;
     Shop::ShopHandler* shop = self->Shop();
     if (!shop) return;

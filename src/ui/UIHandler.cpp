@@ -144,16 +144,32 @@ void UIHandler::ResutlScreen(int coinCount) {
   if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->Initialize(coinCount);
 }
 
-bool UIHandler::EnableRewardAds(int value) {
+bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::function<void()> onForfeit) {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return false;
-  Ads::AdServiceInit* ads = gm->AdServiceInit();
+  engine::Ref<Ads::AdServiceInit> ads(gm->AdServiceInit());
   const bool shown = ads && ads->IsShowRewardedAds();
   const bool debug = gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
   if (!shown && !debug) return false;
-  // The reward follows the ad's start, not its end.
-  Helper::CoroutineHelper::WaitFor(0.5f, [value] {
+  auto grant = [value, onReward = std::move(onReward)] {
     if (IGameManager* manager = IGameManager::sSingleton()) manager->AddGold(value, 1.0f, true);
+    if (onReward) onReward();
+  };
+  if (!shown) {
+    // Debug mode pays without an ad.
+    Helper::CoroutineHelper::WaitFor(0.5f, grant);
+    return true;
+  }
+  using Show = Ads::AdServiceInit::RewardedShow;
+  // Half a second after the start; an ad still on screen then is waited for until it has paid or
+  // been closed.
+  Helper::CoroutineHelper::WaitFor(0.5f, [ads, grant, onForfeit = std::move(onForfeit)] {
+    Helper::CoroutineHelper::WaitUntilFuncReturnsTrue(
+        [ads] { return !ads || ads->LastRewardedShow() != Show::Showing; },
+        [ads, grant, onForfeit] {
+          if (ads && ads->LastRewardedShow() == Show::Paid) grant();
+          else if (onForfeit) onForfeit();
+        });
   });
   return true;
 }
@@ -170,11 +186,11 @@ void UIHandler::EnableRewardAdsInspector(int value) {
 }
 
 void UIHandler::EnableRewardAdsInspector() {
-  if (!EnableRewardAds(0)) return;
   engine::Ref<UI::SilhouetteHandler> panel = silhouetteHandler;
-  Helper::CoroutineHelper::WaitFor(0.5f, [panel] {
-    if (panel) panel->NextStage(true);
-  });
+  if (!EnableRewardAds(0, [panel] {
+        if (panel) panel->NextStage(true);
+      }))
+    return;
   LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_EndOfStageInShop);
 }
 

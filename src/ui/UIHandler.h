@@ -1,6 +1,7 @@
 #pragma once
 // The game's screen-space panels: the guide before the first tap, the goal banner, the result
 // screen, the game-over panel and the routing to the progression reward.
+#include <functional>
 #include <string>
 
 #include "engine/core/MonoBehaviour.h"
@@ -56,9 +57,10 @@ class UIHandler : public engine::MonoBehaviour {
   // The end of the coin flight then opens the progression panel instead of the next stage.
   void SetToProgressionRewardSkins();
   void EnableProgressionRewardSkinPanel();
-  // Shows a rewarded ad (or, in debug mode, grants without one) and pays `value` gold half a
-  // second later; false when no ad could be shown.
-  bool EnableRewardAds(int value);
+  // Shows a rewarded ad (or, in debug mode, grants without one); false when no ad could be shown.
+  // The reward (`value` gold, then `onReward`) comes half a second after the ad started, and not
+  // before the network has paid for it: an ad closed early pays nothing and runs `onForfeit`.
+  bool EnableRewardAds(int value, std::function<void()> onReward = {}, std::function<void()> onForfeit = {});
   // A rewarded coin button (its value set on the button) and the progression reward's get
   // button: the reward, then the press is recorded.
   void EnableRewardAdsInspector(int value);

@@ -65,6 +65,30 @@ TEST_F(RewardedAds, OnlyAReadyAdIsShownAndClosingItLoadsTheNext) {
   EXPECT_EQ(RewardedLoads(), before + 1);
 }
 
+TEST_F(RewardedAds, AShowPaysOnlyWhenTheNetworkRewardsItBeforeItEnds) {
+  using Show = AdServiceInit::RewardedShow;
+  EXPECT_EQ(ads->LastRewardedShow(), Show::None);
+  fake->FinishLoad(AdType::Rewarded);
+  ASSERT_TRUE(ads->IsShowRewardedAds());
+  EXPECT_EQ(ads->LastRewardedShow(), Show::Showing);
+  fake->Complete(AdType::Rewarded);
+  fake->Close(AdType::Rewarded);
+  EXPECT_EQ(ads->LastRewardedShow(), Show::Paid);
+
+  fake->FinishLoad(AdType::Rewarded);
+  ASSERT_TRUE(ads->IsShowRewardedAds());
+  fake->Close(AdType::Rewarded);
+  EXPECT_EQ(ads->LastRewardedShow(), Show::Unpaid) << "closed before the reward";
+  fake->Complete(AdType::Rewarded);
+  EXPECT_EQ(ads->LastRewardedShow(), Show::Paid) << "a reward reported just after the close still counts";
+
+  // An ad that fails to display leaves nobody waiting.
+  fake->FinishLoad(AdType::Rewarded);
+  ASSERT_TRUE(ads->IsShowRewardedAds());
+  fake->displayFailed.Invoke(engine::AdInfo{AdType::Rewarded, "", "Fake"}, engine::AdError{-23, "not ready"});
+  EXPECT_EQ(ads->LastRewardedShow(), Show::Unpaid);
+}
+
 TEST_F(RewardedAds, WithAdsSwitchedOffNothingIsShown) {
   engine::JsonUtility::FromJsonOverwrite(R"({"isShowAds": false})", *ads);
   fake->FinishLoad(AdType::Rewarded);
