@@ -299,7 +299,8 @@ TEST_F(ResultRoulette, ARewardedStopPaysWhatIsUnderTheNeedleOnceAndOnlyWithAnAd)
   EXPECT_FALSE(roulette->IsPressedReward());
   EXPECT_NE(roulette->GetCurrentRadialValue(), at);
 
-  // With an ad: the needle stops, the panel goes, the amount under the needle is paid 0.5 s later.
+  // With an ad watched to its end: the needle stops, the panel goes, the amount under the needle
+  // is paid 0.5 s after the press.
   ads->FinishLoad(engine::AdType::Rewarded);
   button->OnPointerClick();
   const int paid = roulette->TotalCoin();
@@ -307,6 +308,8 @@ TEST_F(ResultRoulette, ARewardedStopPaysWhatIsUnderTheNeedleOnceAndOnlyWithAnAd)
   EXPECT_FALSE(panel.activeSelf());
   EXPECT_TRUE(roulette->IsPressedReward());
   EXPECT_TRUE(h.log().Contains("AB test RewardRoulette logged"));
+  ads->Complete(engine::AdType::Rewarded);
+  ads->Close(engine::AdType::Rewarded);
   h.StepSeconds(0.4);
   EXPECT_EQ(gm->Gold(), goldBefore);
   h.StepSeconds(0.2);

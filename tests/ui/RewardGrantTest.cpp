@@ -131,13 +131,15 @@ TEST_F(RewardGrantTest, ARouletteAdClosedEarlyBringsTheRouletteBackSwinging) {
   Ui().ResutlScreen(40);
   H().Step();
   auto& roulette = Roulette();
+  engine::GameObject& panel = roulette.transform().parent()->gameObject();
   roulette.SelectRewardedButton();
   EXPECT_TRUE(roulette.IsPressedReward());
-  EXPECT_FALSE(Find("UI/ResultPanel").activeSelf());
+  EXPECT_FALSE(panel.activeSelf());
   adNetwork->Close(AdType::Rewarded);
   H().StepSeconds(0.6);
   EXPECT_FALSE(roulette.IsPressedReward()) << "the next stage may show its interstitial";
-  EXPECT_TRUE(Find("UI/ResultPanel").activeSelf()) << "the collect button is there again";
+  EXPECT_TRUE(panel.activeSelf()) << "the roulette is there again";
+  EXPECT_TRUE(Find("UI/ResultPanel/CollectButton").activeInHierarchy());
   const float z = roulette.transform().localEulerAngles().z;
   H().StepSeconds(0.2);
   EXPECT_NE(roulette.transform().localEulerAngles().z, z) << "the needle swings again";
