@@ -41,8 +41,26 @@ endfunction()
 # Game code stands on the engine alone: a header of SDL, GL, Bullet or SQLite included from
 # src/ is a compile error (the first three are not on its include path; the poison catches the
 # ones that sit in the system's include folder).
+# With DIDOZI_PRECOMPILE_HEADERS the engine headers nearly every game file includes are parsed
+# once: the game's files spend more than half their compile time parsing them. The rules go
+# into the precompiled header then (a forced include before it would keep it from being used).
+option(DIDOZI_PRECOMPILE_HEADERS "Precompile the engine headers the game includes everywhere" OFF)
 function(didozi_game_rules target)
-  target_compile_options(${target} PRIVATE -include ${DIDOZI_ROOT}/cmake/GameRules.h)
+  if(DIDOZI_PRECOMPILE_HEADERS)
+    target_precompile_headers(${target} PRIVATE
+      <map> <memory> <optional> <string> <string_view> <vector> <nlohmann/json.hpp>
+      "${DIDOZI_ENGINE_INCLUDE}/engine/reflect/TypeRegistry.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/core/MonoBehaviour.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/core/GameObject.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/core/Transform.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/assets/Assets.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/ui/TextLabel.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Rigidbody.h"
+      "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Collider.h"
+      "${DIDOZI_ROOT}/cmake/GameRules.h")
+  else()
+    target_compile_options(${target} PRIVATE -include ${DIDOZI_ROOT}/cmake/GameRules.h)
+  endif()
 endfunction()
 
 # Links static libraries whole, so that the types they register at start-up

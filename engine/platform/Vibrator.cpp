@@ -31,7 +31,11 @@ void DesktopVibrator::Vibrate(std::int64_t milliseconds) {
 
 void DesktopVibrator::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {
   std::string text = "vibrator: pattern";
-  for (std::int64_t ms : pattern) text += " " + std::to_string(ms);
+  // Appended piece by piece: gcc 12 reads "literal" + string as an overlapping copy (-Wrestrict).
+  for (std::int64_t ms : pattern) {
+    text += ' ';
+    text += std::to_string(ms);
+  }
   text += " ms, repeat " + std::to_string(repeat);
   Log::Debug(text);
 }

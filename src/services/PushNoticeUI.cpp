@@ -16,7 +16,12 @@ void PushNoticeUI::Start() {
   if (!handler || !label) return;
   std::string text = handler->IsLocalNotificationRun() ? "True" : "False";
   if (auto* definition = handler->PushNotificationDefinition())
-    for (const auto& info : definition->NotificationInfoList()) text += "\n" + std::to_string(info.Seconds()) + info.Title();
+    // Appended piece by piece: gcc 12 reads "literal" + string as an overlapping copy (-Wrestrict).
+    for (const auto& info : definition->NotificationInfoList()) {
+      text += '\n';
+      text += std::to_string(info.Seconds());
+      text += info.Title();
+    }
   label->SetText(text);
 }
 
