@@ -405,6 +405,7 @@ void BM_EruptionFrame(benchmark::State& state) {
   state.counters["frames_per_eruption"] = static_cast<double>(frames) / eruptions;
   state.counters["didozi"] = stage->player->DidoziCollected();
 }
-BENCHMARK(BM_EruptionFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// A frame is cheap beside a stage's set-up: a fixed count of frames, about two eruptions.
+BENCHMARK(BM_EruptionFrame)->Unit(benchmark::kMillisecond)->Iterations(600);
 
 }  // namespace

@@ -287,8 +287,9 @@ def write_result_panel():
                 continue
             keep = [c for c in panel.get("children", []) if c["name"] == "CollectButton"]
             panel["children"] = [
-                # Dims the stage behind and keeps taps from reaching it.
-                ui("Backdrop", [rect(amin=(0, 0), amax=(1, 1)), image(None, "#10142A", 0.55)]),
+                # Dims the stage behind and keeps taps from reaching it; the gold counter above
+                # stays bright, as the coins fly to it.
+                ui("Backdrop", [rect(amin=(0, 0), amax=(1, 0.9)), image(None, "#10142A", 0.55)]),
                 ui("Title", [rect(amin=(0.5, 0.8), size=(1000, 160)), text("STAGE COMPLETE", 96)]),
                 roulette(),
             ] + keep
