@@ -224,6 +224,21 @@ EndOfRun EndIn(const nlohmann::json& dump) {
   return end;
 }
 
+// Left to itself from a fresh store, the autoplayer plays stage after stage: it collects on the
+// result screen, closes the ad between stages, and turns down the progression reward's panel that
+// fills on the fourth stage; the store's stage and gold grow.
+TEST_F(App, AutoplayPlaysOnStageAfterStage) {
+  Outcome r = Exec("--headless --autoplay --seconds 125 --seed 2 --prefs " + P("on.db") + " --log " + P("on.txt") +
+                   " --dump " + P("on.json"));
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string log = Slurp(dir / "on.txt");
+  for (int stage = 1; stage <= 4; ++stage)
+    EXPECT_NE(log.find("Autoplay: stage " + std::to_string(stage) + " paid "), std::string::npos) << "stage " << stage;
+  const EndOfRun end = EndIn(ReadJson("on.json"));
+  EXPECT_GE(end.game["Stage"], 4);
+  EXPECT_GT(end.game["Gold"], 0);
+}
+
 // The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed:
 // the run goes on past the result screen (the collect, the ad, the next stage). The stages are
 // the fixture's, played by a lone didozi: how a swarm's minions land on the reward floors is not
