@@ -23,6 +23,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/reflect/JsonError.h"
 #include "engine/platform/headless/HeadlessBackend.h"
@@ -163,7 +164,7 @@ int main(int argc, char** argv) {
   auto rt = std::make_unique<engine::Runtime>(ro);
   engine::SceneManager::SetBuildScenes(
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
-  if (!o.recordFile.empty()) rt->GetSubsystem<engine::ScriptedInput>().SetRecording(true);
+  if (!o.recordFile.empty()) engine::Input::SetRecording(true);
   if (!script.empty()) rt->GetSubsystem<engine::ScriptedInput>().Add(script);
   if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>();
 
@@ -184,8 +185,17 @@ int main(int argc, char** argv) {
   // Headless runs draw nothing; they leave --screenshot alone as they always have.
   if (!o.headless && !o.screenshotFile.empty() && !backend->SaveScreenshot(o.screenshotFile)) exitCode = Fail(o.screenshotFile + ": cannot be written");
   if (!o.recordFile.empty()) {
-    // What the finger did, the script's and the autoplayer's taps alike, at the frames it did it.
-    std::vector<engine::ScriptedEvent> events = rt->GetSubsystem<engine::ScriptedInput>().Applied();
+    // What the finger did (on the window, or the script's and the autoplayer's taps), at the
+    // frames it did it, in the scripts' top-left pixels of a 1080 x 1920 screen.
+    std::vector<engine::ScriptedEvent> events;
+    for (const engine::Input::Press& p : engine::Input::Recorded()) {
+      engine::ScriptedEvent e;
+      e.kind = p.down ? engine::ScriptedEvent::Down : engine::ScriptedEvent::Up;
+      e.t = p.t;
+      e.position = {p.position.x * engine::ScriptedInput::kRefWidth / std::max(1.0f, p.screen.x),
+                    (p.screen.y - p.position.y) * engine::ScriptedInput::kRefHeight / std::max(1.0f, p.screen.y)};
+      events.push_back(e);
+    }
     if (!WriteRecord(o.recordFile, std::move(events))) exitCode = Fail(o.recordFile + ": cannot be written");
   }
   if (!o.dumpFile.empty() && !WriteDump(o.dumpFile, *rt)) exitCode = Fail(o.dumpFile + ": cannot be written");

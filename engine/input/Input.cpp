@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include "engine/core/Application.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 namespace {
@@ -27,6 +28,9 @@ void InputSystem::BeginFrame() {
       held[e.button] = press;
       (press ? down : up)[e.button] = true;
       changed[e.button] = true;
+      if (recording && e.button == 0)
+        recorded.push_back({press, Time::unscaledTime(), e.position,
+                            Vector2(static_cast<float>(Screen::width()), static_cast<float>(Screen::height()))});
     } else if (e.kind == QueuedEvent::Move) {
       pointer = e.position;
     } else {
@@ -75,6 +79,9 @@ void Input::QueuePointerUp(Vector2 p, int button) { Sys().queue.push_back({Input
 void Input::QueuePointerMove(Vector2 p) { Sys().queue.push_back({InputSystem::QueuedEvent::Move, p, 0}); }
 void Input::QueueKeyDown(KeyCode k) { Sys().queue.push_back({InputSystem::QueuedEvent::KeyDown, {}, 0, k}); }
 void Input::QueueKeyUp(KeyCode k) { Sys().queue.push_back({InputSystem::QueuedEvent::KeyUp, {}, 0, k}); }
+
+void Input::SetRecording(bool on) { Sys().recording = on; }
+const std::vector<Input::Press>& Input::Recorded() { return Sys().recorded; }
 
 Vector2 Input::FromTopLeft(Vector2 p, float refWidth, float refHeight) {
   float sx = static_cast<float>(Screen::width()) / refWidth;

@@ -46,6 +46,18 @@ class Input {
   // Converts a position in top-left pixels of a `refWidth` x `refHeight` screen to the
   // engine's screen coordinates (bottom-left pixels of the current screen).
   static Vector2 FromTopLeft(Vector2 topLeft, float refWidth, float refHeight);
+
+  // With recording on, every press and release of the first button as the frame applied it
+  // (whether a finger on the window or a script made it): the frame's unscaled time, the
+  // position in screen pixels and the screen's size then. A run's record replays it.
+  struct Press {
+    bool down = true;
+    double t = 0;
+    Vector2 position;
+    Vector2 screen;
+  };
+  static void SetRecording(bool on);
+  static const std::vector<Press>& Recorded();
 };
 
 // The per-runtime input state behind Input.
@@ -67,6 +79,8 @@ class InputSystem : public Subsystem {
   bool up[3] = {false, false, false};
   Vector2 pointer;
   Vector2 previousPointer;
+  bool recording = false;
+  std::vector<Input::Press> recorded;
   std::set<KeyCode> keysHeld, keysDown, keysUp;
 };
 

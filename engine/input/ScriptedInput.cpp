@@ -86,14 +86,9 @@ void ScriptedInput::BeginFrame() {
     else Input::QueueKeyUp(f.key);
   }
   followUps_.clear();
-  const double frameTime = Time::unscaledTime();
-  const double now = frameTime + 1e-6;
+  const double now = Time::unscaledTime() + 1e-6;
   while (next_ < events_.size() && events_[next_].t <= now) {
     const ScriptedEvent& e = events_[next_++];
-    if (recording_) {
-      applied_.push_back(e);
-      applied_.back().t = frameTime;
-    }
     switch (e.kind) {
       case ScriptedEvent::Down: Input::QueuePointerDown(to(e.position)); break;
       case ScriptedEvent::Up: Input::QueuePointerUp(to(e.position)); break;

@@ -35,17 +35,11 @@ class ScriptedInput : public Subsystem {
   void BeginFrame() override;
   int Order() const override { return -200; }  // before the input system applies its queue
   bool Finished() const { return next_ >= events_.size() && followUps_.empty(); }
-  // With recording on, every event applied from then on, stamped with the time of the frame that
-  // applied it: written out as a script, it replays each one in the same frame again.
-  void SetRecording(bool on) { recording_ = on; }
-  const std::vector<ScriptedEvent>& Applied() const { return applied_; }
 
  private:
   std::vector<ScriptedEvent> events_;
   std::size_t next_ = 0;
   std::vector<ScriptedEvent> followUps_;  // the up of a tap, the release of a key
-  bool recording_ = false;
-  std::vector<ScriptedEvent> applied_;
 };
 
 }  // namespace engine

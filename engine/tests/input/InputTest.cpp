@@ -2,6 +2,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/MonoBehaviour.h"
+#include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/reflect/JsonError.h"
@@ -27,6 +28,37 @@ TEST(Input, DownAndUpQueuedTogetherAreSeenInTwoFrames) {
   h.Step();
   EXPECT_FALSE(Input::GetMouseButtonUp(0));
   EXPECT_EQ(Input::touchCount(), 0);
+}
+
+// A finger on the window is queued as the platform sees it; the record keeps each press and
+// release at the frame that applied it (the release of a same-frame pair one frame later), and
+// nothing before recording starts or a repeated press that changes nothing.
+TEST(Input, RecordingKeepsEachPressAndReleaseAtTheFrameThatAppliedIt) {
+  engine::testing::Harness h;
+  h.NewScene();
+  Input::QueuePointerDown({1, 2});
+  h.Step();
+  Input::QueuePointerUp({1, 2});
+  h.Step();
+  Input::SetRecording(true);
+  Input::QueuePointerDown({10, 20});
+  Input::QueuePointerDown({10, 20});
+  Input::QueuePointerUp({30, 40});
+  h.Step();
+  const double pressedAt = engine::Time::unscaledTime();
+  h.Step();
+  const double releasedAt = engine::Time::unscaledTime();
+  h.Step(3);
+  Input::SetRecording(false);
+  const auto& r = Input::Recorded();
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_TRUE(r[0].down);
+  EXPECT_DOUBLE_EQ(r[0].t, pressedAt);
+  EXPECT_FLOAT_EQ(r[0].position.x, 10);
+  EXPECT_FALSE(r[1].down);
+  EXPECT_DOUBLE_EQ(r[1].t, releasedAt);
+  EXPECT_FLOAT_EQ(r[1].position.y, 40);
+  EXPECT_FLOAT_EQ(r[1].screen.x, static_cast<float>(engine::Screen::width()));
 }
 
 TEST(Input, TopLeftReferencePixelsMapToBottomLeftScreenPixels) {
