@@ -21,7 +21,7 @@ const char* Usage() {
          "  --input FILE          scripted input, one JSON object a line:\n"
          "                        {\"t\":1.5,\"down\":[540,1200]} {\"t\":1.6,\"up\":[540,1200]}\n"
          "                        {\"t\":2.0,\"tap\":[540,1200]} {\"t\":3.0,\"key\":\"UpArrow\"}\n"
-         "  --record FILE         write every tap of the run (script and autoplayer) as --input lines\n"
+         "  --record FILE         write every press and release of the run (finger, script, autoplayer) as --input lines\n"
          "  --autoplay            the game plays itself: starts, hops, and takes the result screen\n"
          "  --stage N             play stage N (1 is the first); stored as the player's progress\n"
          "  --log FILE            every log line with its frame number and game time\n"
