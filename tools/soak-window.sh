@@ -20,8 +20,9 @@ while [ $# -gt 0 ]; do
 done
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-# A stage with its result screen and the ad between stages takes under 25 s of game time.
-seconds=$((stages * 25))
+# A stage with its result screen and the ad between stages takes 25 to 35 s of game time; the
+# run stops as soon as the store holds the last stage.
+seconds=$((stages * 45))
 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$game" --autoplay --seconds "$seconds" \
   --screenshot "$work/last.png" --prefs "$work/prefs.db" "$@" > "$work/game.log" 2>&1 &
 pid=$!
@@ -45,6 +46,6 @@ read -r first last < <(awk '{ r[NR] = $3 } END { q = int(NR / 4); if (q < 1) q =
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", a ? 100 * (b - a) / a : 0 }')
 echo "window soak: $won of $stages stages won; resident $first KB in the first quarter, $last KB in the last ($growth%)"
 code=0
-[ "$won" -ge "$stages" ] || { echo "window soak: stages lost or stuck" >&2; code=1; }
+[ "$won" -ge "$stages" ] || { echo "window soak: $won stages won in $seconds s of game time: stages lost or stuck" >&2; code=1; }
 awk -v g="$growth" -v m="$maxGrowth" 'BEGIN { exit !(g > m) }' && { echo "window soak: resident size grew $growth% (allowed $maxGrowth%)" >&2; code=1; }
 exit $code
