@@ -11,7 +11,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # while a listed edge is gone or on no cycle); never add one.
 TANGLED = {
     ('camera_view', 'character'), ('camera_view', 'goal'),
-    ('character', 'camera_view'), ('character', 'goal'),
+    ('character', 'camera_view'),
     ('character', 'shop'), ('goal', 'camera_view'), ('goal', 'character'), ('goal', 'shop'),
     ('goal', 'ui'), ('services', 'camera_view'), ('services', 'character'), ('services', 'goal'),
     ('services', 'setting'), ('services', 'shop'), ('setting', 'goal'), ('setting', 'services'),

@@ -19,7 +19,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "helper/IGameManager.h"
 #include "helper/LayerHandler.h"
-#include "goal/GoalController.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 #include "helper/SpawnablePool.h"
@@ -403,13 +402,12 @@ void PlayerController::ChipExchange() {
 }
 
 void PlayerController::FlyMinionsOneByOne(engine::Vector3 toPosition, float duration,
-                                          Stage::GoalController* goalController) {
+                                          std::function<void()> whenAllLanded) {
   if (followTransformPosition) followTransformPosition->SetEnabled(false);
   const int n = static_cast<int>(minionSelfRotateList.size());
   if (n <= 0) return;
   const float step = (duration / static_cast<float>(n)) * 0.5f;
   engine::Ref<PlayerController> self(this);
-  engine::Ref<Stage::GoalController> goal(goalController);
   for (int i = 0; i < n; ++i) {
     engine::Ref<::SelfRotateAddSpeed> spin = minionSelfRotateList[static_cast<std::size_t>(i)];
     if (!spin) continue;
@@ -417,21 +415,21 @@ void PlayerController::FlyMinionsOneByOne(engine::Vector3 toPosition, float dura
     engine::Ref<engine::Transform> minion(&spin->transform());
     engine::Ref<engine::Rigidbody> body = minion->GetComponentInChildren<engine::Rigidbody>(true);
     if (body) body->SetUseGravity(false);
-    CoroutineHelper::WaitFor(step * static_cast<float>(i), [self, goal, minion, body, toPosition, i]() {
+    CoroutineHelper::WaitFor(step * static_cast<float>(i), [self, whenAllLanded, minion, body, toPosition, i]() {
       if (!minion) return;
       CoroutineHelper::LerpWithinSeconds<engine::Vector3>(
           minion->position(), toPosition, 0.5f,
           [minion](engine::Vector3 p) {
             if (minion) minion->SetPosition(p);
           },
-          [self, goal, minion, body, i]() {
+          [self, whenAllLanded, minion, body, i]() {
             if (!minion) return;
             auto* gravity = minion->GetComponentInParent<AddGravity>();
             if (!gravity) return;
             gravity->SetEnabled(true);
             if (body) body->SetUseGravity(true);
-            if (self && goal && static_cast<std::size_t>(i + 1) == self->minionSelfRotateList.size())
-              goal->HandleShootingBubblesUpward(self.get());
+            if (self && whenAllLanded && static_cast<std::size_t>(i + 1) == self->minionSelfRotateList.size())
+              whenAllLanded();
           });
     });
   }

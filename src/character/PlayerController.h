@@ -2,6 +2,7 @@
 // The one player character of a stage: taps push it up and forward and spin it, the didozi
 // count is shown as a swarm of pooled minions around it, and at the goal the minions are let go
 // and later flown into the bottle one by one.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -19,10 +20,6 @@ namespace Tavo::HyperCasualGame::Pool {
 class SpawnableObject;
 class SpawnablePool;
 }  // namespace Tavo::HyperCasualGame::Pool
-
-namespace Tavo::HyperCasualGame::Stage {
-class GoalController;
-}
 
 namespace Tavo::HyperCasualGame::Character {
 
@@ -68,7 +65,8 @@ class PlayerController : public CharacterHandler,
   void BounceBack();
   void ReachGoal();
   void ChipExchange();
-  void FlyMinionsOneByOne(engine::Vector3 toPosition, float duration, Stage::GoalController* goalController);
+  // `whenAllLanded` runs once the last minion has landed (the goal shoots its bubbles then).
+  void FlyMinionsOneByOne(engine::Vector3 toPosition, float duration, std::function<void()> whenAllLanded);
   void IsControl(bool isEnable) { isControl = isEnable; }
   engine::Vector3 GetRandomMinionPosition();
   void ChangeToAnotherMinion();

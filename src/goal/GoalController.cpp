@@ -94,7 +94,9 @@ void GoalController::FlyToCola() {
       engine::Transform* mouth = self->colaDidozi ? self->colaDidozi->MoveToArea() : nullptr;
       const engine::Vector3 to = mouth ? mouth->position() : player->transform().position();
       if (player->DidoziCollected() >= 2) {
-        player->FlyMinionsOneByOne(to, self->playerEndMoveDuration + 0.5f, self.get());
+        player->FlyMinionsOneByOne(to, self->playerEndMoveDuration + 0.5f, [self, player] {
+          if (self && player) self->HandleShootingBubblesUpward(player.get());
+        });
         return;
       }
       CoroutineHelper::LerpTo(

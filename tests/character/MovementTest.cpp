@@ -105,7 +105,9 @@ TEST_F(MovementTest, MinionsFlyOneByOneAndTheLastArrivalStartsTheBubbles) {
   player->GameOver();  // keep the character and its swarm where they are
   player->RgBody()->SetVelocity(engine::Vector3::zero);
   for (auto* m : minions) starts.push_back(m->position());
-  player->FlyMinionsOneByOne(bottle, 2, goal);
+  player->FlyMinionsOneByOne(bottle, 2, [goal, p = player] {
+    if (goal) goal->HandleShootingBubblesUpward(p);
+  });
   auto moved = [&](std::size_t i) { return engine::Vector3::Distance(minions[i]->position(), starts[i]) > 1e-3f; };
   h.StepSeconds(0.1);
   EXPECT_TRUE(moved(0));
