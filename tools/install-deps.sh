@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build and the tests need, when some are missing.
+#   tools/install-deps.sh arm64   also the aarch64 cross compiler and qemu (tools/cross-arm64.sh)
 set -euo pipefail
 pkgs=(
   cmake ninja-build g++ pkg-config clang libclang-rt-14-dev
@@ -10,6 +11,9 @@ pkgs=(
   python3-pil
   python3-matplotlib
 )
+if [ "${1:-}" = arm64 ]; then
+  pkgs+=(g++-aarch64-linux-gnu qemu-user file binutils)
+fi
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,85 @@
+#!/usr/bin/env python3
+"""Compares two --dump files of the same run on two machines (native and emulated arm64).
+
+Everything that is counted or named (the frame, game state, stage, object and minion counts,
+names, flags, texts and whole numbers) must be equal; decimals (positions, velocities, timers)
+may differ by rounding, up to --tolerance. Prints a summary and exits 1 on a difference.
+"""
+import argparse
+import json
+import math
+import sys
+
+
+def walk(a, b, path, out):
+    if isinstance(a, dict) and isinstance(b, dict):
+        if a.keys() != b.keys():
+            out["diffs"].append(f"{path}: keys {sorted(a.keys() ^ b.keys())} on one side only")
+            return
+        for k in a:
+            walk(a[k], b[k], f"{path}.{k}", out)
+    elif isinstance(a, list) and isinstance(b, list):
+        if len(a) != len(b):
+            out["diffs"].append(f"{path}: {len(a)} items against {len(b)}")
+            return
+        for i, (x, y) in enumerate(zip(a, b)):
+            walk(x, y, f"{path}[{i}]", out)
+    elif isinstance(a, float) or isinstance(b, float):
+        if isinstance(a, bool) or isinstance(b, bool) or not isinstance(a, (int, float)) or not isinstance(b, (int, float)):
+            out["diffs"].append(f"{path}: {a!r} against {b!r}")
+            return
+        d = abs(a - b)
+        if math.isnan(a) != math.isnan(b):
+            d = math.inf
+        elif math.isnan(a):
+            d = 0.0
+        out["floats"] += 1
+        if d > out["max"][0]:
+            out["max"] = (d, path)
+        if d > out["tolerance"]:
+            out["diffs"].append(f"{path}: {a!r} against {b!r} (differ by {d:.3g})")
+    elif a != b or type(a) is not type(b):
+        out["diffs"].append(f"{path}: {a!r} against {b!r}")
+
+
+def find(node, key):
+    """The first value of a key anywhere in the tree, depth first."""
+    if isinstance(node, dict):
+        if key in node:
+            return node[key]
+        node = list(node.values())
+    if isinstance(node, list):
+        for v in node:
+            r = find(v, key)
+            if r is not None:
+                return r
+    return None
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__)
+    ap.add_argument("native")
+    ap.add_argument("other")
+    ap.add_argument("--tolerance", type=float, default=1e-4)
+    args = ap.parse_args()
+    with open(args.native) as f:
+        a = json.load(f)
+    with open(args.other) as f:
+        b = json.load(f)
+    out = {"diffs": [], "floats": 0, "max": (0.0, ""), "tolerance": args.tolerance}
+    walk(a, b, "$", out)
+    for label, key in (("frame", "frame"), ("state", "GameState"), ("stage", "Stage"), ("minions", "minions")):
+        print(f"{label:8} {find(a, key)!s:>8} native  {find(b, key)!s:>8} arm64")
+    d, where = out["max"]
+    print(f"{out['floats']} decimals compared, largest difference {d:.3g}" + (f" at {where}" if where else ""))
+    for line in out["diffs"][:20]:
+        print("  differs:", line)
+    if out["diffs"]:
+        print(f"dumps differ: {len(out['diffs'])} values")
+        return 1
+    print(f"dumps match (decimals to {args.tolerance:g})")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

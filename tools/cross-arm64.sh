@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Cross-builds the release game and the headless test executables for 64-bit Arm Linux into
+# build/arm64, against a private sysroot of Debian's arm64 packages (tools/arm64-sysroot.sh).
+# tools/test-arm64.sh then runs them under qemu-aarch64.
+#   tools/cross-arm64.sh [-j N]   (extra arguments go to cmake --build)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+tools/install-deps.sh arm64
+export DIDOZI_ARM64_SYSROOT="$(tools/arm64-sysroot.sh)"
+cmake --preset arm64 >/dev/null
+# The GL suites (render, ui) and the app's tests, which start the game as a host process, do not
+# run under qemu, so they are not built here.
+targets=(didozi)
+while read -r t; do
+  case "$t" in engine_render_tests|engine_ui_tests|game_app_tests) ;; *) targets+=("$t") ;; esac
+done < <(cmake --build --preset arm64 --target help | sed -n 's/^\([a-z_]*_tests\): .*/\1/p')
+cmake --build --preset arm64 --target "${targets[@]}" "$@"
+file build/arm64/app/didozi
