@@ -29,12 +29,10 @@ function(didozi_module target dirs)
     add_library(${target} STATIC ${srcs})
     target_include_directories(${target} PUBLIC ${M_INCLUDE})
     target_link_libraries(${target} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE})
-    target_compile_definitions(${target} PUBLIC DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${M_INCLUDE})
     target_link_libraries(${target} INTERFACE ${M_DEPS})
-    target_compile_definitions(${target} INTERFACE DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
   endif()
 endfunction()
 
@@ -93,6 +91,8 @@ function(didozi_test_folder prefix dir label)
                         didozi_sanitizer_defaults)
   # The sanitizers' settings are built in (cmake/Sanitizers.cmake): a list here would be split
   # into separate properties by gtest_discover_tests and never reach the test.
+  # Tests may name files of the source tree; the game itself finds its content at run time.
+  target_compile_definitions(${exe} PRIVATE DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${DIDOZI_ROOT}
     DISCOVERY_TIMEOUT 120

@@ -3,7 +3,9 @@
 
 Everything that is counted or named (the frame, game state, stage, object and minion counts,
 names, flags, texts and whole numbers) must be equal; decimals (positions, velocities, timers)
-may differ by rounding, up to --tolerance. Prints a summary and exits 1 on a difference.
+may differ by rounding, up to --tolerance; Euler angles, in degrees and read back from
+rotations through atan2 (which magnifies a rounding near the poles), up to --angle-tolerance,
+359.99 and 0.01 being 0.02 apart. Prints a summary and exits 1 on a difference.
 """
 import argparse
 import json
@@ -11,19 +13,22 @@ import math
 import sys
 
 
-def walk(a, b, path, out):
+ANGLE_KEYS = {"eulerAngles", "localEulerAngles", "rotation"}
+
+
+def walk(a, b, path, out, angle=False):
     if isinstance(a, dict) and isinstance(b, dict):
         if a.keys() != b.keys():
             out["diffs"].append(f"{path}: keys {sorted(a.keys() ^ b.keys())} on one side only")
             return
         for k in a:
-            walk(a[k], b[k], f"{path}.{k}", out)
+            walk(a[k], b[k], f"{path}.{k}", out, angle or k in ANGLE_KEYS)
     elif isinstance(a, list) and isinstance(b, list):
         if len(a) != len(b):
             out["diffs"].append(f"{path}: {len(a)} items against {len(b)}")
             return
         for i, (x, y) in enumerate(zip(a, b)):
-            walk(x, y, f"{path}[{i}]", out)
+            walk(x, y, f"{path}[{i}]", out, angle)
     elif isinstance(a, float) or isinstance(b, float):
         if isinstance(a, bool) or isinstance(b, bool) or not isinstance(a, (int, float)) or not isinstance(b, (int, float)):
             out["diffs"].append(f"{path}: {a!r} against {b!r}")
@@ -33,10 +38,13 @@ def walk(a, b, path, out):
             d = math.inf
         elif math.isnan(a):
             d = 0.0
+        elif angle:
+            d = min(d % 360.0, 360.0 - d % 360.0)
+        kind = "angle" if angle else "max"
         out["floats"] += 1
-        if d > out["max"][0]:
-            out["max"] = (d, path)
-        if d > out["tolerance"]:
+        if d > out[kind][0]:
+            out[kind] = (d, path)
+        if d > (out["angleTolerance"] if angle else out["tolerance"]):
             out["diffs"].append(f"{path}: {a!r} against {b!r} (differ by {d:.3g})")
     elif a != b or type(a) is not type(b):
         out["diffs"].append(f"{path}: {a!r} against {b!r}")
@@ -61,23 +69,27 @@ def main():
     ap.add_argument("native")
     ap.add_argument("other")
     ap.add_argument("--tolerance", type=float, default=1e-4)
+    ap.add_argument("--angle-tolerance", type=float, default=1e-2, help="degrees")
     args = ap.parse_args()
     with open(args.native) as f:
         a = json.load(f)
     with open(args.other) as f:
         b = json.load(f)
-    out = {"diffs": [], "floats": 0, "max": (0.0, ""), "tolerance": args.tolerance}
+    out = {"diffs": [], "floats": 0, "max": (0.0, ""), "angle": (0.0, ""), "tolerance": args.tolerance,
+           "angleTolerance": args.angle_tolerance}
     walk(a, b, "$", out)
     for label, key in (("frame", "frame"), ("state", "GameState"), ("stage", "Stage"), ("minions", "minions")):
         print(f"{label:8} {find(a, key)!s:>8} native  {find(b, key)!s:>8} arm64")
     d, where = out["max"]
     print(f"{out['floats']} decimals compared, largest difference {d:.3g}" + (f" at {where}" if where else ""))
+    d, where = out["angle"]
+    print(f"largest difference of an angle {d:.3g} degrees" + (f" at {where}" if where else ""))
     for line in out["diffs"][:20]:
         print("  differs:", line)
     if out["diffs"]:
         print(f"dumps differ: {len(out['diffs'])} values")
         return 1
-    print(f"dumps match (decimals to {args.tolerance:g})")
+    print(f"dumps match (decimals to {args.tolerance:g}, angles to {args.angle_tolerance:g} degrees)")
     return 0
 
 

@@ -12,6 +12,14 @@ sysroot="${DIDOZI_ARM64_SYSROOT:-$root/build/arm64-sysroot}"
 arm="$root/build/arm64/app/didozi"
 [ -x "$arm" ] || { echo "no $arm: run tools/cross-arm64.sh first" >&2; exit 2; }
 
+echo "== $(file -b "$arm" | cut -d, -f1-2)"
+# The game finds its content at run time: no path of this machine may be written into it.
+if strings "$arm" | grep -F "$root"; then
+  echo "the arm64 game holds absolute paths of the build machine (above)" >&2
+  exit 1
+fi
+echo "no absolute path of the build machine in build/arm64/app/didozi"
+
 echo "== headless suites under qemu-aarch64"
 ctest --test-dir build/arm64 -LE '^(render|ui|app|soak)$' -E '_NOT_BUILT|ShopRender' \
   -j "${DIDOZI_ARM64_JOBS:-$(nproc)}" --output-on-failure "$@"

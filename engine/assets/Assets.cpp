@@ -7,6 +7,7 @@
 
 #include "engine/assets/SceneSerializer.h"
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
 
@@ -19,6 +20,7 @@ constexpr std::size_t kMaxTemplateNesting = 64;
 
 struct Registry {
   std::string root;
+  bool rootSet = false;  // the empty root is a real one on Android (the APK's assets)
   bool indexed = false;
   std::map<std::string, std::string, std::less<>> files;  // key -> path
   std::map<std::string, std::unique_ptr<Object>, std::less<>> assets;
@@ -39,27 +41,23 @@ Registry& R() {
   return *r;
 }
 
-std::string DefaultRoot() {
-  if (const char* env = std::getenv("DIDOZI_CONTENT")) return env;
-#ifdef DIDOZI_SOURCE_DIR
-  if (fs::exists(fs::path(DIDOZI_SOURCE_DIR) / "content")) return (fs::path(DIDOZI_SOURCE_DIR) / "content").string();
-#endif
-  return "content";
+// Found once: the executable does not move while it runs.
+const std::string& DefaultRoot() {
+  static const std::string root = Files::FindContentRoot();
+  return root;
 }
 
 void Index() {
   auto& r = R();
   if (r.indexed) return;
   r.indexed = true;
-  if (r.root.empty()) r.root = DefaultRoot();
-  std::error_code ec;
-  if (!fs::is_directory(r.root, ec)) return;
-  for (auto it = fs::recursive_directory_iterator(r.root, ec); !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
-    if (!it->is_regular_file()) continue;
-    std::string file = it->path().filename().string();
+  if (!r.rootSet) r.root = DefaultRoot();
+  for (const std::string& relative : Files::List(r.root)) {
+    std::string file = fs::path(relative).filename().string();
     std::string key = file.substr(0, file.find('.'));
-    if (key.empty()) continue;
-    if (!r.files.emplace(key, it->path().string()).second)
+    if (key.empty() || relative == Files::kIndexFile) continue;
+    std::string path = *Files::Join(r.root, relative);
+    if (!r.files.emplace(key, path).second)
       Log::Warning("content: two files for the key '" + key + "'; using " + r.files[key]);
   }
 }
@@ -81,6 +79,7 @@ void Assets::SetContentRoot(std::string dir) {
   auto& r = R();
   ++r.generation;
   r.root = std::move(dir);
+  r.rootSet = true;
   r.indexed = false;
   r.files.clear();
 }
@@ -90,6 +89,17 @@ std::string Assets::ShippedContentRoot() { return DefaultRoot(); }
 const std::string& Assets::ContentRoot() {
   Index();
   return R().root;
+}
+
+bool Assets::ReadContent(std::string_view relative, std::string& bytes, std::string* error) {
+  std::string why;
+  auto path = Files::Join(ContentRoot(), relative);
+  if (!path) why = "content: '" + std::string(relative) + "' is outside the content folder; refused";
+  else if (Files::Read(*path, bytes, why)) return true;
+  else why = *path + ": " + why;
+  if (error) *error = why;
+  else Log::Error(why);
+  return false;
 }
 
 std::string Assets::PathOf(std::string_view key) {

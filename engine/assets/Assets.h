@@ -33,6 +33,10 @@ class Assets {
   static const std::string& ContentRoot();
   // The game's own content folder, whatever root a test set (where fonts always are).
   static std::string ShippedContentRoot();
+  // A content file by its path under the content root ("fonts/DejaVuSans.ttf"), whole. A path
+  // that leaves the root ("../../etc/passwd") is refused; a missing or cut-short file fails.
+  // Either is one log line, or goes to `error` instead when it is given.
+  static bool ReadContent(std::string_view relative, std::string& bytes, std::string* error = nullptr);
   // The file of a key, or empty when there is none.
   static std::string PathOf(std::string_view key);
 

@@ -3,12 +3,11 @@
 #include <httplib.h>
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Dispatcher.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/platform/ServiceDatabase.h"
 #include "engine/platform/Worker.h"
@@ -114,15 +113,7 @@ bool DesktopRemoteConfig::ReadSource(std::string& text, std::string& why) const 
     return false;
   }
   if (!IsUrl(src)) {
-    std::ifstream in(src, std::ios::binary);
-    if (!in) {
-      why = "cannot be read";
-      return false;
-    }
-    std::stringstream ss;
-    ss << in.rdbuf();
-    text = ss.str();
-    return true;
+    return Files::Read(src, text, why);
   }
   const auto schemeEnd = src.find("://") + 3;
   const auto pathStart = src.find('/', schemeEnd);

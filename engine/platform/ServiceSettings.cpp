@@ -1,11 +1,11 @@
 #include "engine/platform/ServiceSettings.h"
 
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include <nlohmann/json.hpp>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 
@@ -33,11 +33,9 @@ void FromEnv(const char* name, std::string& out) {
 }  // namespace
 
 ServiceSettings ServiceSettings::Load(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw std::runtime_error(path + ": cannot be read");
-  std::stringstream ss;
-  ss << in.rdbuf();
-  nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+  std::string text, error;
+  if (!Files::Read(path, text, error)) throw std::runtime_error(path + ": " + error);
+  nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
   // The message names the file and never quotes it: it holds secrets.
   if (j.is_discarded() || !j.is_object()) throw std::runtime_error(path + ": not a JSON object of service settings");
   ServiceSettings s;

@@ -1,12 +1,8 @@
 #include "engine/reflect/JsonUtility.h"
 
-#include <sys/stat.h>
-
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <sstream>
 #include <string>
+
+#include "engine/core/Files.h"
 
 namespace engine {
 namespace {
@@ -72,15 +68,9 @@ nlohmann::json JsonUtility::Parse(std::string_view text, std::string_view what) 
 }
 
 std::string JsonUtility::ReadTextFile(const std::string& path) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) throw JsonError(path + ": cannot be read (" + std::strerror(errno) + ")");
-  if (S_ISDIR(st.st_mode)) throw JsonError(path + ": is a folder, not a file");
-  if (!S_ISREG(st.st_mode)) throw JsonError(path + ": is not a plain file");
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  if (in) ss << in.rdbuf();
-  if (!in || in.bad()) throw JsonError(path + ": cannot be read");
-  return ss.str();
+  std::string text, error;
+  if (!Files::Read(path, text, error)) throw JsonError(path + ": " + error);
+  return text;
 }
 
 }  // namespace engine

@@ -1,12 +1,10 @@
 #include "engine/render/Font.h"
 
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include <stb/stb_truetype.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -28,16 +26,35 @@ std::vector<char32_t> Charset() {
   return cs;
 }
 
-std::vector<unsigned char> ReadFontFile(FontStyle style) {
-  const char* file = style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf";
+// stb_truetype trusts the file's table directory and reads wherever it points: a file cut
+// short must be refused before it is handed over.
+bool TablesInside(const std::vector<unsigned char>& d, std::size_t start) {
+  auto u16 = [&d](std::size_t at) { return std::size_t(d[at]) << 8 | d[at + 1]; };
+  auto u32 = [&u16](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+  if (d.size() < start + 12) return false;
+  const std::size_t tables = u16(start + 4);
+  if (d.size() < start + 12 + 16 * tables) return false;
+  for (std::size_t i = 0; i < tables; ++i) {
+    const std::size_t entry = start + 12 + 16 * i, offset = u32(entry + 8), length = u32(entry + 12);
+    if (offset > d.size() || length > d.size() - offset) return false;
+  }
+  return tables > 0;
+}
+
+bool ReadFontFile(FontStyle style, std::vector<unsigned char>& data) {
+  const std::string file = std::string("fonts/") + (style == FontStyle::Bold ? "DejaVuSans-Bold.ttf" : "DejaVuSans.ttf");
   // The game's font ships with its content, so every platform draws the same letters; a
   // content folder of a test's own may carry none.
-  for (const std::string& root : {Assets::ContentRoot(), Assets::ShippedContentRoot()}) {
-    std::ifstream in(root + "/fonts/" + file, std::ios::binary);
-    if (in) return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+  std::string bytes, error;
+  if (!Assets::ReadContent(file, bytes, &error)) {
+    auto shipped = Files::Join(Assets::ShippedContentRoot(), file);
+    if (!shipped || !Files::Read(*shipped, bytes, error)) {
+      Log::Error("font " + file + " cannot be read: " + error);
+      return false;
+    }
   }
-  Log::Error(std::string("font ") + file + " not found in the content's fonts/ folder");
-  return {};
+  data.assign(bytes.begin(), bytes.end());
+  return true;
 }
 
 struct Library {
@@ -76,9 +93,12 @@ Texture2D& Font::atlas() {
 float Font::spread() { return static_cast<float>(kPadding); }
 
 Font::Font(FontStyle style, Texture2D& atlas, int& packX, int& packY, int& rowHeight) : info_(std::make_unique<Info>()) {
-  data_ = ReadFontFile(style);
-  if (data_.empty() || !stbtt_InitFont(&info_->font, data_.data(), stbtt_GetFontOffsetForIndex(data_.data(), 0))) {
-    if (!data_.empty()) Log::Error("font data cannot be read");
+  if (!ReadFontFile(style, data_)) return;
+  const int offset = data_.size() >= 12 ? stbtt_GetFontOffsetForIndex(data_.data(), 0) : -1;
+  if (offset < 0 || !TablesInside(data_, static_cast<std::size_t>(offset)) ||
+      !stbtt_InitFont(&info_->font, data_.data(), offset)) {
+    Log::Error("font data cannot be read (not a font, or cut short)");
+    data_.clear();
     return;
   }
   scale_ = stbtt_ScaleForPixelHeight(&info_->font, kPixelSize);

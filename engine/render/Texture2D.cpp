@@ -8,6 +8,7 @@
 #include <stb/stb_image_write.h>
 
 #include "engine/assets/Assets.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Sprite.h"
@@ -64,8 +65,15 @@ void Texture2D::Fill(const Color& c) {
 bool Texture2D::LoadImageFile(const std::string& path) {
   int w = 0, h = 0, n = 0;
   // Files store the top row first; the engine keeps the bottom row first.
+  std::string bytes, error;
+  if (!Files::Read(path, bytes, error)) {
+    Log::Error("cannot read image " + path + ": " + error);
+    return false;
+  }
   stbi_set_flip_vertically_on_load_thread(1);
-  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(stbi_load(path.c_str(), &w, &h, &n, 4), &stbi_image_free);
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n, 4),
+      &stbi_image_free);
   stbi_set_flip_vertically_on_load_thread(0);
   if (!pixels) {
     Log::Error("cannot decode image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));

@@ -37,8 +37,8 @@ class App : public ::testing::Test {
   // `env` goes before the command: "SDL_VIDEODRIVER=offscreen", "-u DISPLAY".
   Outcome Exec(const std::string& args, const std::string& env = "") {
     std::string errFile = (dir / "stderr.txt").string();
-    std::string cmd = (env.empty() ? "" : "env " + env + " ") + std::string(DIDOZI_APP) + " " + args + " 2>" + errFile +
-                      " >/dev/null";
+    std::string cmd = (cwd.empty() ? "" : "cd '" + cwd + "' && ") + (env.empty() ? "" : "env " + env + " ") +
+                      std::string(DIDOZI_APP) + " " + args + " 2>" + errFile + " >/dev/null";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
@@ -55,6 +55,7 @@ class App : public ::testing::Test {
     return nlohmann::json::parse(in);
   }
   fs::path dir;
+  std::string cwd;  // where Exec starts the game; empty: the test's own folder
 };
 
 TEST_F(App, HeadlessRunDumpsTheSceneAndExitsZero) {
@@ -66,6 +67,20 @@ TEST_F(App, HeadlessRunDumpsTheSceneAndExitsZero) {
   EXPECT_EQ(j["scene"]["buildIndex"], 0);
   EXPECT_TRUE(j["scene"]["objects"].is_array());
   EXPECT_TRUE(fs::exists(dir / "log.txt"));
+}
+
+TEST_F(App, TheContentIsFoundFromWhereTheGameIsNotFromTheWorkingFolder) {
+  cwd = dir.string();  // holds no content/
+  Outcome r = Exec("--headless --seconds 0.5 --seed 7 --prefs " + P("p.db") + " --dump " + P("out.json") + " --log " +
+                   P("log.txt"), "-u DIDOZI_CONTENT");
+  ASSERT_EQ(r.code, 0) << r.err;
+  const std::string dump = ReadJson("out.json").dump();
+  EXPECT_NE(dump.find("\"GameManager\""), std::string::npos);
+  std::ifstream in(dir / "log.txt");
+  std::stringstream log;
+  log << in.rdbuf();
+  EXPECT_EQ(log.str().find("no template"), std::string::npos) << log.str();
+  EXPECT_EQ(log.str().find("cannot be read"), std::string::npos) << log.str();
 }
 
 TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/Window.h"
 
-#include <SDL2/SDL.h>
-#include <epoxy/gl.h>
+#include <SDL.h>
 #include <stb/stb_image_write.h>
 
 #include <dlfcn.h>
@@ -55,6 +54,8 @@ struct Window::Impl {
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
   std::unique_ptr<detail::GpuDevice> device;
+  int samples = 0;
+  bool vsync = false;
   bool minimised = false;
   bool focused = true;
   bool pointerDown = false;
@@ -150,7 +151,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   }
   SDL_GL_MakeCurrent(w->impl_->window, w->impl_->context);
   if (options.keepDriverMappedForLeakCheck) KeepGlDriverMapped();
-  if (epoxy_gl_version() < 30) {
+  if (detail::GlVersion() < 30) {
     Log::Error("the GL context is older than GL ES 3.0");
     return nullptr;
   }
@@ -173,16 +174,42 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                     renderer.find("SwiftShader") != std::string::npos;
     samples = software ? 0 : 4;
   }
-  w->impl_->device = std::make_unique<detail::GpuDevice>(samples);
-  if (!w->impl_->device->ok()) {
-    Log::Error("the renderer's shaders do not build on this GL");
-    return nullptr;
-  }
-  detail::GpuDevice::SetCurrent(w->impl_->device.get());
+  w->impl_->samples = samples;
+  w->impl_->vsync = options.vsync;
+  if (!w->MakeDevice()) return nullptr;
   Screen::SetSize(w->drawableWidth(), w->drawableHeight());
   if (Runtime::CurrentOrNull()) RenderPipeline::Current();
   w->lastPresent_ = Seconds();
   return w;
+}
+
+bool Window::MakeDevice() {
+  impl_->device = std::make_unique<detail::GpuDevice>(impl_->samples);
+  if (!impl_->device->ok()) {
+    Log::Error("the renderer's shaders do not build on this GL");
+    return false;
+  }
+  detail::GpuDevice::SetCurrent(impl_->device.get());
+  return true;
+}
+
+bool Window::RecreateContext() {
+  if (impl_->device) {
+    if (detail::GpuDevice::Current() == impl_->device.get()) detail::GpuDevice::SetCurrent(nullptr);
+    impl_->device->Abandon();
+    impl_->device.reset();
+  }
+  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+  impl_->context = SDL_GL_CreateContext(impl_->window);
+  if (!impl_->context) {
+    Log::Error(std::string("cannot make the GL context again: ") + SDL_GetError());
+    return false;
+  }
+  SDL_GL_MakeCurrent(impl_->window, impl_->context);
+  SDL_GL_SetSwapInterval(impl_->vsync ? 1 : 0);
+  if (!MakeDevice()) return false;
+  Log::Info("GL context made again; the renderer's objects follow");
+  return true;
 }
 
 Window::~Window() {
@@ -312,6 +339,10 @@ bool Window::PumpEvents() {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         impl_->minimised = false;
+        // SDL keeps the context over a pause when it can; when the system took it, nothing
+        // is current any more and everything on the GPU has to be made again.
+        if (SDL_GL_GetCurrentContext() != impl_->context || !glIsProgram(impl_->device ? impl_->device->lit.id : 0))
+          RecreateContext();
         updatePause();
         break;
       case SDL_APP_TERMINATING:

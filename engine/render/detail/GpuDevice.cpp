@@ -292,6 +292,7 @@ GpuDevice::GpuDevice(int msaaSamples) : samples_(msaaSamples) {
 
 GpuDevice::~GpuDevice() {
   if (current == this) current = nullptr;
+  if (abandoned_) return;
   for (auto& [k, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);

@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include <epoxy/gl.h>
+#include "engine/render/detail/Gl.h"
 
 #include "engine/core/Object.h"
 
@@ -46,6 +46,9 @@ class GpuDevice {
   static void SetCurrent(GpuDevice* device);
 
   bool ok() const { return ok_; }
+  // The context these objects lived in is gone (an Android app sent to the background): the
+  // names mean nothing now, so the destructor leaves them alone.
+  void Abandon() { abandoned_ = true; }
 
   // The frame: an offscreen target the size of the drawable, kept after the frame so that a
   // screenshot can read it back, and shown by copying to the window.
@@ -68,6 +71,7 @@ class GpuDevice {
   void DestroyTargets();
 
   bool ok_ = false;
+  bool abandoned_ = false;
   int samples_ = 0;
   int width_ = 0, height_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;

@@ -216,3 +216,36 @@ TEST(OffscreenRender, AMaterialSwitchedToFadeBlendsWithTheSkyAndVanishesAtZeroAl
 }
 
 }  // namespace
+
+// An Android app sent to the background may lose its GL context with everything in it; the
+// frame after the context is made again must be the frame before, every program, mesh and
+// texture made anew in the new context.
+TEST(OffscreenRender, AfterTheContextIsLostAndMadeAgainTheSameFrameIsDrawn) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  auto frame = [&](const char* name) {
+    window->PumpEvents();
+    h.runtime().Frame(0.0);  // the same scene, not a step further
+    window->Present();
+    const std::string path = et::BesideExecutable(name);
+    EXPECT_TRUE(window->SaveScreenshot(path));
+    et::PngImage img;
+    EXPECT_TRUE(img.Load(path));
+    return img;
+  };
+  const et::PngImage before = frame("context_before.png");
+  ASSERT_TRUE(window->RecreateContext()) << et::JoinLog(h.log());
+  const et::PngImage after = frame("context_after.png");
+  ASSERT_EQ(after.width, before.width);
+  ASSERT_EQ(after.height, before.height);
+  std::size_t differing = 0;
+  for (std::size_t i = 0; i < before.rgb.size(); ++i) differing += before.rgb[i] != after.rgb[i];
+  EXPECT_EQ(differing, 0u);
+  // Not an empty frame twice: the box's texture and the lit sphere are on it.
+  const auto box = after.At(270 * 0.72f, 480 * 0.5f), sphere = after.At(270 * 0.3f, 480 * 0.5f);
+  EXPECT_TRUE(box.r > 150 || box.b > 150) << box.r << "," << box.g << "," << box.b;
+  EXPECT_GT(sphere.r + sphere.g + sphere.b, 300);
+}
