@@ -1,13 +1,17 @@
 #include "engine/platform/sdl/SdlBackend.h"
 
-#include <SDL2/SDL.h>
+#include <SDL.h>
 
 #include "engine/core/Log.h"
+#include "engine/core/PlatformLogSink.h"
 
 namespace engine {
 
 bool SdlBackend::Start() {
-  Log::SetPlatformSink(std::make_shared<ConsoleSink>());
+  // On Android SDL owns the surface, context and events as on the desktop; only the log has
+  // another home there.
+  if (auto system = PlatformLogSink::SystemWriter()) Log::SetPlatformSink(std::make_shared<PlatformLogSink>(system));
+  else Log::SetPlatformSink(std::make_shared<ConsoleSink>());
   window_ = Window::Open(options_);
   return window_ != nullptr;
 }

@@ -13,6 +13,12 @@ public class DidoziActivity extends SDLActivity {
         return new String[] {"c++_shared", "SDL2", "main"};
     }
 
+    /** The game's own main: the app includes no SDL header, so nothing renames it SDL_main. */
+    @Override
+    protected String getMainFunction() {
+        return "main";
+    }
+
     /** The game is run from its launcher with no command line: the defaults are the phone's. */
     @Override
     protected String[] getArguments() {

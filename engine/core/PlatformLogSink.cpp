@@ -1,4 +1,8 @@
-#include "engine/platform/PlatformLogSink.h"
+#include "engine/core/PlatformLogSink.h"
+
+#if defined(__ANDROID__)
+#include <android/log.h>
+#endif
 
 namespace engine {
 
@@ -29,6 +33,14 @@ void PlatformLogSink::Write(const LogLine& line) {
     writer_(priority, tag_.c_str(), entry.c_str());
     rest.remove_prefix(cut);
   } while (!rest.empty());
+}
+
+PlatformLogSink::Writer PlatformLogSink::SystemWriter() {
+#if defined(__ANDROID__)
+  return [](int priority, const char* tag, const char* text) { __android_log_write(priority, tag, text); };
+#else
+  return nullptr;
+#endif
 }
 
 }  // namespace engine

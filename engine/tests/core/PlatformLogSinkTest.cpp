@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
-#include "engine/platform/PlatformLogSink.h"
+#include "engine/core/PlatformLogSink.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The log into the platform's own log (Android's logcat), where a phone's stderr goes nowhere.
-// The writer is a seam: on Android the system log (PlatformLogSink::SystemWriter), in tests a
-// recorder. Priorities are Android's numbers; the system log cuts entries at about 4 KB, so a
+// The log into the platform's own log (Android's logcat), where a phone's stderr goes nowhere:
+// the SDL backend makes it the platform sink where the platform has a system log. The writer is
+// a seam: on Android the system log (PlatformLogSink::SystemWriter), in tests a recorder. Priorities are Android's numbers; the system log cuts entries at about 4 KB, so a
 // longer line goes as several entries, split between UTF-8 characters.
 #include <functional>
 #include <string>
