@@ -55,9 +55,9 @@ void Index() {
   for (const std::string& relative : Files::List(r.root)) {
     std::string file = fs::path(relative).filename().string();
     std::string key = file.substr(0, file.find('.'));
-    if (key.empty() || relative == Files::kIndexFile) continue;
-    std::string path = *Files::Join(r.root, relative);
-    if (!r.files.emplace(key, path).second)
+    auto path = Files::Join(r.root, relative);
+    if (key.empty() || relative == Files::kIndexFile || !path) continue;
+    if (!r.files.emplace(key, *path).second)
       Log::Warning("content: two files for the key '" + key + "'; using " + r.files[key]);
   }
 }
