@@ -35,14 +35,20 @@ stage() {
 while kill -0 "$pid" 2>/dev/null; do
   rss=$(awk '/VmRSS/ {print $2}' "/proc/$pid/status" 2>/dev/null || true)
   [ -n "$rss" ] && echo "$(date +%s) $(stage) $rss" >> "$work/rss" && [ -n "${SOAK_TRACE:-}" ] && tail -1 "$work/rss"
-  [ "$(stage)" -ge "$stages" ] && kill -INT "$pid" 2>/dev/null && break
+  # Enough stages: the run is stopped (a screenshot run does not end on an interrupt).
+  [ "$(stage)" -ge "$stages" ] && kill -TERM "$pid" 2>/dev/null && break
   sleep 10
 done
-wait "$pid" || { echo "window soak: the game exited with an error; its last lines:" >&2; tail -20 "$work/game.log" >&2; }
+if ! wait "$pid" && [ "$(stage)" -lt "$stages" ]; then
+  echo "window soak: the game exited with an error; its last lines:" >&2
+  tail -20 "$work/game.log" >&2
+fi
 won=$(stage)
-read -r first last < <(awk '{ r[NR] = $3 } END { q = int(NR / 4); if (q < 1) q = 1;
-  for (i = 1; i <= q; i++) a += r[i]; for (i = NR - q + 1; i <= NR; i++) b += r[i];
-  printf "%d %d\n", a / q, b / q }' "$work/rss")
+# The first stage is the warm-up (the process starts, pools and caches fill): samples from the
+# second stage on are compared.
+read -r first last < <(awk '$2 >= 1 { r[++n] = $3 } END { q = int(n / 4); if (q < 1) q = 1;
+  for (i = 1; i <= q; i++) a += r[i]; for (i = n - q + 1; i <= n; i++) b += r[i];
+  printf "%d %d\n", n ? a / q : 0, n ? b / q : 0 }' "$work/rss")
 growth=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%.1f", a ? 100 * (b - a) / a : 0 }')
 echo "window soak: $won of $stages stages won; resident $first KB in the first quarter, $last KB in the last ($growth%)"
 code=0
