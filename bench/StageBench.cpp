@@ -293,27 +293,23 @@ void BM_BareBulletStage(benchmark::State& state) {
     world.addRigidBody(&b, minionGroup, engine::Physics::GetLayerCollisionMask(kMinionLayer) & ~minionGroup);
     b.setGravity(btVector3(0, 0, 0));
   }
-  // As in the game, a minion that touches a pickup leaves the swarm (here: the world) until the
-  // lap starts again.
+  // As in the game, a pickup that a minion touches is taken: it leaves the world until the lap
+  // starts again, and the minion rides on.
   const int pickupGroup = 1 << kPickupLayer;
-  std::vector<bool> out(minions.size(), false);
-  int laps = 0, taken = 0;
+  std::vector<btCollisionObject*> taken;
+  int laps = 0, takenTotal = 0;
   float z = startZ;
   auto step = [&] {
     z += speed * kDt;
     if (z > endZ) {
       z = startZ;
       ++laps;
-      for (std::size_t i = 0; i < minions.size(); ++i)
-        if (out[i]) {
-          out[i] = false;
-          world.addRigidBody(minions[i].get(), minionGroup, engine::Physics::GetLayerCollisionMask(kMinionLayer) & ~minionGroup);
-          minions[i]->setGravity(btVector3(0, 0, 0));
-        }
+      for (btCollisionObject* obj : taken)
+        world.addCollisionObject(obj, pickupGroup, engine::Physics::GetLayerCollisionMask(kPickupLayer) & minionGroup);
+      taken.clear();
     }
     for (std::size_t i = 0; i < minions.size(); ++i)
-      if (!out[i])
-        minions[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(slots[i].x, slots[i].y + height, slots[i].z + z)));
+      minions[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(slots[i].x, slots[i].y + height, slots[i].z + z)));
     world.stepSimulation(kDt, 0);
     for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
       btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
@@ -321,22 +317,21 @@ void BM_BareBulletStage(benchmark::State& state) {
       const btCollisionObject* a = manifold->getBody0();
       const btCollisionObject* b = manifold->getBody1();
       if (a->getBroadphaseHandle()->m_collisionFilterGroup == pickupGroup) std::swap(a, b);
-      if (b->getBroadphaseHandle()->m_collisionFilterGroup != pickupGroup) continue;
-      if (a->getUserIndex() < 0) continue;
-      const auto i = static_cast<std::size_t>(a->getUserIndex());
-      out[i] = true;
+      if (b->getBroadphaseHandle()->m_collisionFilterGroup != pickupGroup || a->getUserIndex() < 0) continue;
+      auto* pickup = const_cast<btCollisionObject*>(b);
+      if (std::find(taken.begin(), taken.end(), pickup) == taken.end()) taken.push_back(pickup);
     }
-    for (std::size_t i = 0; i < minions.size(); ++i)
-      if (out[i] && minions[i]->isInWorld()) world.removeRigidBody(minions[i].get()), ++taken;
+    for (btCollisionObject* obj : taken)
+      if (obj->getBroadphaseHandle()) world.removeCollisionObject(obj), ++takenTotal;
   };
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
   state.counters["minions"] = static_cast<double>(minions.size());
   state.counters["statics"] = static_cast<double>(statics.size());
-  state.counters["pickups_per_lap"] = static_cast<double>(taken) / std::max(laps, 1);
-  for (auto& m : minions)
-    if (m->isInWorld()) world.removeRigidBody(m.get());
-  for (auto& s : statics) world.removeCollisionObject(s.get());
+  state.counters["items_per_lap"] = static_cast<double>(takenTotal) / std::max(laps, 1);
+  for (auto& m : minions) world.removeRigidBody(m.get());
+  for (auto& s : statics)
+    if (s->getBroadphaseHandle()) world.removeCollisionObject(s.get());
 }
 BENCHMARK(BM_BareBulletStage)->Arg(501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -70,6 +70,79 @@ void WorldImpl::ForgetPairsOf(ColliderRec& c) {
 
 // --- contacts of a step -------------------------------------------------------------------
 
+namespace {
+
+bool IsTriggerObject(const btCollisionObject* o) {
+  return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
+}
+
+bool IsSphereOrBox(const btCollisionObject* o) {
+  const btCollisionShape* s = o->getCollisionShape();
+  const int type = s->getShapeType();
+  return (type == SPHERE_SHAPE_PROXYTYPE || type == BOX_SHAPE_PROXYTYPE) && s->getUserPointer();
+}
+
+bool IsSphere(const btCollisionObject* o) { return o->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE; }
+
+// A sphere touches a box where Bullet's sphere-box test finds no separation: the box's core
+// (its half extents less the margin) rounded by the margin.
+bool SphereTouchesBox(const btCollisionObject* sphere, const btCollisionObject* box) {
+  const auto* s = static_cast<const btSphereShape*>(sphere->getCollisionShape());
+  const auto* b = static_cast<const btBoxShape*>(box->getCollisionShape());
+  const btVector3 centre = box->getWorldTransform().invXform(sphere->getWorldTransform().getOrigin());
+  const btVector3& half = b->getHalfExtentsWithoutMargin();
+  btVector3 closest = centre;
+  closest.setMax(-half);
+  closest.setMin(half);
+  const btScalar reach = s->getRadius() + b->getMargin();
+  return (centre - closest).length2() <= reach * reach;
+}
+
+}  // namespace
+
+bool WorldImpl::OverlapOnly(const btCollisionObject* o0, const btCollisionObject* o1) {
+  if (!IsTriggerObject(o0) && !IsTriggerObject(o1)) return false;
+  if (!IsSphereOrBox(o0) || !IsSphereOrBox(o1)) return false;
+  return IsSphere(o0) || IsSphere(o1);
+}
+
+bool WorldImpl::Overlapping(const btCollisionObject* o0, const btCollisionObject* o1) {
+  if (!IsSphere(o0)) return SphereTouchesBox(o1, o0);
+  if (!IsSphere(o1)) return SphereTouchesBox(o0, o1);
+  const btScalar reach = static_cast<const btSphereShape*>(o0->getCollisionShape())->getRadius() +
+                         static_cast<const btSphereShape*>(o1->getCollisionShape())->getRadius();
+  return (o0->getWorldTransform().getOrigin() - o1->getWorldTransform().getOrigin()).length2() <= reach * reach;
+}
+
+void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (!OverlapOnly(o0, o1)) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    return;
+  }
+  if (pair.m_algorithm) {
+    pair.m_algorithm->~btCollisionAlgorithm();
+    dispatcher.freeCollisionAlgorithm(pair.m_algorithm);
+    pair.m_algorithm = nullptr;
+  }
+}
+
+void WorldImpl::NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, TouchingPair*& out) {
+  bool added = false;
+  TouchingPair& tp = FindOrAddPair(c0, c1, added);
+  if (tp.seen != contactStep) {
+    // First sighting in this step: what the last step gathered starts over.
+    tp.fresh = added;
+    tp.seen = contactStep;
+    tp.trigger = trigger;
+    tp.count = 0;
+    tp.impulse = btVector3(0, 0, 0);
+    buildingOrder.push_back({static_cast<std::uint32_t>(&tp - pairs.data()), tp.a, tp.b});
+  }
+  out = &tp;
+}
+
 void WorldImpl::CollectContacts() {
   ++contactStep;
   buildingOrder.clear();
@@ -96,27 +169,30 @@ void WorldImpl::CollectContacts() {
       const btVector3 onB = t1(pt.m_localPointB);
       const btScalar separation = (onA - onB).dot(pt.m_normalWorldOnB);
       if (separation > (trigger ? 0.0f : kContactOffset)) continue;
-      bool added = false;
-      TouchingPair& tp = FindOrAddPair(*c0, *c1, added);
-      if (tp.seen != contactStep) {
-        // First sighting in this step: what the last step gathered starts over.
-        tp.fresh = added;
-        tp.seen = contactStep;
-        tp.trigger = trigger;
-        tp.count = 0;
-        tp.impulse = btVector3(0, 0, 0);
-        buildingOrder.push_back({static_cast<std::uint32_t>(&tp - pairs.data()), tp.a, tp.b});
-      }
+      TouchingPair* tp = nullptr;
+      NoteTouching(*c0, *c1, trigger, tp);
       // Bullet's normal points from body 1 towards body 0; keep it pointing towards `a`.
-      btVector3 normal = tp.a == c0->id ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
-      tp.impulse += normal * pt.getAppliedImpulse();
-      if (tp.count < static_cast<int>(tp.points.size())) {
-        ContactPoint& cp = tp.points[static_cast<std::size_t>(tp.count++)];
+      btVector3 normal = tp->a == c0->id ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
+      tp->impulse += normal * pt.getAppliedImpulse();
+      if (tp->count < static_cast<int>(tp->points.size())) {
+        ContactPoint& cp = tp->points[static_cast<std::size_t>(tp->count++)];
         cp.point = FromBt((onA + onB) * 0.5f);
         cp.normal = FromBt(normal);
         cp.separation = separation;
       }
     }
+  }
+  // The trigger pairs the narrowphase passed over, tested on the poses after the step.
+  const btBroadphasePairArray& candidates = broadphase.getOverlappingPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < candidates.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(candidates[i].m_pProxy1->m_clientObject);
+    if (!OverlapOnly(o0, o1) || !Overlapping(o0, o1)) continue;
+    ColliderRec* c0 = ColliderAt(o0, 0);
+    ColliderRec* c1 = ColliderAt(o1, 0);
+    if (!c0 || !c1 || c0 == c1) continue;
+    TouchingPair* tp = nullptr;
+    NoteTouching(*c0, *c1, true, tp);
   }
 }
 

@@ -142,6 +142,7 @@ WorldImpl::WorldImpl() {
   dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
   dispatcher.registerClosestPointsCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
   dispatcher.registerClosestPointsCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+  dispatcher.setNearCallback(&WorldImpl::NearCallback);
   filter = std::make_unique<PairFilter>();
   broadphase.getOverlappingPairCache()->setOverlapFilterCallback(filter.get());
   broadphase.SetIsFixed(&IsFixedProxy);

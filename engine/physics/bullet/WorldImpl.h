@@ -163,6 +163,14 @@ struct WorldImpl {
   const std::vector<Ref<MonoBehaviour>>& ReceiversOf(Collider& col);
 
   ColliderRec* ColliderAt(const btCollisionObject* obj, int childIndex) const;
+
+  // Pairs of a trigger with a sphere or a box, where either side is one sphere or one box:
+  // whether they touch is a closed-form test on the poses after the step, so Bullet makes no
+  // contact manifold for them (the near callback passes them over) and the step's contacts
+  // test them directly. A swarm crossing trigger gates is hundreds of such pairs a step.
+  static bool OverlapOnly(const btCollisionObject* o0, const btCollisionObject* o1);
+  static bool Overlapping(const btCollisionObject* o0, const btCollisionObject* o1);
+  static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   ColliderRec* FindCollider(std::uint32_t id) const;
   BodyRec* FindBodyFor(const GameObject& go) const;
 
@@ -237,6 +245,7 @@ struct WorldImpl {
   void SyncBody(BodyRec& b, bool forStep, float dt);
   void WriteBack();
   void CollectContacts();
+  void NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, TouchingPair*& out);
   void DispatchContacts();
   void ForgetPairsOf(ColliderRec& c);
   TouchingPair& FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added);

@@ -33,6 +33,27 @@ TEST_F(Contacts, ABodyInATriggerRaisesOneEnterUntilItLeavesAndComesBack) {
   EXPECT_EQ(gateLog.Count("TriggerExit Minion"), 1);
 }
 
+// A minion crossing a thin gate at run speed: in from the step after which it overlaps the
+// gate, out from the step after which it no longer does, on both sides of the pair. Its centre
+// overlaps the gate while |z| <= 0.5 (half the gate plus the radius).
+TEST_F(Contacts, ATriggerIsInsideExactlyWhileTheBodyOverlapsIt) {
+  auto& gate = Box("Gate", {0, 0, 0}, {2, 2, 0.5f}, 15, true);
+  auto& gateLog = gate.AddComponent<ContactLog>();
+  Rigidbody& body = Ball("Minion", {0, 0, -1.05f}, 0.25f);
+  auto& bodyLog = body.gameObject().AddComponent<ContactLog>();
+  body.SetVelocity({0, 0, 5});  // 0.1 m a step
+  int enteredAt = -1, leftAt = -1;
+  for (int step = 1; step <= 25; ++step) {
+    StepPhysics(1);
+    if (enteredAt < 0 && gateLog.Count("TriggerEnter Minion") == 1) enteredAt = step;
+    if (leftAt < 0 && gateLog.Count("TriggerExit Minion") == 1) leftAt = step;
+  }
+  EXPECT_EQ(enteredAt, 6);  // z = -0.45
+  EXPECT_EQ(leftAt, 16);    // z = 0.55
+  EXPECT_EQ(bodyLog.events, (std::vector<std::string>{"TriggerEnter Gate", "TriggerExit Gate"}));
+  EXPECT_EQ(gateLog.events, (std::vector<std::string>{"TriggerEnter Minion", "TriggerExit Minion"}));
+}
+
 TEST_F(Contacts, AStaticColliderInAStaticTriggerRaisesNothing) {
   auto& gate = Box("Gate", {0, 0, 0}, {2, 2, 2}, 0, true);
   auto& log = gate.AddComponent<ContactLog>();
