@@ -10,15 +10,11 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 # interface or an event below both sides) and take the edge off this list (the check fails
 # while a listed edge is gone or on no cycle); never add one.
 TANGLED = {
-    ('camera_view', 'character'), ('camera_view', 'goal'),
-    ('character', 'camera_view'),
-    ('character', 'shop'), ('goal', 'camera_view'), ('goal', 'character'), ('goal', 'shop'),
-    ('goal', 'ui'), ('services', 'camera_view'), ('services', 'character'), ('services', 'goal'),
-    ('services', 'setting'), ('services', 'shop'), ('setting', 'goal'), ('setting', 'services'),
+    ('camera_view', 'character'), ('character', 'shop'), ('goal', 'camera_view'),
+    ('goal', 'character'), ('goal', 'shop'), ('goal', 'ui'), ('setting', 'goal'),
     ('setting', 'shop'), ('setting', 'ui'), ('shop', 'goal'), ('shop', 'ui'),
-    ('stage', 'character'), ('stage', 'goal'), ('stage', 'shop'),
-    ('ui', 'character'), ('ui', 'goal'), ('ui', 'services'), ('ui', 'setting'), ('ui', 'shop'),
-    ('ui', 'stage'),
+    ('stage', 'character'), ('stage', 'goal'), ('stage', 'shop'), ('ui', 'character'),
+    ('ui', 'goal'), ('ui', 'setting'), ('ui', 'shop'), ('ui', 'stage'),
 }
 
 def folder_graph(src):

@@ -11,8 +11,6 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
-#include "goal/EndRewardMultiplier.h"
-#include "goal/GoalController.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/VibrationHandler.h"
 
@@ -84,8 +82,7 @@ void CameraHandler::TrackEruption() {
   }
   // The eruption has begun to fall: this is its peak.
   if (vibration) vibration->StopVibration();
-  if (goalController) goalController->StopBubbles();
-  const int coins = CoinsFor(highestPoint, Stage::GoalController::ScoreMultiplier(), EndRewardMultiplier::MultiplyBy());
+  const int coins = coinsAtPeak ? coinsAtPeak(highestPoint) : 0;
   CoroutineHelper::WaitFor(2.0f, [coins] {
     if (IGameManager* manager = IGameManager::sSingleton()) manager->ResultScreen(coins);
   });
@@ -94,10 +91,10 @@ void CameraHandler::TrackEruption() {
   engine::Log::Info("highest point " + std::to_string(highestPoint));
 }
 
-void CameraHandler::PullbackCamera(engine::Transform* newTarget, float goalForce, Stage::GoalController* goal) {
+void CameraHandler::PullbackCamera(engine::Transform* newTarget, float goalForce, std::function<int(float)> atPeak) {
   SetEnabled(true);
   target = newTarget;
-  goalController = goal;
+  coinsAtPeak = std::move(atPeak);
   PullingBackCamera(goalForce);
 }
 

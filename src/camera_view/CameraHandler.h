@@ -1,8 +1,9 @@
 #pragma once
 // The camera rig: follows the player's height and depth with a damped spring and never moves
 // sideways; the field of view comes from the screen's shape. At the end of a stage it pulls
-// back in short glides while it tracks the eruption's peak, turns the peak into the stage's
-// coins and hands them to the result screen two seconds after the eruption starts to fall.
+// back in short glides while it tracks the eruption's peak, has the goal price the peak in coins
+// and hands them to the result screen two seconds after the eruption starts to fall.
+#include <functional>
 #include <limits>
 
 #include "engine/anim/Animator.h"
@@ -13,10 +14,6 @@
 #include "engine/render/Camera.h"
 #include "helper/CameraHandlerUpdate.h"
 #include "helper/IRemoteConfigUpdate.h"
-
-namespace Tavo::HyperCasualGame::Stage {
-class GoalController;
-}
 
 namespace Tavo::HyperCasualGame::CameraView {
 
@@ -38,7 +35,10 @@ class CameraHandler : public engine::MonoBehaviour,
   int PullbackCount() const { return pullbackCount; }
   engine::Transform* Target() const { return target.get(); }
 
-  void PullbackCamera(engine::Transform* target, float goalForce, Stage::GoalController* goalController);
+  // Follows `target` up in glides. At the peak `coinsAtPeak(peak height)` runs once: the goal
+  // stops its bubbles there and returns the stage's coins (the camera sits above the character
+  // and below the goal, so it is told rather than asking).
+  void PullbackCamera(engine::Transform* target, float goalForce, std::function<int(float)> coinsAtPeak);
   void RCUpdate(RemoteService::CameraHandlerUpdate updatedClass) override;
 
   // The step added per didozi to a glide's length, by the goal's force.
@@ -96,7 +96,7 @@ class CameraHandler : public engine::MonoBehaviour,
   engine::Vector3 currentVelocity;
   float currentSmoothTime = 0.2f;
   float highestPoint = std::numeric_limits<float>::lowest();
-  engine::Ref<Stage::GoalController> goalController;
+  std::function<int(float)> coinsAtPeak;
   int pullbackCount = 0;
   int pullbackMaxCount = 30;
 };

@@ -7,7 +7,6 @@
 #include "character/PlayerEffect.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "camera_view/CameraHandler.h"
 #include "engine/render/Camera.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/IGameManager.h"
@@ -85,7 +84,7 @@ void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {
   UI::ScoreSet* score = trans->GetComponentInParent<UI::ScoreSet>();
   if (!score || score->Score().empty()) return;
   IGameManager* gm = IGameManager::sSingleton();
-  engine::Camera* cam = gm && gm->CameraHandler() ? gm->CameraHandler()->Camera() : nullptr;
+  engine::Camera* cam = gm ? gm->MainCamera() : nullptr;
   Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::UI_Score);
   if (!cam || !pool) return;
   engine::Vector3 screen = cam->WorldToScreenPoint(trans->position());

@@ -47,6 +47,7 @@ using State = HyperCasualGame::GameState;
 
 Character::PlayerController* GameManager::Player1() const { return player1.get(); }
 CameraView::CameraHandler* GameManager::CameraHandler() const { return cameraHandler.get(); }
+engine::Camera* GameManager::MainCamera() const { return cameraHandler ? cameraHandler->Camera() : nullptr; }
 UI::UIHandler* GameManager::UIHandler() const { return uiHandler.get(); }
 UI::UIParticleEffectHandler* GameManager::UIParticleEffectHandler() const { return uiParticleEffectHandler.get(); }
 Setting::SettingHandler* GameManager::SettingHandler() const { return settingHandler.get(); }

@@ -19,13 +19,10 @@
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
 #include "helper/CoroutineRun.h"
+#include "services/AdServiceInit.h"
 #include "shop/SkinType.h"
 #include "stage/SavedTransfromInfo.h"
 #include "stage/StageCollidableDefinitionData.h"
-
-namespace Tavo::Ads {
-class AdServiceInit;
-}
 
 namespace Tavo::HyperCasualGame {
 
@@ -79,6 +76,7 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   HyperCasualGame::GameState GameState() const override { return gameState; }
   Character::PlayerController* Player1() const override;
   CameraView::CameraHandler* CameraHandler() const override;
+  engine::Camera* MainCamera() const override;
   UI::UIHandler* UIHandler() const override;
   UI::UIParticleEffectHandler* UIParticleEffectHandler() const override;
   Setting::SettingHandler* SettingHandler() const override;

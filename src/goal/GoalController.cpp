@@ -16,6 +16,7 @@
 #include "helper/IGameManager.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
+#include "goal/EndRewardMultiplier.h"
 #include "goal/PanelController.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
@@ -162,7 +163,11 @@ void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
   }
 
   if (gm) gm->SetToEndAnimation();
-  if (gm && gm->CameraHandler() && burst) gm->CameraHandler()->PullbackCamera(&burst->transform(), force, this);
+  if (gm && gm->CameraHandler() && burst)
+    gm->CameraHandler()->PullbackCamera(&burst->transform(), force, [self = engine::Ref<GoalController>(this)](float peak) {
+      if (self) self->StopBubbles();
+      return CameraView::CameraHandler::CoinsFor(peak, ScoreMultiplier(), EndRewardMultiplier::MultiplyBy());
+    });
   if (panelController && burst) panelController->SetHighestPoint(&burst->transform());
 }
 

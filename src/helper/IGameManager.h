@@ -14,8 +14,12 @@
 #include "engine/core/Ref.h"
 #include "helper/GameState.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace Tavo::Ads {
-class AdServiceInit;
+class IAdService;
 }
 
 namespace Tavo::HyperCasualGame {
@@ -66,6 +70,9 @@ class IGameManager : public engine::MonoBehaviour {
   virtual HyperCasualGame::GameState GameState() const = 0;
   virtual Character::PlayerController* Player1() const = 0;
   virtual CameraView::CameraHandler* CameraHandler() const = 0;
+  // The camera the player sees through (the rig's), or null; for what is placed on the screen
+  // from below the camera rig.
+  virtual engine::Camera* MainCamera() const = 0;
   virtual UI::UIHandler* UIHandler() const = 0;
   virtual UI::UIParticleEffectHandler* UIParticleEffectHandler() const = 0;
   virtual Setting::SettingHandler* SettingHandler() const = 0;
@@ -76,7 +83,7 @@ class IGameManager : public engine::MonoBehaviour {
   virtual HyperCasualGame::SkyboxHandler* SkyboxHandler() const = 0;
   virtual Shop::ShopHandler* ShopHandler() const = 0;
   virtual HyperCasualGame::VibrationHandler* VibrationHandler() const = 0;
-  virtual Ads::AdServiceInit* AdServiceInit() const = 0;
+  virtual Ads::IAdService* AdServiceInit() const = 0;
   virtual Debugging::DebugHandler* DebugHandler() const = 0;
 
   virtual int Stage() const = 0;

@@ -73,7 +73,7 @@ namespace {
 // The game manager's ad service, as the buttons find it when pressed.
 AdServiceInit* Ads() {
   IGameManager* gm = IGameManager::sSingleton();
-  return gm ? gm->AdServiceInit() : nullptr;
+  return gm ? dynamic_cast<AdServiceInit*>(gm->AdServiceInit()) : nullptr;
 }
 }  // namespace
 

@@ -9,10 +9,11 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/reflect/TypeInfo.h"
+#include "helper/IAdService.h"
 
 namespace Tavo::Ads {
 
-class AdServiceInit : public engine::MonoBehaviour {
+class AdServiceInit : public IAdService {
  public:
   static AdServiceInit* sSingleton() { return sSingleton_.get(); }
 
@@ -27,20 +28,15 @@ class AdServiceInit : public engine::MonoBehaviour {
   void ShowRewardedInterstitialAds();
   // Shows the MRec when hidden and hides it when showing.
   void ToggleMRecVisibilityAds();
-  void ShowMediationDebugger();
+  void ShowMediationDebugger() override;
   bool IsMRecShowing() const { return isMRecShowing; }
   int InterstitialRetryAttempt() const { return interstitialRetryAttempt; }
   int RewardedInterstitialRetryAttempt() const { return rewardedInterstitialRetryAttempt; }
   const std::string& CurrentInterstitialAdUnitID() const { return currentInterstitialAdUnitID; }
   const std::string& CurrentBannerAdUnitID() const { return currentBannerAdUnitID; }
-  // Shows a rewarded ad when one is ready; false when ads are off or none is ready. True means
-  // only that the ad was asked for: the caller grants the reward itself, once the show has paid.
-  bool IsShowRewardedAds();
+  bool IsShowRewardedAds() override;
   void ShowRewardedAds() { IsShowRewardedAds(); }
-  // How the last rewarded show went: still on screen, watched to its end (the network's reward
-  // callback), or closed or failed before it paid.
-  enum class RewardedShow { None, Showing, Paid, Unpaid };
-  RewardedShow LastRewardedShow() const { return lastRewardedShow; }
+  RewardedShow LastRewardedShow() const override { return lastRewardedShow; }
   int RewardedRetryAttempt() const { return rewardedRetryAttempt; }
   const std::string& CurrentRewardedAdUnitID() const { return currentRewardedAdUnitID; }
   // How many interstitials were asked for (read by tests and the debug panel).

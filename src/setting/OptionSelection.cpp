@@ -7,7 +7,7 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/ListExtensions.h"
-#include "services/AdServiceInit.h"
+#include "helper/IAdService.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -61,7 +61,7 @@ void OptionSelection::HandleDebugGimmick() {
   });
   if (pressedCount < pressedTotal) return;
   if (Debugging::DebugHandler* debug = gm->DebugHandler()) debug->EnableDebug();
-  if (Ads::AdServiceInit* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
+  if (Ads::IAdService* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
 }
 
 }  // namespace Tavo::HyperCasualGame::Setting

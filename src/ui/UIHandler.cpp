@@ -8,6 +8,7 @@
 #include "helper/IGameManager.h"
 #include "helper/SceneHandler.h"
 #include "helper/PoolManager.h"
+#include "helper/IAdService.h"
 #include "helper/IRemoteService.h"
 #include "helper/StringHelper.h"
 #include "setting/SettingHandler.h"
@@ -15,7 +16,6 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
-#include "services/AdServiceInit.h"
 #include "shop/SilhouetteHandler.h"
 #include "ui/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
@@ -147,7 +147,7 @@ void UIHandler::ResutlScreen(int coinCount) {
 bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::function<void()> onForfeit) {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return false;
-  engine::Ref<Ads::AdServiceInit> ads(gm->AdServiceInit());
+  engine::Ref<Ads::IAdService> ads(gm->AdServiceInit());
   const bool shown = ads && ads->IsShowRewardedAds();
   const bool debug = gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
   if (!shown && !debug) return false;
@@ -160,7 +160,7 @@ bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::
     Helper::CoroutineHelper::WaitFor(0.5f, grant);
     return true;
   }
-  using Show = Ads::AdServiceInit::RewardedShow;
+  using Show = Ads::IAdService::RewardedShow;
   // Half a second after the start; an ad still on screen then is waited for until it has paid or
   // been closed.
   Helper::CoroutineHelper::WaitFor(0.5f, [ads, grant, onForfeit = std::move(onForfeit)] {
