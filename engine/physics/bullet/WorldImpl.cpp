@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
@@ -132,6 +133,57 @@ void WorldImpl::DynamicsWorld::integrateTransforms(btScalar dt) {
     body->setWorldTransform(next);
   }
   if (turning_.size() > 0) integrateTransformsInternal(&turning_[0], turning_.size(), dt);
+}
+
+namespace {
+
+// Whether the solver would change anything of a body that no contact touches: the forces of
+// the step (gravity among them) and the spin's gyroscopic term are applied there.
+bool SolverMovesAlone(const btCollisionObject* o) {
+  const btRigidBody* body = btRigidBody::upcast(o);
+  if (!body || body->isStaticOrKinematicObject()) return false;
+  if (!body->getTotalForce().isZero() || !body->getTotalTorque().isZero()) return true;
+  return !body->getAngularVelocity().isZero() && (body->getFlags() & (BT_ENABLE_GYROSCOPIC_FORCE_EXPLICIT |
+                                                                     BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_WORLD |
+                                                                     BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY));
+}
+
+// Gathers the islands into one group for the solver, leaving out bodies that no contact touches
+// and that the solver would leave as they are. Bullet hands the solver every awake body,
+// which for a swarm of 500 free bodies and a handful of contacts is 500 bodies set up and
+// written back for nothing. Islands do not share bodies, so solving them together or in
+// Bullet's batches gives the same result.
+struct GatherIslands : btSimulationIslandManager::IslandCallback {
+  btAlignedObjectArray<btCollisionObject*>& bodies;
+  btAlignedObjectArray<btPersistentManifold*>& manifolds;
+  GatherIslands(btAlignedObjectArray<btCollisionObject*>& b, btAlignedObjectArray<btPersistentManifold*>& m)
+      : bodies(b), manifolds(m) {}
+  void processIsland(btCollisionObject** islandBodies, int numBodies, btPersistentManifold** islandManifolds,
+                     int numManifolds, int /*islandId*/) override {
+    for (int i = 0; i < numBodies; ++i)
+      if (numManifolds > 0 || SolverMovesAlone(islandBodies[i])) bodies.push_back(islandBodies[i]);
+    for (int i = 0; i < numManifolds; ++i) manifolds.push_back(islandManifolds[i]);
+  }
+};
+
+}  // namespace
+
+void WorldImpl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
+  // Joints keep Bullet's own path (the game has none).
+  if (getNumConstraints() > 0 || !getSimulationIslandManager()->getSplitIslands()) {
+    btDiscreteDynamicsWorld::solveConstraints(info);
+    return;
+  }
+  solving_.resize(0);
+  solvingManifolds_.resize(0);
+  GatherIslands gather(solving_, solvingManifolds_);
+  m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
+  m_islandManager->buildAndProcessIslands(getDispatcher(), this, &gather);
+  if (solving_.size() > 0)
+    m_constraintSolver->solveGroup(&solving_[0], solving_.size(),
+                                   solvingManifolds_.size() > 0 ? &solvingManifolds_[0] : nullptr,
+                                   solvingManifolds_.size(), nullptr, 0, info, m_debugDrawer, getDispatcher());
+  m_constraintSolver->allSolved(info, m_debugDrawer);
 }
 
 // --- construction -------------------------------------------------------------------------

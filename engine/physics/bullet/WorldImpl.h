@@ -184,8 +184,13 @@ struct WorldImpl {
     void integrateTransforms(btScalar dt) override;
     void createPredictiveContacts(btScalar dt) override;
 
+   public:
+    void solveConstraints(btContactSolverInfo& info) override;
+
    private:
     btAlignedObjectArray<btRigidBody*> turning_, swept_;
+    btAlignedObjectArray<btCollisionObject*> solving_;
+    btAlignedObjectArray<btPersistentManifold*> solvingManifolds_;
   };
 
   // Bullet. Sphere against box uses Bullet's analytic test, which its default configuration
