@@ -20,6 +20,7 @@
 #include "game/SaveInfo.h"
 #include "helper/CoroutineRun.h"
 #include "services/AdServiceInit.h"
+#include "ui/UIHandler.h"
 #include "shop/SkinType.h"
 #include "stage/SavedTransfromInfo.h"
 #include "stage/StageCollidableDefinitionData.h"

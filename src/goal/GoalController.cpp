@@ -17,17 +17,14 @@
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
 #include "goal/EndRewardMultiplier.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "goal/PanelController.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/PoolManager.h"
 #include "shop/OnEnableSkinSelect.h"
 #include "helper/AddGravity.h"
-#include "ui/NormalButton_FlowOfCoins.h"
-#include "ui/UIFromPoolToEndRandom.h"
-#include "shop/SilhouetteHandler.h"
-#include "ui/UIFromPoolToEndRandom.h"
-#include "ui/UIHandler.h"
+#include "helper/IUIHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::GoalController)
 
@@ -179,8 +176,7 @@ void GoalController::FlowOfCoin(int totalCoins) {
   if (!gm || hasPaid) return;
   hasPaid = true;
   float d = 0.0f;
-  if (gm->UIHandler())
-    if (UI::UIFromPoolToEndRandom* icons = gm->UIHandler()->IconHandler()) d = icons->UIAppearToEndArea(totalCoins);
+  if (UI::IUIHandler* ui = gm->UIHandler()) d = ui->EnableFlowOfIcon(totalCoins);
   gm->AddGold(totalCoins, d + 0.5f, true);
 }
 

@@ -8,11 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
+#include "helper/IUIHandler.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
-#include "shop/SilhouetteHandler.h"  // UIHandler holds these by reference
-#include "ui/UIFromPoolToEndRandom.h"
-#include "ui/UIHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RouletteStop)
 
@@ -70,7 +68,7 @@ float RouletteStop::GetCurrentRadialValue() const {
 void RouletteStop::SelectRewardedButton() {
   if (isPressedReward) return;
   IGameManager* gm = IGameManager::sSingleton();
-  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   engine::Ref<RouletteStop> self(this);
   // The amount is the one at the stop: the panel is hidden from then on, so nothing updates it.
   auto pay = [self] {

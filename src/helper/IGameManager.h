@@ -34,7 +34,7 @@ namespace CameraView {
 class CameraHandler;
 }
 namespace UI {
-class UIHandler;
+class IUIHandler;
 class UIParticleEffectHandler;
 }  // namespace UI
 namespace Setting {
@@ -73,7 +73,7 @@ class IGameManager : public engine::MonoBehaviour {
   // The camera the player sees through (the rig's), or null; for what is placed on the screen
   // from below the camera rig.
   virtual engine::Camera* MainCamera() const = 0;
-  virtual UI::UIHandler* UIHandler() const = 0;
+  virtual UI::IUIHandler* UIHandler() const = 0;
   virtual UI::UIParticleEffectHandler* UIParticleEffectHandler() const = 0;
   virtual Setting::SettingHandler* SettingHandler() const = 0;
   virtual HyperCasualGame::SceneHandler* SceneHandler() const = 0;

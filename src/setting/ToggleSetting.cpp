@@ -3,14 +3,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
+#include "helper/IUIHandler.h"
 #include "helper/CoroutineHelper.h"
 #include "setting/SettingHandler.h"
 #include "setting/TextureChange.h"
-#include "goal/RouletteStop.h"
-#include "shop/SilhouetteHandler.h"
-#include "ui/NormalButton_FlowOfCoins.h"
-#include "ui/UIFromPoolToEndRandom.h"
-#include "ui/UIHandler.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -32,7 +28,7 @@ void ToggleSetting::OnDestroy() {
 
 void ToggleSetting::Toggle(bool isEnable) {
   IGameManager* gm = IGameManager::sSingleton();
-  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui) return;
   switch (settingType) {
     case SettingType::BGM: ui->EnableBGM(isEnable); break;

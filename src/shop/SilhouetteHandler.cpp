@@ -9,11 +9,8 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/IRemoteService.h"
+#include "helper/IUIHandler.h"
 #include "shop/ShopHandler.h"
-#include "goal/RouletteStop.h"
-#include "ui/NormalButton_FlowOfCoins.h"
-#include "ui/UIFromPoolToEndRandom.h"
-#include "ui/UIHandler.h"
 
 namespace Tavo::HyperCasualGame::UI {
 
@@ -56,7 +53,7 @@ void SilhouetteHandler::Start() {
   if (auto* get = getButton ? getButton->gameObject().GetComponent<engine::Button>() : nullptr)
     get->onClick.Subscribe([self] {
       IGameManager* gm = IGameManager::sSingleton();
-      UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+      IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
       if (!self || !ui || !ui->EnableRewardAds(0, [self] {
             if (self) self->NextStage(true);
           }))

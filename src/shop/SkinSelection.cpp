@@ -10,13 +10,9 @@
 #include "helper/IGameManager.h"
 #include "helper/StringHelper.h"
 #include "helper/IRemoteService.h"
+#include "helper/IUIHandler.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
-#include "goal/RouletteStop.h"
-#include "ui/NormalButton_FlowOfCoins.h"
-#include "ui/UIFromPoolToEndRandom.h"
-#include "shop/SilhouetteHandler.h"
-#include "ui/UIHandler.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -217,7 +213,7 @@ void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopBut
 
 void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
   // No rewarded ad to show: the press does nothing.
-  UI::UIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui) return;
   engine::Ref<SkinSelection> self(this);
   engine::Ref<Shop::ShopButtonHandler> view(handler);

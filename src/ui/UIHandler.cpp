@@ -17,7 +17,7 @@
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
 #include "shop/SilhouetteHandler.h"
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 
 namespace Tavo::HyperCasualGame::UI {

@@ -10,11 +10,10 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/TextLabel.h"
 #include "helper/CoroutineRun.h"
+#include "helper/IUIHandler.h"
+#include "shop/SilhouetteHandler.h"
 #include "ui/EmojiHandler.h"
-
-namespace Tavo::HyperCasualGame::Minigame {
-class RouletteStop;
-}
+#include "ui/UIFromPoolToEndRandom.h"
 
 namespace Tavo::HyperCasualGame::Debugging {
 class DebugHandler;
@@ -23,18 +22,14 @@ class GameDebugUI;
 
 namespace Tavo::HyperCasualGame::UI {
 
-class SilhouetteHandler;
-class UIFromPoolToEndRandom;
-class NormalButton_FlowOfCoins;
-
-class UIHandler : public engine::MonoBehaviour {
+class UIHandler : public engine::MonoBehaviour, public IUIHandler {
  public:
   // The debug panel's actions, or null when the scene has no debug panel.
   Debugging::GameDebugUI* GameDebugUI() const;
   UI::SilhouetteHandler* SilhouetteHandler() const;
   UIFromPoolToEndRandom* IconHandler() const;
-  Minigame::RouletteStop* MinigameRouletteStop() const;
-  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
+  Minigame::RouletteStop* MinigameRouletteStop() const override;
+  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const override;
 
   // Rolls the gold counter from what it shows to `gold` over `goldAddDuration` seconds.
   void SetGold(int gold, float goldAddDuration);
@@ -44,10 +39,9 @@ class UIHandler : public engine::MonoBehaviour {
   void Restart();
   void EmojiFace(bool isSmile);
   void EnableDebugPanel();
-  // The settings buttons' switches, stored at once.
-  void EnableBGM(bool isOn);
-  void EnableSFX(bool isOn);
-  void EnableVibration(bool isOn);
+  void EnableBGM(bool isOn) override;
+  void EnableSFX(bool isOn) override;
+  void EnableVibration(bool isOn) override;
 
   void EnableGuidePanel(bool isEnable);
   // The goal banner, for 2 seconds.
@@ -57,18 +51,13 @@ class UIHandler : public engine::MonoBehaviour {
   // The end of the coin flight then opens the progression panel instead of the next stage.
   void SetToProgressionRewardSkins();
   void EnableProgressionRewardSkinPanel();
-  // Shows a rewarded ad (or, in debug mode, grants without one); false when no ad could be shown.
-  // The reward (`value` gold, then `onReward`) comes half a second after the ad started, and not
-  // before the network has paid for it: an ad closed early pays nothing and runs `onForfeit`.
-  bool EnableRewardAds(int value, std::function<void()> onReward = {}, std::function<void()> onForfeit = {});
+  bool EnableRewardAds(int value, std::function<void()> onReward = {}, std::function<void()> onForfeit = {}) override;
   // A rewarded coin button (its value set on the button) and the progression reward's get
   // button: the reward, then the press is recorded.
   void EnableRewardAdsInspector(int value);
   void EnableRewardAdsInspector();
-  // The roulette's rewarded press for the analytics (the roulette sits below the services).
-  void LogRouletteRewardPress();
-  // The coin-icon flight to the counter; returns how long it lasts.
-  float EnableFlowOfIcon(int count);
+  void LogRouletteRewardPress() override;
+  float EnableFlowOfIcon(int count) override;
 
   static void Reflect(engine::TypeInfo<UIHandler>& t) {
     t.Field("goldText", &UIHandler::goldText)

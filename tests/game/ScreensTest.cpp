@@ -21,7 +21,7 @@
 #include "helper/ScoreSet.h"
 #include "goal/RouletteStop.h"
 #include "shop/SilhouetteHandler.h"
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 #include "ui/UIHandler.h"
 

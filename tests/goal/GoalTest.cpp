@@ -26,7 +26,7 @@
 #include "goal/RadialMultiplierLength.h"
 #include "goal/RouletteStop.h"
 #include "stage/SavedTransformSpawner.h"
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 #include "shop/SilhouetteHandler.h"
 #include "ui/UIHandler.h"

@@ -13,7 +13,7 @@
 #include "shop/ShopWindow.h"
 #include "shop/SilhouetteHandler.h"
 #include "shop/SkinSelection.h"
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "ui/UIFromPoolToEndRandom.h"
 #include "ui/UIHandler.h"
 

@@ -1,4 +1,4 @@
-#include "ui/NormalButton_FlowOfCoins.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 
 #include <charconv>
 #include <string>
