@@ -254,10 +254,13 @@ TEST_F(App, AutoplayPlaysOnStageAfterStage) {
   EXPECT_GT(end.game["Gold"], 0);
 }
 
-// The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed:
-// the run goes on past the result screen (the collect, the ad, the next stage). The stages are
-// the fixture's, played by a lone didozi: how a swarm's minions land on the reward floors is not
-// the same from one process to the next, a lone didozi's run is.
+// The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed,
+// exactly: every object of the scene where it was, the gold and the stage the same. The run goes
+// on past the result screen (the collect, the ad, the next stage). The first stage is the shipped
+// one, with its swarm landing on the reward floors; the other is a fixture stage whose list comes
+// as the remote stage definition. The autoplayer casts rays the replay does not: a query that
+// changed the simulation, or a physics step that hung on anything but the bodies and their
+// poses, made the swarm land elsewhere and pay other gold.
 TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
   {
     std::ifstream in(std::string(DIDOZI_SOURCE_DIR) + "/tests/fixtures/FixtureStages.json");
@@ -265,29 +268,32 @@ TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
     text << in.rdbuf();
     std::ofstream(dir / "stages.json") << nlohmann::json{{"StageDefinition", text.str()}}.dump();
   }
-  const std::string stages = " --remote-config " + P("stages.json");
-  for (int stage : {1, 4}) {
-    const std::string n = std::to_string(stage);
-    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 28 --seed 4 --prefs " + P("a" + n + ".db") +
+  struct Case {
+    int stage;
+    std::string seedAndContent;
+  };
+  for (const Case& c : {Case{1, " --seed 5"}, Case{4, " --seed 4 --remote-config " + P("stages.json")}}) {
+    const std::string n = std::to_string(c.stage);
+    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 28 --prefs " + P("a" + n + ".db") +
                      " --log " + P("a" + n + ".txt") + " --dump " + P("a" + n + ".json") + " --record " +
-                     P("rec" + n + ".jsonl") + stages);
+                     P("rec" + n + ".jsonl") + c.seedAndContent);
     ASSERT_EQ(r.code, 0) << r.err;
     EXPECT_NE(Slurp(dir / ("a" + n + ".txt")).find("Stage " + n + " passed!"), std::string::npos) << "stage " << n;
-    const EndOfRun played = EndIn(ReadJson("a" + n + ".json"));
+    const nlohmann::json played = ReadJson("a" + n + ".json");
     // The autoplayer collects on the result screen and closes the ad: the run ends in the next stage.
-    EXPECT_EQ(played.game["Stage"], stage) << "stage " << n;
-    EXPECT_GT(played.game["Gold"], 0) << "stage " << n;
+    EXPECT_EQ(EndIn(played).game["Stage"], c.stage) << "stage " << n;
+    EXPECT_GT(EndIn(played).game["Gold"], 0) << "stage " << n;
 
-    r = Exec("--headless --stage " + n + " --seconds 28 --seed 4 --prefs " + P("b" + n + ".db") + " --input " +
-             P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json") + stages);
+    r = Exec("--headless --stage " + n + " --seconds 28 --prefs " + P("b" + n + ".db") + " --input " +
+             P("rec" + n + ".jsonl") + " --dump " + P("b" + n + ".json") + c.seedAndContent);
     ASSERT_EQ(r.code, 0) << r.err;
-    const EndOfRun replayed = EndIn(ReadJson("b" + n + ".json"));
+    const nlohmann::json replayed = ReadJson("b" + n + ".json");
     for (const char* field : {"GameState", "Stage", "Gold"})
-      EXPECT_EQ(replayed.game[field], played.game[field]) << "stage " << n << " " << field;
-    ASSERT_TRUE(played.player.is_object()) << "stage " << n;
-    for (const char* axis : {"x", "y", "z"})
-      EXPECT_NEAR(replayed.player[axis].get<double>(), played.player[axis].get<double>(), 1e-4)
-          << "stage " << n << " " << axis;
+      EXPECT_EQ(EndIn(replayed).game[field], EndIn(played).game[field]) << "stage " << n << " " << field;
+    // The first place the two scenes part, if they do.
+    const nlohmann::json parted = nlohmann::json::diff(played["scene"], replayed["scene"]);
+    EXPECT_TRUE(parted.empty()) << "stage " << n << ": " << parted.size() << " values differ, first "
+                                << (parted.empty() ? "" : parted[0].dump());
   }
 }
 

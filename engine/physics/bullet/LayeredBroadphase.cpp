@@ -21,14 +21,21 @@ struct PairCollector : btDbvt::ICollide {
   }
 };
 
+// Queries skip the leaves of stale proxies: those are visited at their current boxes.
 struct RayTester : btDbvt::ICollide {
   btBroadphaseRayCallback* callback;
-  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  void Process(const btDbvtNode* leaf) override {
+    auto* p = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!LayeredBroadphase::IsStale(p)) callback->process(p);
+  }
 };
 
 struct AabbTester : btDbvt::ICollide {
   btBroadphaseAabbCallback* callback;
-  void Process(const btDbvtNode* leaf) override { callback->process(static_cast<btBroadphaseProxy*>(leaf->data)); }
+  void Process(const btDbvtNode* leaf) override {
+    auto* p = static_cast<btBroadphaseProxy*>(leaf->data);
+    if (!LayeredBroadphase::IsStale(p)) callback->process(p);
+  }
 };
 
 }  // namespace
@@ -86,6 +93,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
   auto* p = static_cast<Proxy*>(proxy);
   TreeFor(*p).remove(p->leaf);
   cache_->removeOverlappingPairsContainingProxy(p, dispatcher);
+  if (p->listed) stale_.erase(std::find(stale_.begin(), stale_.end(), p));
   if (p->queued) {
     auto it = std::find(moved_.begin(), moved_.end(), p);
     if (it != moved_.end()) {
@@ -100,6 +108,7 @@ void LayeredBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dis
 void LayeredBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                 btDispatcher* /*dispatcher*/) {
   auto* p = static_cast<Proxy*>(proxy);
+  p->stale = false;
   const btVector3 delta = aabbMin - p->m_aabbMin;
   p->m_aabbMin = aabbMin;
   p->m_aabbMax = aabbMax;
@@ -119,6 +128,17 @@ void LayeredBroadphase::getAabb(btBroadphaseProxy* proxy, btVector3& aabbMin, bt
   aabbMax = proxy->m_aabbMax;
 }
 
+void LayeredBroadphase::MarkStale(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax) {
+  auto* p = static_cast<Proxy*>(proxy);
+  p->stale = true;
+  p->staleMin = aabbMin;
+  p->staleMax = aabbMax;
+  if (!p->listed) {
+    p->listed = true;
+    stale_.push_back(p);
+  }
+}
+
 void LayeredBroadphase::MarkAllMoved() {
   struct Collect : btDbvt::ICollide {
     LayeredBroadphase* self;
@@ -133,6 +153,10 @@ void LayeredBroadphase::MarkAllMoved() {
 }
 
 void LayeredBroadphase::calculateOverlappingPairs(btDispatcher* dispatcher) {
+  // By now the step has refreshed every proxy whose object moved; the boxes that queries noted
+  // are done with.
+  for (Proxy* p : stale_) p->stale = p->listed = false;
+  stale_.clear();
   unsigned movingUsed = 0, fixedUsed = 0;
   for (int i = 0; i < kLayers; ++i) {
     if (moving_[i].m_root) movingUsed |= 1u << i;
@@ -192,6 +216,8 @@ void LayeredBroadphase::rayTest(const btVector3& rayFrom, const btVector3& rayTo
     visit(moving_[i]);
     visit(fixed_[i]);
   }
+  for (Proxy* p : stale_)
+    if (p->stale && Queried(*p)) rayCallback.process(p);
 }
 
 void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabbMax, btBroadphaseAabbCallback& callback) {
@@ -203,6 +229,8 @@ void LayeredBroadphase::aabbTest(const btVector3& aabbMin, const btVector3& aabb
     if (moving_[i].m_root) moving_[i].collideTV(moving_[i].m_root, volume, tester);
     if (fixed_[i].m_root) fixed_[i].collideTV(fixed_[i].m_root, volume, tester);
   }
+  for (Proxy* p : stale_)
+    if (p->stale && Queried(*p) && TestAabbAgainstAabb2(p->staleMin, p->staleMax, aabbMin, aabbMax)) callback.process(p);
 }
 
 void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax) const {
@@ -216,6 +244,13 @@ void LayeredBroadphase::getBroadphaseAabb(btVector3& aabbMin, btVector3& aabbMax
   };
   for (auto& t : moving_) add(t);
   for (auto& t : fixed_) add(t);
+  for (const Proxy* p : stale_) {
+    if (!p->stale) continue;
+    const btDbvtVolume box = btDbvtVolume::FromMM(p->staleMin, p->staleMax);
+    if (!any) bounds = box;
+    else Merge(bounds, box, bounds);
+    any = true;
+  }
   if (!any) bounds = btDbvtVolume::FromCR(btVector3(0, 0, 0), 0);
   aabbMin = bounds.Mins();
   aabbMax = bounds.Maxs();

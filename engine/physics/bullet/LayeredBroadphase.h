@@ -53,6 +53,15 @@ class LayeredBroadphase : public btBroadphaseInterface {
   // Tests every proxy again at the next pair update (after the layer matrix changed).
   void MarkAllMoved();
 
+  // A query between steps sees objects that code moved since the last step at their current
+  // boxes (given here) without the trees taking them in: only the step changes the trees, so a
+  // query leaves the step exactly as it would have been. The next refresh of the proxy
+  // (setAabb) or pair update ends it.
+  void MarkStale(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax);
+  static bool IsStale(const btBroadphaseProxy* proxy) {
+    return proxy && static_cast<const Proxy*>(proxy)->stale;
+  }
+
   int proxyCount() const { return proxyCount_; }
 
  private:
@@ -61,15 +70,20 @@ class LayeredBroadphase : public btBroadphaseInterface {
     int tree = 0;
     bool fixed = false;
     bool queued = false;  // in moved_
+    bool stale = false;   // moved since the tree last saw it; the current box below
+    bool listed = false;  // in stale_
+    btVector3 staleMin{0, 0, 0}, staleMax{0, 0, 0};
   };
   static int TreeOf(int group);
   btDbvt& TreeFor(const Proxy& p) { return p.fixed ? fixed_[p.tree] : moving_[p.tree]; }
   void Queue(Proxy* p);
+  bool Queried(const Proxy& p) const { return p.tree == kMixed || (queryMask_ & (1u << p.tree)); }
 
   std::array<btDbvt, kLayers + 1> moving_;
   std::array<btDbvt, kLayers + 1> fixed_;
   std::unique_ptr<btHashedOverlappingPairCache> cache_;
   std::vector<Proxy*> moved_;
+  std::vector<Proxy*> stale_;
   btAlignedObjectArray<const btDbvtNode*> rayStack_;
   IsFixedFn isFixed_ = nullptr;
   unsigned queryMask_ = ~0u;

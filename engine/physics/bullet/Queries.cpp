@@ -131,12 +131,21 @@ float Reach(const LayeredBroadphase& bp, const btVector3& from, float maxDistanc
 
 namespace {
 
+// The world as it is now for one query, as it was again after it.
+struct QueryScope {
+  WorldImpl& world;
+  explicit QueryScope(WorldImpl& w) : world(w) { world.BeginQuery(); }
+  ~QueryScope() { world.EndQuery(); }
+  QueryScope(const QueryScope&) = delete;
+  QueryScope& operator=(const QueryScope&) = delete;
+};
+
 // One ray through the world; false when the ray is empty or there is nothing to hit.
 bool CastRay(WorldImpl& w, const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
              bool hitTriggers, bool all, RayCollector& cb, float& reach) {
   float dirLength = direction.magnitude();
   if (!(dirLength > 1e-6f) || !(maxDistance > 0) || w.colliders.empty()) return false;
-  w.Sync(false, 0);
+  QueryScope scope(w);
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction) / dirLength;
   reach = Reach(w.broadphase, from, maxDistance);
@@ -179,7 +188,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
                            int layerMask, bool hitTriggers, RaycastHit* hit) {
   float dirLength = direction.magnitude();
   if (!(dirLength > 1e-6f) || !(maxDistance > 0) || !(radius > 0) || colliders.empty()) return false;
-  Sync(false, 0);
+  QueryScope scope(*this);
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction) / dirLength;
   float reach = Reach(broadphase, from, maxDistance);
@@ -200,7 +209,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                 bool hitTriggers) {
   if (!(radius >= 0) || colliders.empty()) return {};
-  Sync(false, 0);
+  QueryScope scope(*this);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

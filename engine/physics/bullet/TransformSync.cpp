@@ -183,6 +183,37 @@ void WorldImpl::Sync(bool forStep, float dt) {
   FlushStructure();
 }
 
+void WorldImpl::BeginQuery() {
+  // New and removed colliders are the world's shape, not a pose: they are flushed as the step
+  // would, in the same order.
+  if (Settings().version != appliedSettings) ApplySettingsChange();
+  FlushStructure();
+  auto show = [this](btCollisionObject& o, const btTransform& pose) {
+    shownPoses.push_back({&o, o.getWorldTransform()});
+    o.setWorldTransform(pose);
+    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+      btVector3 mn, mx;
+      o.getCollisionShape()->getAabb(pose, mn, mx);
+      broadphase.MarkStale(proxy, mn, mx);
+    }
+  };
+  for (const auto& c : colliders)
+    if (!c->body && c->object && c->transform->worldVersion() != c->version) show(*c->object, ColliderWorldPose(*c));
+  for (const auto& b : bodies) {
+    if (!b->inWorld || b->transform->worldVersion() == b->version) continue;
+    const btTransform pose = BodyPoseFromTransform(*b);
+    show(*b->body, pose);
+    if (b->hasTriggers)
+      for (ColliderRec* c : b->colliders)
+        if (c->trigger && c->object) show(*c->object, pose * c->local);
+  }
+}
+
+void WorldImpl::EndQuery() {
+  for (auto it = shownPoses.rbegin(); it != shownPoses.rend(); ++it) it->object->setWorldTransform(it->saved);
+  shownPoses.clear();
+}
+
 void WorldImpl::WriteBack() {
   if (writeOrderDirty) {
     writeOrder.clear();

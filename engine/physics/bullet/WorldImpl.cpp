@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/WorldImpl.h"
 
+#include <algorithm>
+
 #include <BulletCollision/CollisionDispatch/btCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btCompoundCompoundCollisionAlgorithm.h>
 #include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
@@ -107,6 +109,36 @@ void WorldImpl::DynamicsWorld::createPredictiveContacts(btScalar dt) {
     else body->setHitFraction(1.0f);
   }
   if (swept_.size() > 0) createPredictiveContactsInternal(&swept_[0], swept_.size(), dt);
+}
+
+void WorldImpl::DynamicsWorld::calculateSimulationIslands() {
+  // The solver takes the contacts in the dispatcher's order, and the contacts are reported in
+  // it. That order is the order the broadphase happened to find the pairs in, which hangs on
+  // the history of its trees (and on where their nodes sit in memory). Sorted by the pair's
+  // proxy ids, the same bodies in the same places make the same step.
+  const int n = m_dispatcher1->getNumManifolds();
+  btPersistentManifold** manifolds = m_dispatcher1->getInternalManifoldPointer();
+  manifoldOrder_.resize(static_cast<std::size_t>(n));
+  bool sorted = true;
+  for (int i = 0; i < n; ++i) {
+    btPersistentManifold* m = manifolds[i];
+    const auto id = [](const btCollisionObject* o) {
+      return static_cast<std::uint32_t>(o->getBroadphaseHandle() ? o->getBroadphaseHandle()->m_uniqueId : 0);
+    };
+    const std::uint64_t key = (std::uint64_t{id(m->getBody0())} << 32) | id(m->getBody1());
+    manifoldOrder_[static_cast<std::size_t>(i)] = {key, m};
+    sorted = sorted && (i == 0 || manifoldOrder_[static_cast<std::size_t>(i) - 1].first <= key);
+  }
+  if (!sorted) {
+    // Stable: a pair's several manifolds (compound shapes) keep the order they were made in.
+    std::stable_sort(manifoldOrder_.begin(), manifoldOrder_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (int i = 0; i < n; ++i) {
+      manifolds[i] = manifoldOrder_[static_cast<std::size_t>(i)].second;
+      manifolds[i]->m_index1a = i;
+    }
+  }
+  btDiscreteDynamicsWorld::calculateSimulationIslands();
 }
 
 void WorldImpl::DynamicsWorld::integrateTransforms(btScalar dt) {

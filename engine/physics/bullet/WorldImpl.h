@@ -141,6 +141,14 @@ struct WorldImpl {
   void Sync(bool forStep, float dt);
   void Step(float dt);
 
+  // A query sees what code moved since the last step where it is now, and changes nothing the
+  // step will do: the moved objects are shown at their new poses for the query only (the
+  // broadphase finds them there without its trees taking them in) and put back after it. A
+  // query that committed the moves would refresh the broadphase once more than the step, which
+  // changes the pairs the step finds and the order it solves them in.
+  void BeginQuery();
+  void EndQuery();
+
   // Queries.
   bool Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask, bool hitTriggers,
                RaycastHit* hit);
@@ -183,6 +191,7 @@ struct WorldImpl {
     void predictUnconstraintMotion(btScalar dt) override;
     void integrateTransforms(btScalar dt) override;
     void createPredictiveContacts(btScalar dt) override;
+    void calculateSimulationIslands() override;
 
    public:
     void solveConstraints(btContactSolverInfo& info) override;
@@ -191,6 +200,7 @@ struct WorldImpl {
     btAlignedObjectArray<btRigidBody*> turning_, swept_;
     btAlignedObjectArray<btCollisionObject*> solving_;
     btAlignedObjectArray<btPersistentManifold*> solvingManifolds_;
+    std::vector<std::pair<std::uint64_t, btPersistentManifold*>> manifoldOrder_;
   };
 
   // Bullet. Sphere against box uses Bullet's analytic test, which its default configuration
@@ -235,6 +245,12 @@ struct WorldImpl {
   // While the step's sync runs, bounding boxes of awake objects are left to Bullet's own pass
   // at the start of the step rather than refreshed twice.
   bool deferAabbs = false;
+  // The poses the running query replaced, to put back after it.
+  struct ShownPose {
+    btCollisionObject* object;
+    btTransform saved;
+  };
+  std::vector<ShownPose> shownPoses;
 
  private:
   void FlushStructure();

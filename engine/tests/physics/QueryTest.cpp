@@ -115,3 +115,49 @@ TEST_F(Queries, OverlapAndSphereCastFindColliders) {
 }
 
 }  // namespace
+
+// A query between steps must see the world as it is and leave the simulation alone: a run that
+// casts rays between its steps ends exactly where the same run without them does. Bodies moved
+// by code between steps were pushed into the broadphase by the query, one refresh more than the
+// step makes, which changed the pairs the step found: a bot that looked ahead played another
+// game than its own recording.
+TEST(QueriesBetweenSteps, LeaveTheSimulationAsItWouldHaveBeen) {
+  auto run = [](bool query) {
+    engine::Physics::ResetSettings();
+    engine::testing::Harness h;
+    h.NewScene();
+    auto& floor = h.Create("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
+    std::vector<engine::Rigidbody*> balls;
+    for (int i = 0; i < 24; ++i) {
+      auto& go = h.Create("Ball" + std::to_string(i));
+      go.transform().SetPosition({0.37f * (i % 6) - 1.0f, 0.6f + 0.45f * (i / 6), 0.29f * (i % 5)});
+      go.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
+      balls.push_back(&go.AddComponent<engine::Rigidbody>());
+    }
+    for (int frame = 0; frame < 150; ++frame) {
+      // Code moves a few of them each frame, as a swarm's formation does.
+      for (std::size_t k = static_cast<std::size_t>(frame % 4); k < balls.size(); k += 4) {
+        engine::Transform& t = balls[k]->transform();
+        t.SetPosition(t.position() + Vector3{0.013f * (static_cast<float>(k % 3) - 1), 0, 0.011f});
+      }
+      if (query) {
+        RaycastHit hit;
+        Physics::Raycast({0, 5, 0.5f}, Vector3::down, hit, 10);
+        Physics::OverlapSphere({0.5f, 0.3f, 0.3f}, 0.6f);
+        Physics::SphereCast({-1, 0.3f, -2}, 0.2f, Vector3::forward, hit, 6);
+      }
+      h.Step();
+    }
+    std::vector<Vector3> poses;
+    for (auto* b : balls) poses.push_back(b->transform().position());
+    return poses;
+  };
+  const std::vector<Vector3> quiet = run(false), looked = run(true);
+  ASSERT_EQ(quiet.size(), looked.size());
+  int differing = 0;
+  for (std::size_t i = 0; i < quiet.size(); ++i)
+    for (int axis = 0; axis < 3; ++axis) differing += quiet[i][axis] != looked[i][axis];
+  EXPECT_EQ(differing, 0) << "coordinates that differ";
+}
