@@ -38,12 +38,21 @@ DesktopRemoteConfig::DesktopRemoteConfig(DesktopRemoteConfigOptions options)
       worker_(std::make_unique<Worker>()) {
   db_->Exec("CREATE TABLE IF NOT EXISTS remote_config (slot TEXT PRIMARY KEY, value TEXT NOT NULL)");
   Load();
-  // The start-up sync runs while the first scene loads; the dependency check, queued after it
-  // on the same worker, answers once it is done.
+  // The start-up sync runs while the first scene loads; the dependency check, queued after it,
+  // answers once it is done.
   if (!options_.source.empty() && options_.syncAtStart)
-    worker_->Post([this] {
+    Run([this] {
       if (FetchNow(std::chrono::seconds(0)) == TaskOutcome::Completed) Activate();
     });
+}
+
+void DesktopRemoteConfig::Run(std::function<void()> task) {
+  // A server is asked on the worker, so a slow one holds up no frame. A file is read at once:
+  // then its values, and the answers to the game's calls, come at the same frame of every run
+  // with the same input, not whenever a thread got round to them (a stage list given as a file
+  // must be the one the first stage is laid out from).
+  if (IsUrl(options_.source)) worker_->Post(std::move(task));
+  else task();
 }
 
 DesktopRemoteConfig::~DesktopRemoteConfig() { worker_.reset(); }
@@ -185,8 +194,7 @@ void DesktopRemoteConfig::CheckDependencies(std::function<void(DependencyStatus)
   };
   // Without a source there is no sync to wait for: answer at the next frame, every time, so
   // that offline runs (tests, bots) are the same frame by frame.
-  if (options_.source.empty()) answer();
-  else worker_->Post(std::move(answer));
+  Run(std::move(answer));
 }
 
 std::string DesktopRemoteConfig::GetValue(std::string_view key) const {
@@ -205,9 +213,7 @@ void DesktopRemoteConfig::Fetch(std::optional<std::chrono::seconds> cacheExpirat
     const TaskOutcome outcome = FetchNow(expiration);
     MainThreadDispatcher::Post([done = std::move(done), outcome] { done(outcome); });
   };
-  // Offline, the fetch fails without any I/O: no need for the worker.
-  if (options_.source.empty()) fetch();
-  else worker_->Post(std::move(fetch));
+  Run(std::move(fetch));
 }
 
 bool DesktopRemoteConfig::Activate() {

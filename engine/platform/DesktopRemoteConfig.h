@@ -64,9 +64,11 @@ class DesktopRemoteConfig : public RemoteConfig {
  private:
   using Values = std::map<std::string, std::string>;
   WallClock::time_point Now() const;
-  // On the worker: one fetch as the service does it; returns how it ended.
+  // One fetch as the service does it (on the worker for a URL); returns how it ended.
   TaskOutcome FetchNow(std::chrono::seconds cacheExpiration);
   bool ReadSource(std::string& text, std::string& why) const;
+  // Runs `task` on the worker for a URL, at once otherwise.
+  void Run(std::function<void()> task);
   void Load();
   void Persist();
 

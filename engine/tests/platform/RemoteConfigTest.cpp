@@ -198,14 +198,18 @@ TEST_F(RemoteConfigTest, OverHttpOnAWorkerWithCompletionOnTheMainThread) {
   serving.join();
 }
 
+// A file is read as the provider starts, and the dependency check answers at the very next
+// frame: the same frame in every run, however busy the machine (a stage list given as a file
+// shaped the first stage or not depending on when a worker thread got to it).
 TEST_F(RemoteConfigTest, TheDependencyCheckAnswersAfterTheStartUpSync) {
   const std::string file = dir.Write("values.json", R"({"VerticalForce":"300"})");
   auto o = Options(file);
   o.syncAtStart = true;
   DesktopRemoteConfig rc(o);
+  EXPECT_EQ(rc.GetValue("VerticalForce"), "300");
   std::optional<engine::DependencyStatus> status;
   rc.CheckDependencies([&](engine::DependencyStatus s) { status = s; });
-  rc.WaitIdle();
+  EXPECT_FALSE(status.has_value());  // answers come with a frame, never inside the call
   h.Step();
   ASSERT_EQ(status, engine::DependencyStatus::Available);
   EXPECT_EQ(rc.GetValue("VerticalForce"), "300");
