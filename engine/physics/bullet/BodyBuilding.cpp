@@ -330,6 +330,7 @@ void WorldImpl::RebuildBody(BodyRec& b) {
   world.addRigidBody(&body, group, b.collides ? Settings().MaskFor(group) : 0);
   b.inWorld = true;
   b.dirty = false;
+  b.poseKnown = false;
   ApplyBodySettings(b);
   if (b.kinematic) body.forceActivationState(DISABLE_DEACTIVATION);
   else body.forceActivationState(ACTIVE_TAG), body.setDeactivationTime(0);

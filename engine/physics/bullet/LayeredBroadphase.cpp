@@ -7,9 +7,11 @@ namespace engine::physics_detail {
 
 namespace {
 
-// As Bullet's dbvt broadphase: leaves are fattened so that small moves do not touch the tree.
+// As Bullet's dbvt broadphase: leaves are fattened so that small moves do not touch the tree,
+// and stretched along the last move, here over six steps: a swarm riding the track at speed
+// then goes back into the tree every sixth step rather than every third.
 constexpr btScalar kMargin = btScalar(0.05);
-constexpr btScalar kPredictedSteps = btScalar(3);
+constexpr btScalar kPredictedSteps = btScalar(6);
 constexpr btScalar kMaxPredicted = btScalar(0.5);
 
 struct PairCollector : btDbvt::ICollide {
@@ -40,7 +42,11 @@ struct AabbTester : btDbvt::ICollide {
 
 }  // namespace
 
-LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<btHashedOverlappingPairCache>()) {}
+LayeredBroadphase::LayeredBroadphase() : cache_(std::make_unique<btHashedOverlappingPairCache>()) {
+  // A leaf that outgrew its volume goes back in near where it was, not from the root: moving
+  // bodies move a little at a time, and the tree is tidied a pass per step.
+  for (auto& t : moving_) t.m_lkhd = 4;
+}
 
 LayeredBroadphase::~LayeredBroadphase() {
   // The world removes its objects before the broadphase goes; anything left is freed here.

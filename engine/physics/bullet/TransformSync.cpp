@@ -4,6 +4,7 @@
 #include <glm/matrix.hpp>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -64,6 +65,31 @@ void WorldImpl::SyncStatic(ColliderRec& c) {
   c.version = Clean(t);
 }
 
+btTransform WorldImpl::PoseForSync(BodyRec& b, bool& rotationKept) {
+  const Transform& t = *b.transform;
+  const Transform* parent = t.parent();
+  std::array<float, 13> parentBasis{};
+  if (parent) {
+    const Quaternion r = parent->rotation();
+    const glm::mat4& m = parent->localToWorldMatrix();
+    parentBasis = {r.x, r.y, r.z, r.w, m[0].x, m[0].y, m[0].z, m[1].x, m[1].y, m[1].z, m[2].x, m[2].y, m[2].z};
+  }
+  const Quaternion& lr = t.localRotation();
+  const Vector3& ls = t.localScale();
+  const std::array<float, 7> local{lr.x, lr.y, lr.z, lr.w, ls.x, ls.y, ls.z};
+  rotationKept = b.poseKnown && b.poseParent == parent && b.poseParentBasis == parentBasis && b.poseLocal == local;
+  if (rotationKept) return btTransform(b.poseBasis, ToBt(t.position() + b.poseRotatedCom));
+  const Quaternion q = t.rotation();
+  b.poseRotatedCom = q * b.com;
+  btTransform pose = ToTransform(t.position() + b.poseRotatedCom, q);
+  b.poseKnown = true;
+  b.poseParent = parent;
+  b.poseParentBasis = parentBasis;
+  b.poseLocal = local;
+  b.poseBasis = pose.getBasis();
+  return pose;
+}
+
 void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
   Rigidbody& rb = *b.rb;
   const Transform& t = *b.transform;
@@ -87,10 +113,11 @@ void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
   if (group != b.group) RebuildBody(b);
 
   bool moved = t.worldVersion() != b.version;
+  bool rotationKept = false;
   if (moved) {
     int depth = DepthOf(rb.gameObject());
     if (depth != b.depth) b.depth = depth, writeOrderDirty = true;
-    Teleport(b, BodyPoseFromTransform(b));
+    Teleport(b, PoseForSync(b, rotationKept));
     b.version = Clean(t);
   }
   if (moved || b.hasChildColliders) {
@@ -101,6 +128,11 @@ void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
     for (ColliderRec* c : attached) {
       const Transform& ct = *c->transform;
       if (ct.worldVersion() == c->version && !(moved && &ct == &t)) continue;
+      // The body's own transform turned and scaled as before: only its origin moved.
+      if (&ct == &t && rotationKept) {
+        c->version = Clean(ct);
+        continue;
+      }
       if (&ct != &t) {
         ReResolve(*c);
         if (c->body != &b) continue;

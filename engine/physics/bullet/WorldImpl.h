@@ -85,6 +85,16 @@ struct BodyRec {
   bool collides = false;                       // has solid colliders and detects collisions
   int depth = 0;
   std::uint64_t version = 0;
+  // The pose last taken from the transform, and what its rotation came from: the parent's world
+  // rotation and basis, the body's local rotation and scale. While those stay as they were (a
+  // follower whose container only moved), the world rotation and scale are as they were, and
+  // only the origin is taken again.
+  bool poseKnown = false;
+  const Transform* poseParent = nullptr;
+  std::array<float, 13> poseParentBasis{};  // parent's rotation, then its world 3x3
+  std::array<float, 7> poseLocal{};         // local rotation and scale
+  Vector3 poseRotatedCom;
+  btMatrix3x3 poseBasis = btMatrix3x3::getIdentity();
   // Step state.
   btVector3 preStepOrigin{0, 0, 0};
   btMatrix3x3 preStepBasis = btMatrix3x3::getIdentity();
@@ -264,6 +274,7 @@ struct WorldImpl {
   void ApplySettingsChange();
   void SyncStatic(ColliderRec& c);
   void SyncBody(BodyRec& b, bool forStep, float dt);
+  btTransform PoseForSync(BodyRec& b, bool& rotationKept);
   void WriteBack();
   void CollectContacts();
   void NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, TouchingPair*& out);
