@@ -1,5 +1,7 @@
 #include "engine/physics/bullet/WorldImpl.h"
 
+#include <algorithm>
+
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -72,6 +74,16 @@ void WorldImpl::ForgetPairsOf(ColliderRec& c) {
 
 namespace {
 
+// Where a pair's messages go in a step: by the proxy ids of its two objects, as the solver takes
+// the contacts, so that the same bodies in the same places send the same messages in the same
+// order whatever the broadphase's history.
+std::uint64_t PairOrder(const btCollisionObject* o0, const btCollisionObject* o1) {
+  const auto id = [](const btCollisionObject* o) {
+    return static_cast<std::uint32_t>(o->getBroadphaseHandle() ? o->getBroadphaseHandle()->m_uniqueId : 0);
+  };
+  return (std::uint64_t{id(o0)} << 32) | id(o1);
+}
+
 bool IsTriggerObject(const btCollisionObject* o) {
   return (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE) != 0;
 }
@@ -128,7 +140,7 @@ void WorldImpl::NearCallback(btBroadphasePair& pair, btCollisionDispatcher& disp
   }
 }
 
-void WorldImpl::NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, TouchingPair*& out) {
+void WorldImpl::NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, std::uint64_t order, TouchingPair*& out) {
   bool added = false;
   TouchingPair& tp = FindOrAddPair(c0, c1, added);
   if (tp.seen != contactStep) {
@@ -138,6 +150,7 @@ void WorldImpl::NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, Tou
     tp.trigger = trigger;
     tp.count = 0;
     tp.impulse = btVector3(0, 0, 0);
+    tp.order = order;
     buildingOrder.push_back({static_cast<std::uint32_t>(&tp - pairs.data()), tp.a, tp.b});
   }
   out = &tp;
@@ -170,7 +183,7 @@ void WorldImpl::CollectContacts() {
       const btScalar separation = (onA - onB).dot(pt.m_normalWorldOnB);
       if (separation > (trigger ? 0.0f : kContactOffset)) continue;
       TouchingPair* tp = nullptr;
-      NoteTouching(*c0, *c1, trigger, tp);
+      NoteTouching(*c0, *c1, trigger, PairOrder(o0, o1), tp);
       // Bullet's normal points from body 1 towards body 0; keep it pointing towards `a`.
       btVector3 normal = tp->a == c0->id ? pt.m_normalWorldOnB : -pt.m_normalWorldOnB;
       tp->impulse += normal * pt.getAppliedImpulse();
@@ -192,7 +205,7 @@ void WorldImpl::CollectContacts() {
     ColliderRec* c1 = ColliderAt(o1, 0);
     if (!c0 || !c1 || c0 == c1) continue;
     TouchingPair* tp = nullptr;
-    NoteTouching(*c0, *c1, true, tp);
+    NoteTouching(*c0, *c1, true, PairOrder(o0, o1), tp);
   }
 }
 
@@ -282,6 +295,12 @@ void WorldImpl::DispatchContacts() {
   }
   std::swap(touchingOrder, buildingOrder);
   if (events.empty()) return;
+  // Contacts come from the manifolds (in that order already) and from the broadphase's pairs
+  // (in the order its trees found them): enters, then exits, each by the pairs' order.
+  const auto byOrder = [](const ContactEvent& x, const ContactEvent& y) { return x.pair.order < y.pair.order; };
+  const auto firstExit = std::find_if(events.begin(), events.end(), [](const ContactEvent& e) { return !e.enter; });
+  std::stable_sort(events.begin(), firstExit, byOrder);
+  std::stable_sort(firstExit, events.end(), byOrder);
 
   auto velocityOf = [](const ColliderRec* c) {
     return c->body ? FromBt(c->body->preStepVelocity) : Vector3();

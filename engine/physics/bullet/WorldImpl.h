@@ -117,6 +117,7 @@ struct TouchingPair {
   std::uint32_t indexInA = 0, indexInB = 0;  // positions in ca->pairs and cb->pairs
   std::uint32_t seen = 0;                    // the last step that found it touching
   bool fresh = false;                        // began to touch in that step
+  std::uint64_t order = 0;                   // the objects' proxy ids: messages go out in this order
   bool trigger = false;
   int count = 0;
   std::array<ContactPoint, 4> points{};
@@ -277,7 +278,7 @@ struct WorldImpl {
   btTransform PoseForSync(BodyRec& b, bool& rotationKept);
   void WriteBack();
   void CollectContacts();
-  void NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, TouchingPair*& out);
+  void NoteTouching(ColliderRec& c0, ColliderRec& c1, bool trigger, std::uint64_t order, TouchingPair*& out);
   void DispatchContacts();
   void ForgetPairsOf(ColliderRec& c);
   TouchingPair& FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added);
