@@ -118,7 +118,7 @@ MATERIALS = {
 }
 # The gold coins wear the didozi skins: the shapes and materials of tools/gen_skin_content.py.
 # Every skin below 5000 (the cola bottle's start there).
-SKINS = [(name, value) for name, value in cpp_tables.table("shop/SkinType.h", "DIDOZI_SKIN_TYPES") if value < 5000]
+SKINS = [(name, value) for name, value in cpp_tables.table("skin/SkinType.h", "DIDOZI_SKIN_TYPES") if value < 5000]
 # The reward floors, from cool to hot.
 FLOOR_COLORS = ["#6C8CFF", "#5FA8FF", "#4FC3F7", "#4DD0B4", "#7BD85A", "#C6DC45", "#FFD23F", "#FFA53F",
                 "#FF7043", "#FF4081"]

@@ -8,7 +8,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "helper/IGameManager.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 
 namespace Tavo::HyperCasualGame::Character {
 

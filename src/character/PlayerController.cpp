@@ -23,7 +23,7 @@
 #include "helper/PoolManager.h"
 #include "helper/SpawnablePool.h"
 #include "helper/UIHelper.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 #include "helper/AddGravity.h"
 #include "helper/SelfRotate.h"
 #include "helper/SelfRotateAddSpeed.h"

@@ -35,7 +35,7 @@
 #include "helper/VibrationHandler.h"
 #include "shop/ShopHandler.h"
 #include "shop/SilhouetteHandler.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 #include "ui/UIFromPoolToEndRandom.h"
 #include "ui/UIHandler.h"
 #include "ui/UIParticleEffectHandler.h"
@@ -59,6 +59,9 @@ HyperCasualGame::LayerHandler* GameManager::LayerHandler() const { return layerH
 PushNotification::PushNotificationHandler* GameManager::PushNotificationHandler() const { return pushNotificationHandler.get(); }
 HyperCasualGame::SkyboxHandler* GameManager::SkyboxHandler() const { return skyboxHandler.get(); }
 Shop::ShopHandler* GameManager::ShopHandler() const { return shopHandler.get(); }
+Character::Skin::SkinDefinition* GameManager::SkinDefinition() const {
+  return shopHandler ? shopHandler->SkinDefinition() : nullptr;
+}
 HyperCasualGame::VibrationHandler* GameManager::VibrationHandler() const { return vibrationHandler.get(); }
 Ads::AdServiceInit* GameManager::AdServiceInit() const { return adServiceInit.get(); }
 Debugging::DebugHandler* GameManager::DebugHandler() const { return debugHandler.get(); }

@@ -21,7 +21,7 @@
 #include "helper/CoroutineRun.h"
 #include "services/AdServiceInit.h"
 #include "ui/UIHandler.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 #include "stage/SavedTransfromInfo.h"
 #include "stage/StageCollidableDefinitionData.h"
 
@@ -89,6 +89,7 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   PushNotification::PushNotificationHandler* PushNotificationHandler() const override;
   HyperCasualGame::SkyboxHandler* SkyboxHandler() const override;
   Shop::ShopHandler* ShopHandler() const override;
+  Character::Skin::SkinDefinition* SkinDefinition() const override;
   HyperCasualGame::VibrationHandler* VibrationHandler() const override;
   Ads::AdServiceInit* AdServiceInit() const override;
   Debugging::DebugHandler* DebugHandler() const override;

@@ -1,5 +1,5 @@
 #pragma once
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Save {
 

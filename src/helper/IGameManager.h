@@ -28,6 +28,7 @@ namespace Character {
 class PlayerController;
 namespace Skin {
 enum class SkinType : std::int32_t;
+class SkinDefinition;
 }
 }  // namespace Character
 namespace CameraView {
@@ -82,6 +83,8 @@ class IGameManager : public engine::MonoBehaviour {
   virtual PushNotification::PushNotificationHandler* PushNotificationHandler() const = 0;
   virtual HyperCasualGame::SkyboxHandler* SkyboxHandler() const = 0;
   virtual Shop::ShopHandler* ShopHandler() const = 0;
+  // The shop's skin catalogue, or null without a shop.
+  virtual Character::Skin::SkinDefinition* SkinDefinition() const = 0;
   virtual HyperCasualGame::VibrationHandler* VibrationHandler() const = 0;
   virtual Ads::IAdService* AdServiceInit() const = 0;
   virtual Debugging::DebugHandler* DebugHandler() const = 0;

@@ -27,7 +27,7 @@
 #include "helper/SkyboxHandlerUpdate.h"
 #include "setting/SkyboxHandler.h"
 #include "shop/ShopHandler.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 

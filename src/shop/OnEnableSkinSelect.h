@@ -7,7 +7,7 @@
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
 #include "shop/SkinGroupType.h"
-#include "shop/SkinSet.h"
+#include "skin/SkinSet.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

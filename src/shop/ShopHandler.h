@@ -11,7 +11,7 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinDefinition.h"
+#include "skin/SkinDefinition.h"
 #include "shop/SkinGroupType.h"
 #include "shop/SkinSelect.h"
 #include "shop/SkinSelection.h"

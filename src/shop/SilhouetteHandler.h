@@ -11,7 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "helper/CoroutineRun.h"
 #include "shop/SkinSelect.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::UI {
 

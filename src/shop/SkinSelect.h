@@ -5,7 +5,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

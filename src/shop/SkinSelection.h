@@ -7,7 +7,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinDefinition.h"
+#include "skin/SkinDefinition.h"
 #include "shop/SkinGroupType.h"
 #include "shop/SkinSelect.h"
 

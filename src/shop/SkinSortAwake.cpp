@@ -2,8 +2,8 @@
 
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "shop/SkinDefinition.h"
-#include "shop/SkinSet.h"
+#include "skin/SkinDefinition.h"
+#include "skin/SkinSet.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

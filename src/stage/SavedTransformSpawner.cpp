@@ -10,8 +10,8 @@
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/IRemoteService.h"
-#include "shop/SkinController.h"
-#include "shop/SkinSet.h"
+#include "skin/SkinController.h"
+#include "skin/SkinSet.h"
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::SavedTransformSpawner)

@@ -9,7 +9,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 #include "stage/CollidableDefinition.h"
 #include "stage/SavedTransfromInfo.h"
 

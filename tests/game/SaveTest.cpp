@@ -8,7 +8,7 @@
 #include "engine/reflect/JsonUtility.h"
 #include "game/PrefsX.h"
 #include "game/SaveHandler.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include "engine/render/Mesh.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
-#include "shop/SkinDefinition.h"
+#include "skin/SkinDefinition.h"
 #include "shop/SkinSelect.h"
-#include "shop/SkinSet.h"
+#include "skin/SkinSet.h"
 #include "shop/SkinSortAwake.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include "character/PlayerController.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
 #include "shop/ShopWindow.h"

@@ -9,7 +9,7 @@
 #include "helper/SpawnablePool.h"
 #include "shop/OnEnableSkinSelect.h"
 #include "shop/ShopHandler.h"
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 #include "character/PlayerController.h"
 #include "stage/SavedTransformSpawner.h"
 

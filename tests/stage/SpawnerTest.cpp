@@ -17,7 +17,7 @@
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
-#include "shop/SkinSet.h"
+#include "skin/SkinSet.h"
 #include "stage/CollidableDefinition.h"
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
 #include "stage/SavedTransformSpawner.h"

@@ -1,4 +1,4 @@
-#include "shop/SkinSet.h"
+#include "skin/SkinSet.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -1,10 +1,10 @@
-#include "shop/SkinController.h"
+#include "skin/SkinController.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "shop/ShopHandler.h"
+#include "skin/SkinDefinition.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -23,8 +23,7 @@ void SkinController::OnDisable() {
 
 void SkinController::ChangeSkin(bool /*isRewardedSkin*/) {
   IGameManager* gm = IGameManager::sSingleton();
-  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
-  SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
+  SkinDefinition* catalogue = gm ? gm->SkinDefinition() : nullptr;
   const SkinType type = gm ? gm->EquippedSkinType() : SkinType::Default;
   const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(type) : nullptr;
   engine::Transform* model = info ? info->Skin() : nullptr;

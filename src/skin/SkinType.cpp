@@ -1,4 +1,4 @@
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 #include <string>
 

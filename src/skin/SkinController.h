@@ -8,7 +8,7 @@
 #include "helper/CoroutineRun.h"
 #include "helper/IRemoteConfigUpdate.h"
 #include "helper/SkinControllerUpdate.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

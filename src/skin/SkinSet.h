@@ -3,7 +3,7 @@
 // is equipped and hide the others.
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

@@ -4,7 +4,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/reflect/TypeInfo.h"
-#include "shop/SkinInfo.h"
+#include "skin/SkinInfo.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 

@@ -1,4 +1,4 @@
-#include "shop/SkinDefinition.h"
+#include "skin/SkinDefinition.h"
 
 #include "engine/reflect/TypeRegistry.h"
 

@@ -7,7 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Sprite.h"
-#include "shop/SkinType.h"
+#include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
