@@ -12,6 +12,7 @@
 #include "engine/platform/DesktopProgressionAnalytics.h"
 #include "engine/platform/DesktopRemoteConfig.h"
 #include "engine/platform/EventRecorder.h"
+#include "engine/platform/ServicePorts.h"
 #include "engine/platform/ServiceSettings.h"
 
 namespace didozi {
@@ -63,16 +64,6 @@ ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
   engine::ProgressionAnalytics::SetCurrent(std::make_shared<engine::DesktopProgressionAnalytics>(recorder));
 }
 
-ServiceSetup::~ServiceSetup() {
-  engine::AdMediation::SetCurrent(nullptr);
-  engine::RemoteConfig::SetCurrent(nullptr);
-  engine::LocalNotifications::SetCurrent(nullptr);
-  engine::Analytics::SetCurrent(nullptr);
-  engine::PushMessaging::SetCurrent(nullptr);
-  engine::SocialSdk::SetCurrent(nullptr);
-  engine::Attribution::SetCurrent(nullptr);
-  engine::ProgressionAnalytics::SetCurrent(nullptr);
-  engine::ServiceSettings::SetCurrent({});
-}
+ServiceSetup::~ServiceSetup() { engine::ClearServicePorts(); }
 
 }  // namespace didozi

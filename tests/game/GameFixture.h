@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/platform/FakeAdMediation.h"
 #include "engine/platform/FakeProgressionAnalytics.h"
+#include "engine/platform/ServicePorts.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
@@ -38,8 +39,8 @@ class GameSceneTest : public ::testing::Test {
     // Templates the scene loaded go now, not among the process's exit-time destructors.
     engine::Assets::Clear();
     engine::SceneManager::ClearBuildScenes();
-    engine::ProgressionAnalytics::SetCurrent(nullptr);
-    engine::AdMediation::SetCurrent(nullptr);
+    // Whatever a test installed, the next one starts from the defaults.
+    engine::ClearServicePorts();
     engine::PlayerPrefs::Close();
   }
 

@@ -1,5 +1,6 @@
 #pragma once
-// The game scene with scriptable remote-configuration and notification services.
+// The game scene with scriptable remote-configuration and notification services (the game
+// scene's fixture takes every service down again).
 #include <memory>
 
 #include "../game/GameFixture.h"
@@ -23,14 +24,6 @@ class ServicesTest : public gametest::GameSceneTest {
     engine::PushMessaging::SetCurrent(messaging);
     engine::SocialSdk::SetCurrent(social);
     engine::Attribution::SetCurrent(attribution);
-  }
-  ~ServicesTest() override {
-    engine::RemoteConfig::SetCurrent(nullptr);
-    engine::LocalNotifications::SetCurrent(nullptr);
-    engine::Analytics::SetCurrent(nullptr);
-    engine::PushMessaging::SetCurrent(nullptr);
-    engine::SocialSdk::SetCurrent(nullptr);
-    engine::Attribution::SetCurrent(nullptr);
   }
   RemoteServiceInit& Remote() {
     RemoteServiceInit* r = RemoteServiceInit::sSingleton();
