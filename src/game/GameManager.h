@@ -19,6 +19,8 @@
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
 #include "helper/CoroutineRun.h"
+// The accessors of the ad service and the UI handler return the concrete handlers where the
+// interface returns what the folders below may ask of them.
 #include "services/AdServiceInit.h"
 #include "ui/UIHandler.h"
 #include "skin/SkinType.h"
@@ -34,11 +36,8 @@ namespace CameraView {
 class CameraHandler;
 }
 namespace UI {
-class UIHandler;
 class UIParticleEffectHandler;
-class UIFromPoolToEndRandom;
-class SilhouetteHandler;
-}  // namespace UI
+}
 namespace Setting {
 class SettingHandler;
 }

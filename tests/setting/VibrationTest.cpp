@@ -14,7 +14,6 @@ using Tavo::HyperCasualGame::VibrationHandler;
 class VibrationTest : public gametest::GameSceneTest {
  protected:
   VibrationTest() : vibrator(std::make_shared<engine::FakeVibrator>()) { engine::Vibrator::SetCurrent(vibrator); }
-  ~VibrationTest() override { engine::Vibrator::SetCurrent(nullptr); }
   void LoadWith(int isVibration) {
     engine::PlayerPrefs::SetInt("IsVibration", isVibration);
     Load();
