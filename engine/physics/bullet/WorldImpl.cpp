@@ -111,6 +111,18 @@ void WorldImpl::DynamicsWorld::createPredictiveContacts(btScalar dt) {
   if (swept_.size() > 0) createPredictiveContactsInternal(&swept_[0], swept_.size(), dt);
 }
 
+namespace {
+
+// A manifold's place in the step: the proxy ids of its two objects.
+std::uint64_t ManifoldKey(const btPersistentManifold* m) {
+  const auto id = [](const btCollisionObject* o) {
+    return static_cast<std::uint32_t>(o->getBroadphaseHandle() ? o->getBroadphaseHandle()->m_uniqueId : 0);
+  };
+  return (std::uint64_t{id(m->getBody0())} << 32) | id(m->getBody1());
+}
+
+}  // namespace
+
 void WorldImpl::DynamicsWorld::calculateSimulationIslands() {
   // The solver takes the contacts in the dispatcher's order, and the contacts are reported in
   // it. That order is the order the broadphase happened to find the pairs in, which hangs on
@@ -122,10 +134,7 @@ void WorldImpl::DynamicsWorld::calculateSimulationIslands() {
   bool sorted = true;
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = manifolds[i];
-    const auto id = [](const btCollisionObject* o) {
-      return static_cast<std::uint32_t>(o->getBroadphaseHandle() ? o->getBroadphaseHandle()->m_uniqueId : 0);
-    };
-    const std::uint64_t key = (std::uint64_t{id(m->getBody0())} << 32) | id(m->getBody1());
+    const std::uint64_t key = ManifoldKey(m);
     manifoldOrder_[static_cast<std::size_t>(i)] = {key, m};
     sorted = sorted && (i == 0 || manifoldOrder_[static_cast<std::size_t>(i) - 1].first <= key);
   }
@@ -138,7 +147,47 @@ void WorldImpl::DynamicsWorld::calculateSimulationIslands() {
       manifolds[i]->m_index1a = i;
     }
   }
-  btDiscreteDynamicsWorld::calculateSimulationIslands();
+  // Bullet's own island building, but with the unions of touching bodies made in the order of
+  // the pairs' ids too: a union-find's roots hang on the order of its unions, the islands' ids
+  // on the roots, and the order of contacts within an island on those ids (Bullet sorts them
+  // by island with an unstable sort).
+  btSimulationIslandManager& islands = *getSimulationIslandManager();
+  int index = 0;
+  for (int i = 0; i < m_collisionObjects.size(); ++i) {
+    btCollisionObject* o = m_collisionObjects[i];
+    if (!o->isStaticOrKinematicObject()) o->setIslandTag(index++);
+    o->setCompanionId(-1);
+    o->setHitFraction(1.0f);
+  }
+  islands.initUnionFind(index);
+  unions_.resize(0);
+  const btBroadphasePairArray& pairs = getPairCache()->getOverlappingPairArray();
+  for (int i = 0; i < pairs.size(); ++i) {
+    const auto* o0 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pairs[i].m_pProxy1->m_clientObject);
+    if (!o0 || !o1 || !o0->mergesSimulationIslands() || !o1->mergesSimulationIslands()) continue;
+    const auto lo = static_cast<std::uint32_t>(std::min(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId));
+    const auto hi = static_cast<std::uint32_t>(std::max(pairs[i].m_pProxy0->m_uniqueId, pairs[i].m_pProxy1->m_uniqueId));
+    unions_.push_back({(std::uint64_t{lo} << 32) | hi, o0->getIslandTag(), o1->getIslandTag()});
+  }
+  std::sort(unions_.begin(), unions_.end(), [](const Union& a, const Union& b) { return a.key < b.key; });
+  for (const Union& u : unions_) islands.getUnionFind().unite(u.a, u.b);
+  // As Bullet: predictive contacts and joints join islands too.
+  for (int i = 0; i < m_predictiveManifolds.size(); ++i) {
+    const btCollisionObject* o0 = m_predictiveManifolds[i]->getBody0();
+    const btCollisionObject* o1 = m_predictiveManifolds[i]->getBody1();
+    if (o0 && o1 && !o0->isStaticOrKinematicObject() && !o1->isStaticOrKinematicObject())
+      islands.getUnionFind().unite(o0->getIslandTag(), o1->getIslandTag());
+  }
+  for (int i = 0; i < m_constraints.size(); ++i) {
+    btTypedConstraint* c = m_constraints[i];
+    if (!c->isEnabled()) continue;
+    const btRigidBody& a = c->getRigidBodyA();
+    const btRigidBody& b = c->getRigidBodyB();
+    if (!a.isStaticOrKinematicObject() && !b.isStaticOrKinematicObject())
+      islands.getUnionFind().unite(a.getIslandTag(), b.getIslandTag());
+  }
+  islands.storeIslandActivationState(this);
 }
 
 void WorldImpl::DynamicsWorld::integrateTransforms(btScalar dt) {
@@ -211,6 +260,14 @@ void WorldImpl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   GatherIslands gather(solving_, solvingManifolds_);
   m_constraintSolver->prepareSolve(getNumCollisionObjects(), getDispatcher()->getNumManifolds());
   m_islandManager->buildAndProcessIslands(getDispatcher(), this, &gather);
+  // Bullet hands the islands over in the order of their ids, and an island's contacts in the
+  // order an unstable sort by island left them: both hang on which pairs the broadphase keeps,
+  // not only on the bodies. Islands share no body, so one order for all of them, by the pairs'
+  // proxy ids, changes no result but that one.
+  if (solvingManifolds_.size() > 1)
+    solvingManifolds_.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) {
+      return ManifoldKey(a) < ManifoldKey(b) || (ManifoldKey(a) == ManifoldKey(b) && a->m_index1a < b->m_index1a);
+    });
   if (solving_.size() > 0)
     m_constraintSolver->solveGroup(&solving_[0], solving_.size(),
                                    solvingManifolds_.size() > 0 ? &solvingManifolds_[0] : nullptr,

@@ -212,6 +212,11 @@ struct WorldImpl {
     btAlignedObjectArray<btCollisionObject*> solving_;
     btAlignedObjectArray<btPersistentManifold*> solvingManifolds_;
     std::vector<std::pair<std::uint64_t, btPersistentManifold*>> manifoldOrder_;
+    struct Union {
+      std::uint64_t key;  // the pair's proxy ids
+      int a, b;           // island tags
+    };
+    std::vector<Union> unions_;
   };
 
   // Bullet. Sphere against box uses Bullet's analytic test, which its default configuration

@@ -119,45 +119,60 @@ TEST_F(Queries, OverlapAndSphereCastFindColliders) {
 // A query between steps must see the world as it is and leave the simulation alone: a run that
 // casts rays between its steps ends exactly where the same run without them does. Bodies moved
 // by code between steps were pushed into the broadphase by the query, one refresh more than the
-// step makes, which changed the pairs the step found: a bot that looked ahead played another
-// game than its own recording.
+// step makes, which changed the pairs the step found; a body added between steps went into the
+// broadphase at the query, not at the step, which changed the order the pairs were found in, and
+// so the order the solver took the contacts and the islands in. Either way a bot that looked
+// ahead played another game than its own recording.
 TEST(QueriesBetweenSteps, LeaveTheSimulationAsItWouldHaveBeen) {
-  auto run = [](bool query) {
-    engine::Physics::ResetSettings();
-    engine::testing::Harness h;
-    h.NewScene();
-    auto& floor = h.Create("Floor");
-    floor.transform().SetPosition({0, -0.5f, 0});
-    floor.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
-    std::vector<engine::Rigidbody*> balls;
-    for (int i = 0; i < 24; ++i) {
-      auto& go = h.Create("Ball" + std::to_string(i));
-      go.transform().SetPosition({0.37f * (i % 6) - 1.0f, 0.6f + 0.45f * (i / 6), 0.29f * (i % 5)});
-      go.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
-      balls.push_back(&go.AddComponent<engine::Rigidbody>());
-    }
-    for (int frame = 0; frame < 150; ++frame) {
-      // Code moves a few of them each frame, as a swarm's formation does.
-      for (std::size_t k = static_cast<std::size_t>(frame % 4); k < balls.size(); k += 4) {
-        engine::Transform& t = balls[k]->transform();
-        t.SetPosition(t.position() + Vector3{0.013f * (static_cast<float>(k % 3) - 1), 0, 0.011f});
+  for (bool drops : {false, true}) {
+    auto run = [drops](bool query) {
+      engine::Physics::ResetSettings();
+      engine::testing::Harness h;
+      h.NewScene();
+      auto& floor = h.Create("Floor");
+      floor.transform().SetPosition({0, -0.5f, 0});
+      floor.AddComponent<engine::BoxCollider>().SetSize({40, 1, 40});
+      std::vector<engine::Rigidbody*> balls;
+      for (int i = 0; i < 24; ++i) {
+        auto& go = h.Create("Ball" + std::to_string(i));
+        go.transform().SetPosition({0.37f * (i % 6) - 1.0f, 0.6f + 0.45f * (i / 6), 0.29f * (i % 5)});
+        go.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
+        balls.push_back(&go.AddComponent<engine::Rigidbody>());
       }
-      if (query) {
-        RaycastHit hit;
-        Physics::Raycast({0, 5, 0.5f}, Vector3::down, hit, 10);
-        Physics::OverlapSphere({0.5f, 0.3f, 0.3f}, 0.6f);
-        Physics::SphereCast({-1, 0.3f, -2}, 0.2f, Vector3::forward, hit, 6);
+      for (int frame = 0; frame < 150; ++frame) {
+        // Code moves a few of them each frame, as a swarm's formation does.
+        for (std::size_t k = static_cast<std::size_t>(frame % 4); k < balls.size(); k += 4) {
+          engine::Transform& t = balls[k]->transform();
+          t.SetPosition(t.position() + Vector3{0.013f * (static_cast<float>(k % 3) - 1), 0, 0.011f});
+        }
+        // Now and then one drops in, put in its place only after the query (as a pool's object
+        // is taken, then placed by its own script).
+        engine::Transform* dropped = nullptr;
+        if (drops && frame % 10 == 5) {
+          auto& go = h.Create("Dropped" + std::to_string(frame));
+          go.transform().SetPosition({0.1f * static_cast<float>(frame % 7) - 0.3f, 1.5f, 0.2f});
+          go.AddComponent<engine::SphereCollider>().SetRadius(0.25f);
+          balls.push_back(&go.AddComponent<engine::Rigidbody>());
+          dropped = &go.transform();
+        }
+        if (query) {
+          RaycastHit hit;
+          Physics::Raycast({0, 5, 0.5f}, Vector3::down, hit, 10);
+          Physics::OverlapSphere({0.5f, 0.3f, 0.3f}, 0.6f);
+          Physics::SphereCast({-1, 0.3f, -2}, 0.2f, Vector3::forward, hit, 6);
+        }
+        if (dropped) dropped->SetPosition(dropped->position() + Vector3{0.05f, 0.2f, -0.1f});
+        h.Step();
       }
-      h.Step();
-    }
-    std::vector<Vector3> poses;
-    for (auto* b : balls) poses.push_back(b->transform().position());
-    return poses;
-  };
-  const std::vector<Vector3> quiet = run(false), looked = run(true);
-  ASSERT_EQ(quiet.size(), looked.size());
-  int differing = 0;
-  for (std::size_t i = 0; i < quiet.size(); ++i)
-    for (int axis = 0; axis < 3; ++axis) differing += quiet[i][axis] != looked[i][axis];
-  EXPECT_EQ(differing, 0) << "coordinates that differ";
+      std::vector<Vector3> poses;
+      for (auto* b : balls) poses.push_back(b->transform().position());
+      return poses;
+    };
+    const std::vector<Vector3> quiet = run(false), looked = run(true);
+    ASSERT_EQ(quiet.size(), looked.size());
+    int differing = 0;
+    for (std::size_t i = 0; i < quiet.size(); ++i)
+      for (int axis = 0; axis < 3; ++axis) differing += quiet[i][axis] != looked[i][axis];
+    EXPECT_EQ(differing, 0) << (drops ? "with bodies dropping in: " : "") << "coordinates that differ";
+  }
 }
