@@ -249,7 +249,19 @@ void Runtime::BroadcastApplicationQuit() {
 }
 
 // A copy, so that a subsystem created during a phase (on first use) does not disturb it.
-std::vector<Subsystem*> Runtime::Subsystems() const { return orderedSubsystems_; }
+template <class F>
+void Runtime::ForEachSubsystem(F&& f) {
+  // A pass walks a copy: a subsystem made during it (on first use) joins at the next pass.
+  std::vector<Subsystem*> nested;
+  std::vector<Subsystem*>& list = subsystemPassDepth_ == 0 ? subsystemPass_ : nested;
+  list.assign(orderedSubsystems_.begin(), orderedSubsystems_.end());
+  struct Depth {
+    int& depth;
+    explicit Depth(int& d) : depth(d) { ++depth; }
+    ~Depth() { --depth; }
+  } depth(subsystemPassDepth_);
+  for (Subsystem* s : list) f(*s);
+}
 
 void Runtime::Frame(double unscaledDt) {
   auto& t = time_;
@@ -263,7 +275,7 @@ void Runtime::Frame(double unscaledDt) {
   t.smoothDeltaTime += (t.deltaTime - t.smoothDeltaTime) * 0.2f;
   ++t.frameCount;
   MainThreadDispatcher::Drain();
-  for (auto* s : Subsystems()) s->BeginFrame();
+  ForEachSubsystem([](Subsystem& s) { s.BeginFrame(); });
 
   // 2. Start.
   RunStarts();
@@ -275,7 +287,7 @@ void Runtime::Frame(double unscaledDt) {
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
     ForEachUpdating([](MonoBehaviour& b) { b.FixedUpdate(); });
-    for (auto* s : Subsystems()) s->FixedStep(t.fixedDeltaTime);
+    ForEachSubsystem([&t](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
     t.inFixedStep = false;
     routines_.ResumePhysicsStep();
   }
@@ -287,10 +299,10 @@ void Runtime::Frame(double unscaledDt) {
   ForEachUpdating([](MonoBehaviour& b) { b.LateUpdate(); });
 
   // 7. Render.
-  for (auto* s : Subsystems()) s->Render();
+  ForEachSubsystem([](Subsystem& s) { s.Render(); });
 
   // 8. End of frame.
-  for (auto* s : Subsystems()) s->EndFrame();
+  ForEachSubsystem([](Subsystem& s) { s.EndFrame(); });
   FlushDestroyQueue();
   if (pendingLoad_) {
     auto load = std::move(pendingLoad_);

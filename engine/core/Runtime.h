@@ -123,7 +123,8 @@ class Runtime : private RoutineScheduler::Clock {
   double GameTime() const override { return time_.time; }
   double RealTime() const override { return time_.realtime; }
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
-  std::vector<Subsystem*> Subsystems() const;
+  template <class F>
+  void ForEachSubsystem(F&& f);
   void RunStarts();
   template <class F>
   void ForEachUpdating(F&& f);
@@ -138,6 +139,9 @@ class Runtime : private RoutineScheduler::Clock {
   std::vector<Scene*> loadedScenes_;
   std::unordered_map<std::type_index, std::unique_ptr<Subsystem>> subsystems_;
   std::vector<Subsystem*> orderedSubsystems_;
+  // What a pass over the subsystems walks, kept for its capacity; a nested pass makes its own.
+  std::vector<Subsystem*> subsystemPass_;
+  int subsystemPassDepth_ = 0;
 
   // Behaviours that get per-frame steps, grouped by execution order.
   std::map<int, std::vector<MonoBehaviour*>> updating_;

@@ -1,6 +1,8 @@
 #pragma once
 // What OnCollisionEnter/Exit receive: the other side of the contact, seen from the receiver.
-#include <vector>
+#include <array>
+#include <span>
+#include <stdexcept>
 
 #include "engine/math/Vector3.h"
 
@@ -39,9 +41,14 @@ class Collision {
   // The impulse the solver applied to resolve the contact in this step.
   Vector3 impulse() const { return impulse_; }
 
-  int contactCount() const { return static_cast<int>(contacts_.size()); }
-  const ContactPoint& GetContact(int index) const { return contacts_.at(static_cast<std::size_t>(index)); }
-  const std::vector<ContactPoint>& contacts() const { return contacts_; }
+  // At most four points: the few a contact keeps, held in place so a message costs no allocation.
+  static constexpr int kMaxContacts = 4;
+  int contactCount() const { return count_; }
+  const ContactPoint& GetContact(int index) const {
+    if (index < 0 || index >= count_) throw std::out_of_range("Collision::GetContact");
+    return contacts_[static_cast<std::size_t>(index)];
+  }
+  std::span<const ContactPoint> contacts() const { return {contacts_.data(), static_cast<std::size_t>(count_)}; }
 
  private:
   friend struct physics_detail::WorldImpl;
@@ -49,7 +56,8 @@ class Collision {
   Rigidbody* rigidbody_ = nullptr;
   Vector3 relativeVelocity_;
   Vector3 impulse_;
-  std::vector<ContactPoint> contacts_;
+  std::array<ContactPoint, kMaxContacts> contacts_{};
+  int count_ = 0;
 };
 
 }  // namespace engine

@@ -297,10 +297,14 @@ void WorldImpl::DispatchContacts() {
   if (events.empty()) return;
   // Contacts come from the manifolds (in that order already) and from the broadphase's pairs
   // (in the order its trees found them): enters, then exits, each by the pairs' order.
-  const auto byOrder = [](const ContactEvent& x, const ContactEvent& y) { return x.pair.order < y.pair.order; };
+  // Ties (the child shapes of one compound pair) keep the order they came in.
+  for (std::size_t i = 0; i < events.size(); ++i) events[i].sequence = static_cast<std::uint32_t>(i);
+  const auto byOrder = [](const ContactEvent& x, const ContactEvent& y) {
+    return x.pair.order != y.pair.order ? x.pair.order < y.pair.order : x.sequence < y.sequence;
+  };
   const auto firstExit = std::find_if(events.begin(), events.end(), [](const ContactEvent& e) { return !e.enter; });
-  std::stable_sort(events.begin(), firstExit, byOrder);
-  std::stable_sort(firstExit, events.end(), byOrder);
+  std::sort(events.begin(), firstExit, byOrder);
+  std::sort(firstExit, events.end(), byOrder);
 
   auto velocityOf = [](const ColliderRec* c) {
     return c->body ? FromBt(c->body->preStepVelocity) : Vector3();
@@ -334,7 +338,7 @@ void WorldImpl::DispatchContacts() {
           if (!fromA) cp.normal = cp.normal * -1.0f;
           cp.thisCollider = &self;
           cp.otherCollider = &other;
-          collision.contacts_.push_back(cp);
+          if (collision.count_ < Collision::kMaxContacts) collision.contacts_[static_cast<std::size_t>(collision.count_++)] = cp;
         }
         if (e.enter) m.OnCollisionEnter(collision);
         else m.OnCollisionExit(collision);

@@ -134,6 +134,7 @@ struct PairSighting {
 struct ContactEvent {
   TouchingPair pair;
   bool enter = true;
+  std::uint32_t sequence = 0;  // place in the step's list, before sorting
 };
 
 struct WorldImpl {
