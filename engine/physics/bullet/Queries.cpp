@@ -134,7 +134,7 @@ namespace {
 // The world as it is now for one query, as it was again after it.
 struct QueryScope {
   WorldImpl& world;
-  explicit QueryScope(WorldImpl& w) : world(w) { world.BeginQuery(); }
+  QueryScope(WorldImpl& w, int layerMask) : world(w) { world.BeginQuery(layerMask); }
   ~QueryScope() { world.EndQuery(); }
   QueryScope(const QueryScope&) = delete;
   QueryScope& operator=(const QueryScope&) = delete;
@@ -145,7 +145,7 @@ bool CastRay(WorldImpl& w, const Vector3& origin, const Vector3& direction, floa
              bool hitTriggers, bool all, RayCollector& cb, float& reach) {
   float dirLength = direction.magnitude();
   if (!(dirLength > 1e-6f) || !(maxDistance > 0) || w.colliders.empty()) return false;
-  QueryScope scope(w);
+  QueryScope scope(w, layerMask);
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction) / dirLength;
   reach = Reach(w.broadphase, from, maxDistance);
@@ -188,7 +188,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
                            int layerMask, bool hitTriggers, RaycastHit* hit) {
   float dirLength = direction.magnitude();
   if (!(dirLength > 1e-6f) || !(maxDistance > 0) || !(radius > 0) || colliders.empty()) return false;
-  QueryScope scope(*this);
+  QueryScope scope(*this, layerMask);
   btVector3 from = ToBt(origin);
   btVector3 dir = ToBt(direction) / dirLength;
   float reach = Reach(broadphase, from, maxDistance);
@@ -209,7 +209,7 @@ bool WorldImpl::SphereCast(const Vector3& origin, float radius, const Vector3& d
 std::vector<Collider*> WorldImpl::OverlapSphere(const Vector3& position, float radius, int layerMask,
                                                 bool hitTriggers) {
   if (!(radius >= 0) || colliders.empty()) return {};
-  QueryScope scope(*this);
+  QueryScope scope(*this, layerMask);
   btSphereShape sphere(std::max(radius, 1e-4f));
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

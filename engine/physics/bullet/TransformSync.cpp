@@ -215,15 +215,18 @@ void WorldImpl::Sync(bool forStep, float dt) {
   FlushStructure();
 }
 
-void WorldImpl::BeginQuery() {
+void WorldImpl::BeginQuery(int layerMask) {
   // New and removed colliders are the world's shape, not a pose: they are flushed as the step
   // would, in the same order.
   if (Settings().version != appliedSettings) ApplySettingsChange();
   FlushStructure();
-  auto show = [this](btCollisionObject& o, const btTransform& pose) {
+  // Only what the query can hit: a ray at the track need not place the swarm.
+  auto show = [this, layerMask](btCollisionObject& o, const btTransform& pose) {
+    btBroadphaseProxy* proxy = o.getBroadphaseHandle();
+    if (proxy && !(proxy->m_collisionFilterGroup & layerMask)) return;
     shownPoses.push_back({&o, o.getWorldTransform()});
     o.setWorldTransform(pose);
-    if (btBroadphaseProxy* proxy = o.getBroadphaseHandle()) {
+    if (proxy) {
       btVector3 mn, mx;
       o.getCollisionShape()->getAabb(pose, mn, mx);
       broadphase.MarkStale(proxy, mn, mx);
@@ -233,6 +236,7 @@ void WorldImpl::BeginQuery() {
     if (!c->body && c->object && c->transform->worldVersion() != c->version) show(*c->object, ColliderWorldPose(*c));
   for (const auto& b : bodies) {
     if (!b->inWorld || b->transform->worldVersion() == b->version) continue;
+    if (!(b->group & layerMask) && !b->hasTriggers) continue;
     const btTransform pose = BodyPoseFromTransform(*b);
     show(*b->body, pose);
     if (b->hasTriggers)

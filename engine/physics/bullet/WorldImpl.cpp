@@ -262,12 +262,12 @@ void WorldImpl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
   m_islandManager->buildAndProcessIslands(getDispatcher(), this, &gather);
   // Bullet hands the islands over in the order of their ids, and an island's contacts in the
   // order an unstable sort by island left them: both hang on which pairs the broadphase keeps,
-  // not only on the bodies. Islands share no body, so one order for all of them, by the pairs'
-  // proxy ids, changes no result but that one.
+  // not only on the bodies. Islands share no body, so one order for all of them changes no
+  // result but that one: the dispatcher's, which is by the pairs' proxy ids since
+  // calculateSimulationIslands (a manifold's index there is m_index1a).
   if (solvingManifolds_.size() > 1)
-    solvingManifolds_.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) {
-      return ManifoldKey(a) < ManifoldKey(b) || (ManifoldKey(a) == ManifoldKey(b) && a->m_index1a < b->m_index1a);
-    });
+    solvingManifolds_.quickSort(
+        [](const btPersistentManifold* a, const btPersistentManifold* b) { return a->m_index1a < b->m_index1a; });
   if (solving_.size() > 0)
     m_constraintSolver->solveGroup(&solving_[0], solving_.size(),
                                    solvingManifolds_.size() > 0 ? &solvingManifolds_[0] : nullptr,

@@ -158,7 +158,7 @@ struct WorldImpl {
   // broadphase finds them there without its trees taking them in) and put back after it. A
   // query that committed the moves would refresh the broadphase once more than the step, which
   // changes the pairs the step finds and the order it solves them in.
-  void BeginQuery();
+  void BeginQuery(int layerMask);
   void EndQuery();
 
   // Queries.

@@ -73,6 +73,18 @@ TEST_F(Queries, QueriesSeeTransformsMovedSinceTheLastStep) {
   // A collider switched off is gone for queries at once.
   box.GetComponent<engine::BoxCollider>()->SetEnabled(false);
   EXPECT_FALSE(Physics::Raycast({10, 5, 0}, Vector3::down, 10));
+  // A body moved by code, seen through its layer, and its body not moved by the look.
+  auto& ball = Ball("Ball", {0, 0, 0}, 0.5f, 14);
+  StepPhysics();
+  ball.transform().SetPosition({-6, 0, 0});
+  EXPECT_FALSE(Physics::Raycast({0, 5, 0}, Vector3::down, 10, 1 << 14));
+  EXPECT_TRUE(Physics::Raycast({-6, 5, 0}, Vector3::down, 10, 1 << 14));
+  EXPECT_FALSE(Physics::Raycast({-6, 5, 0}, Vector3::down, 10, 1 << 3));
+  EXPECT_TRUE(Physics::CheckSphere({-6, 0, 0}, 0.2f));
+  EXPECT_EQ(ball.position().x, 0.0f);  // the body moves at the step
+  StepPhysics();
+  EXPECT_NEAR(ball.position().x, -6.0f, 1e-4f);
+  EXPECT_TRUE(Physics::Raycast({-6, 5, 0}, Vector3::down, 10, 1 << 14));
 }
 
 TEST_F(Queries, ShapesAnswerRaysAtTheirSurfaces) {
