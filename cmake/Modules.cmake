@@ -36,26 +36,58 @@ function(didozi_module target dirs)
   endif()
 endfunction()
 
+# Precompiled headers (DIDOZI_PRECOMPILE_HEADERS): nearly every file of the engine, the game and
+# the tests includes the engine's object and reflection headers, and through them nlohmann/json:
+# 150k lines that each file would parse again, more than half its compile time. With the option
+# on, each library parses them once; the test executables of one layer share one precompiled
+# header (they compile with the same flags). The clang preset keeps one parse per file, so that
+# a file that forgets an include of its own still fails somewhere.
+option(DIDOZI_PRECOMPILE_HEADERS "Precompile the headers the engine's, the game's and the tests' files share" OFF)
+set(DIDOZI_PCH_ENGINE
+  <algorithm> <functional> <map> <memory> <optional> <string> <string_view> <vector> <nlohmann/json.hpp>
+  "${DIDOZI_ENGINE_INCLUDE}/engine/reflect/TypeRegistry.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/core/GameObject.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/core/Transform.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/core/Log.h")
+set(DIDOZI_PCH_GAME ${DIDOZI_PCH_ENGINE}
+  "${DIDOZI_ENGINE_INCLUDE}/engine/core/MonoBehaviour.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/assets/Assets.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/ui/TextLabel.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Rigidbody.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Collider.h")
+set(DIDOZI_PCH_TESTS <gtest/gtest.h> "${DIDOZI_ENGINE_INCLUDE}/engine/testing/Harness.h"
+  "${DIDOZI_ENGINE_INCLUDE}/engine/reflect/JsonUtility.h")
+
+# didozi_precompile(target HEADERS h... | REUSE_FROM other)
+function(didozi_precompile target)
+  cmake_parse_arguments(P "" "REUSE_FROM" "HEADERS" ${ARGN})
+  if(NOT DIDOZI_PRECOMPILE_HEADERS OR NOT TARGET ${target})
+    return()
+  endif()
+  if(P_REUSE_FROM)
+    target_precompile_headers(${target} REUSE_FROM ${P_REUSE_FROM})
+  else()
+    target_precompile_headers(${target} PRIVATE ${P_HEADERS})
+  endif()
+endfunction()
+
+# The compiler cache hashes a file's text, not what a precompiled header defines for it: it
+# caches such compiles only when told to take the header's defines and time macros on trust.
+if(DIDOZI_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
+  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+endif()
+
 # Game code stands on the engine alone: a header of SDL, GL, Bullet or SQLite included from
 # src/ is a compile error (the first three are not on its include path; the poison catches the
-# ones that sit in the system's include folder).
-# With DIDOZI_PRECOMPILE_HEADERS the engine headers nearly every game file includes are parsed
-# once: the game's files spend more than half their compile time parsing them. The rules go
-# into the precompiled header then (a forced include before it would keep it from being used).
-option(DIDOZI_PRECOMPILE_HEADERS "Precompile the engine headers the game includes everywhere" OFF)
+# ones that sit in the system's include folder). With precompiled headers the rules go into
+# the precompiled header (a forced include in front of it would keep gcc from using it).
+#   didozi_game_rules(target [REUSE_FROM other])   other: a target with the rules already
 function(didozi_game_rules target)
-  if(DIDOZI_PRECOMPILE_HEADERS)
-    target_precompile_headers(${target} PRIVATE
-      <map> <memory> <optional> <string> <string_view> <vector> <nlohmann/json.hpp>
-      "${DIDOZI_ENGINE_INCLUDE}/engine/reflect/TypeRegistry.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/core/MonoBehaviour.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/core/GameObject.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/core/Transform.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/assets/Assets.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/ui/TextLabel.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Rigidbody.h"
-      "${DIDOZI_ENGINE_INCLUDE}/engine/physics/Collider.h"
-      "${DIDOZI_ROOT}/cmake/GameRules.h")
+  cmake_parse_arguments(R "" "REUSE_FROM" "" ${ARGN})
+  if(DIDOZI_PRECOMPILE_HEADERS AND R_REUSE_FROM)
+    didozi_precompile(${target} REUSE_FROM ${R_REUSE_FROM})
+  elseif(DIDOZI_PRECOMPILE_HEADERS)
+    didozi_precompile(${target} HEADERS ${DIDOZI_PCH_GAME} "${DIDOZI_ROOT}/cmake/GameRules.h")
   else()
     target_compile_options(${target} PRIVATE -include ${DIDOZI_ROOT}/cmake/GameRules.h)
   endif()
