@@ -8,14 +8,21 @@
 # Debian's SDL source leaves out SDL's Java activity (org.libsdl.app), which the app's activity
 # extends; it comes from SDL's own release archive of the same version, named on the command
 # line (or a folder that already holds it). Only that Java folder is taken from it.
+#
+#   android/fetch-sources.sh --into DIR --no-java
+#
+# unpacks the same sources elsewhere without the Java part (the web build, tools/web-deps.sh).
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 out="$here/third_party"
 sdl_java=""
+java_wanted=1
 while [ $# -gt 0 ]; do
   case "$1" in
     --sdl-java) sdl_java="$2"; shift 2 ;;
-    *) echo "usage: $0 --sdl-java SDL2-2.26.5.tar.gz|SDL-folder" >&2; exit 2 ;;
+    --into) out="$2"; shift 2 ;;
+    --no-java) java_wanted=0; shift ;;
+    *) echo "usage: $0 --sdl-java SDL2-2.26.5.tar.gz|SDL-folder | --into DIR --no-java" >&2; exit 2 ;;
   esac
 done
 
@@ -84,7 +91,7 @@ fi
 
 # SDL's Java activity, from SDL's release archive of the same version.
 java="$out/sdl-java"
-if [ ! -f "$java/org/libsdl/app/SDLActivity.java" ]; then
+if [ "$java_wanted" = 1 ] && [ ! -f "$java/org/libsdl/app/SDLActivity.java" ]; then
   [ -n "$sdl_java" ] || { echo "SDL's Java activity is missing: rerun with --sdl-java SDL2-$sdl_version.tar.gz" >&2; exit 2; }
   tmp="$(mktemp -d)"
   trap 'rm -rf "$tmp"' EXIT
@@ -94,4 +101,4 @@ if [ ! -f "$java/org/libsdl/app/SDLActivity.java" ]; then
   mkdir -p "$java"
   cp -r "$src/android-project/app/src/main/java/org" "$java/"
 fi
-echo "android/third_party is ready"
+echo "$out is ready"

@@ -57,7 +57,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& o) {
   wo.height = o.windowHeight;
   wo.title = "Didozi";
   wo.keepDriverMappedForLeakCheck = true;
-  return std::make_unique<engine::SdlBackend>(wo);
+  return engine::MakeWindowBackend(wo);
 }
 
 // Every value was checked while reading the options; they reach the store together or not at all.
@@ -92,14 +92,8 @@ bool WriteRecord(const std::string& path, std::vector<engine::ScriptedEvent> eve
 }
 
 bool WriteDump(const std::string& path, engine::Runtime& rt) {
-  nlohmann::json j;
-  j["frame"] = engine::Time::frameCount();
-  j["time"] = engine::Time::timeAsDouble();
-  j["unscaledTime"] = engine::Time::unscaledTime();
-  j["scene"] = engine::SceneSerializer::Dump(rt.activeScene());
-  j["persistent"] = engine::SceneSerializer::Dump(rt.persistentScene());
   std::ofstream out(path);
-  out << j.dump(1) << "\n";
+  out << engine::SceneSerializer::DumpRun(rt).dump(1) << "\n";
   return static_cast<bool>(out);
 }
 

@@ -8,7 +8,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/Scene.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/JsonUtility.h"
 
@@ -307,6 +309,16 @@ nlohmann::json SceneSerializer::DumpObject(const GameObject& go) {
   }
   auto& children = j["children"] = nlohmann::json::array();
   for (auto& child : go.children()) children.push_back(DumpObject(*child));
+  return j;
+}
+
+nlohmann::json SceneSerializer::DumpRun(Runtime& runtime) {
+  nlohmann::json j;
+  j["frame"] = Time::frameCount();
+  j["time"] = Time::timeAsDouble();
+  j["unscaledTime"] = Time::unscaledTime();
+  j["scene"] = Dump(runtime.activeScene());
+  j["persistent"] = Dump(runtime.persistentScene());
   return j;
 }
 

@@ -22,6 +22,7 @@ namespace engine {
 
 class GameObject;
 class Scene;
+class Runtime;
 
 class SceneSerializer {
  public:
@@ -40,6 +41,9 @@ class SceneSerializer {
   // children, every component with its type, enabled flag, fields and chosen state.
   static nlohmann::json Dump(const Scene& scene);
   static nlohmann::json DumpObject(const GameObject& go);
+  // The state of a whole run: frame, clocks, the active and the persistent scene (the game's
+  // --dump file, and what a browser test reads from the page).
+  static nlohmann::json DumpRun(Runtime& runtime);
   // The file form of an object (used by content builders to write templates).
   static nlohmann::json Serialize(const GameObject& go);
 };

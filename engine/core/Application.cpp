@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include <memory>
+
 #include "engine/core/Backend.h"
 #include "engine/core/Runtime.h"
 
@@ -46,17 +48,27 @@ void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 
 void Application::Run(Runtime& runtime, Backend& backend, const RunOptions& options) {
   // With a frame count every frame lasts the fixed time (scripted, repeatable runs); without
-  // one the backend's clock measures each frame.
-  const bool fixed = options.frames >= 0;
-  double last = backend.Seconds();
-  for (long i = 0; (!fixed || i < options.frames) && !isQuitting(); ++i) {
-    if (!backend.PumpEvents()) break;
+  // one the backend's clock measures each frame. The count and the clock live on the heap: in a
+  // browser the loop outlives this call.
+  struct Loop {
+    long frame = 0;
+    double last = 0;
+  };
+  auto loop = std::make_shared<Loop>();
+  loop->last = backend.Seconds();
+  backend.RunFrames([&runtime, &backend, options, loop] {
+    const bool fixed = options.frames >= 0;
+    if ((fixed && loop->frame >= options.frames) || isQuitting() || !backend.PumpEvents()) {
+      if (!isQuitting()) runtime.BroadcastApplicationQuit();
+      return false;
+    }
     const double now = backend.Seconds();
-    runtime.Frame(fixed ? options.fixedFrameTime : now - last);
-    last = now;
+    runtime.Frame(fixed ? options.fixedFrameTime : now - loop->last);
+    loop->last = now;
     backend.Present();
-  }
-  if (!isQuitting()) runtime.BroadcastApplicationQuit();
+    ++loop->frame;
+    return true;
+  });
 }
 
 void Application::Quit() { S().quitRequested = true; }

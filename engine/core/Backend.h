@@ -1,7 +1,8 @@
 #pragma once
 // A platform under the app: what the frame loop needs of it. One backend runs at a time:
 // platform/sdl (a desktop window, or SDL's offscreen one), platform/headless (no window, no GL)
-// and, on the phone, the Android one.
+// on the phone the same SDL one, and platform/web (the page's canvas in a browser).
+#include <functional>
 #include <string>
 
 namespace engine {
@@ -23,6 +24,13 @@ class Backend {
   virtual std::string PreferencesFolder(const std::string& organisation, const std::string& app) const = 0;
   // Writes the last frame drawn as a PNG; false, with a log line, when there is none.
   virtual bool SaveScreenshot(const std::string& path) const = 0;
+  // Calls frame() until it returns false. A browser owns the loop: there frame() is called at
+  // each display refresh, and this returns before the first call and never comes back (the
+  // caller's stack is given up, so frame() may hold only what outlives it).
+  virtual void RunFrames(std::function<bool()> frame) {
+    while (frame()) {
+    }
+  }
 };
 
 }  // namespace engine

@@ -161,7 +161,7 @@ std::uint32_t RoutineScheduler::Allocate(HostId host, Routine& routine) {
 }
 
 RoutineScheduler::Outcome RoutineScheduler::RunStep(std::uint32_t index) {
-  const Frame frame = slots_[index].frame;
+  Frame frame = slots_[index].frame;
   slots_[index].running = true;
   ++activeSteps_;
   frame.resume();
@@ -319,7 +319,7 @@ void RoutineScheduler::Flush() {
   // Destroying a frame runs the body's destructors, which may stop or start routines and so add
   // to the graveyard while it is being emptied.
   while (!graveyard_.empty()) {
-    const Frame frame = graveyard_.back();
+    Frame frame = graveyard_.back();
     graveyard_.pop_back();
     frame.destroy();
   }

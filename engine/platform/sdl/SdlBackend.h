@@ -20,9 +20,13 @@ class SdlBackend : public Backend {
   std::string PreferencesFolder(const std::string& organisation, const std::string& app) const override;
   bool SaveScreenshot(const std::string& path) const override { return window_->SaveScreenshot(path); }
 
- private:
+ protected:
   WindowOptions options_;
   std::unique_ptr<Window> window_;
 };
+
+// The backend with a window on the platform the game was built for: SdlBackend on the desktop
+// and the phone, the page's canvas (platform/web) in a browser.
+std::unique_ptr<Backend> MakeWindowBackend(WindowOptions options);
 
 }  // namespace engine

@@ -162,6 +162,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   int display = SDL_GetWindowDisplayIndex(w->impl_->window);
   if (SDL_GetCurrentDisplayMode(display < 0 ? 0 : display, &mode) == 0 && mode.refresh_rate > 0)
     w->refreshRate_ = mode.refresh_rate;
+  w->pacedByHost_ = options.pacedByHost;
   w->vsync_ = options.vsync && SDL_GL_SetSwapInterval(1) == 0;
   if (!options.vsync) SDL_GL_SetSwapInterval(0);
   float ddpi = 0;
@@ -363,7 +364,7 @@ void Window::Present() {
   SDL_GL_SwapWindow(impl_->window);
   // Without vertical sync, keep to the display's rate (or the game's target) rather than spin.
   int fps = Application::targetFrameRate() > 0 ? Application::targetFrameRate() : refreshRate_;
-  if (!vsync_ || Application::targetFrameRate() > 0) {
+  if (!pacedByHost_ && (!vsync_ || Application::targetFrameRate() > 0)) {
     double frame = 1.0 / std::max(1, fps);
     double wait = lastPresent_ + frame - Seconds();
     if (wait > 0.0005) SDL_Delay(static_cast<Uint32>(wait * 1000.0));

@@ -29,6 +29,9 @@ struct WindowOptions {
   // the driver's own leaks can be suppressed by its name. For the game's runs; the render tests
   // open and close many windows and leave it off.
   bool keepDriverMappedForLeakCheck = false;
+  // A browser calls each frame at its display's refresh: Present never waits then (a wait
+  // there would only spin the page's one thread).
+  bool pacedByHost = false;
 };
 
 class Window {
@@ -75,6 +78,7 @@ class Window {
   std::unique_ptr<Impl> impl_;
   int refreshRate_ = 60;
   bool vsync_ = false;
+  bool pacedByHost_ = false;
   bool closed_ = false;
   double lastPresent_ = 0.0;
 };
