@@ -173,7 +173,18 @@ int main(int argc, char** argv) {
   engine::RunOptions run;
   run.fixedFrameTime = 1.0 / o.fps;
   run.frames = o.seconds ? static_cast<long>(std::llround(*o.seconds * o.fps)) : (o.headless ? static_cast<long>(10 * o.fps) : -1);
-  engine::Application::Run(*rt, *backend, run);
+  if (!engine::Application::Run(*rt, *backend, run)) {
+    // A browser's page: the frames run after main has returned, on what main set up; the page
+    // ends with the tab, and the store is written as it changes.
+    static struct {
+      std::unique_ptr<engine::Runtime> rt;
+      std::unique_ptr<didozi::ServiceSetup> services;
+      std::unique_ptr<engine::Backend> backend;
+      std::shared_ptr<engine::FileSink> logFile;
+    } kept;
+    kept = {std::move(rt), std::move(services), std::move(backend), std::move(logFile)};
+    return 0;
+  }
 
   int exitCode = 0;
   // Headless runs draw nothing; they leave --screenshot alone as they always have.

@@ -11,7 +11,10 @@ function(didozi_web_library name)
   set_target_properties(${name} PROPERTIES INTERFACE_INCLUDE_DIRECTORIES "${L_INCLUDE}"
     INTERFACE_LINK_LIBRARIES "${L_LIBS}" INTERFACE_COMPILE_DEFINITIONS "${L_DEFINES}")
 endfunction()
-didozi_web_library(SDL2::SDL2 LIBS ${P}/lib/libSDL2.a INCLUDE ${P}/include/SDL2)
+# SDL's audio calls two helpers of emscripten's own library that only its SDL port would ask for
+# (named in a file: a '$' would not survive the build tool).
+didozi_web_library(SDL2::SDL2 LIBS ${P}/lib/libSDL2.a
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/web-sdl-helpers.json INCLUDE ${P}/include/SDL2)
 didozi_web_library(PkgConfig::SDL2_MIXER LIBS ${P}/lib/libSDL2_mixer.a SDL2::SDL2 INCLUDE ${P}/include/SDL2)
 didozi_web_library(PkgConfig::BULLET LIBS ${P}/lib/libbullet.a INCLUDE ${P}/include/bullet)
 didozi_web_library(SQLite::SQLite3 LIBS ${P}/lib/libsqlite3.a INCLUDE ${P}/include/sqlite)

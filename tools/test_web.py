@@ -74,6 +74,9 @@ def browser(profile, block_store=False):
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver_path = os.environ.get("CHROMEDRIVER") or shutil.which("chromedriver") or fail("no chromedriver")
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
+    # The page as a phone-sized screen shows it (the window's own frame takes part of its size).
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": 540, "height": 960, "deviceScaleFactor": 1, "mobile": False})
     if block_store:
         # What a private window of some browsers gives a page: no IndexedDB at all.
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
@@ -83,7 +86,7 @@ def browser(profile, block_store=False):
 
 def hook(driver, name):
     text = driver.execute_script(
-        f"return (window.Module && Module._{name}) ? UTF8ToString(Module._{name}()) : null;")
+        f"return (window.Module && Module.didoziReady) ? UTF8ToString(Module._{name}()) : null;")
     return json.loads(text) if text else None
 
 

@@ -46,7 +46,7 @@ bool Application::isPlaying() { return Runtime::CurrentOrNull() != nullptr; }
 int Application::targetFrameRate() { return S().targetFrameRate; }
 void Application::SetTargetFrameRate(int fps) { S().targetFrameRate = fps; }
 
-void Application::Run(Runtime& runtime, Backend& backend, const RunOptions& options) {
+bool Application::Run(Runtime& runtime, Backend& backend, const RunOptions& options) {
   // With a frame count every frame lasts the fixed time (scripted, repeatable runs); without
   // one the backend's clock measures each frame. The count and the clock live on the heap: in a
   // browser the loop outlives this call.
@@ -56,7 +56,7 @@ void Application::Run(Runtime& runtime, Backend& backend, const RunOptions& opti
   };
   auto loop = std::make_shared<Loop>();
   loop->last = backend.Seconds();
-  backend.RunFrames([&runtime, &backend, options, loop] {
+  return backend.RunFrames([&runtime, &backend, options, loop] {
     const bool fixed = options.frames >= 0;
     if ((fixed && loop->frame >= options.frames) || isQuitting() || !backend.PumpEvents()) {
       if (!isQuitting()) runtime.BroadcastApplicationQuit();

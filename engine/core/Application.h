@@ -25,8 +25,9 @@ class Application {
  public:
   // The frame loop of the app, the same on every backend: events, one frame of the runtime,
   // present; until the app is closed, quits or has run its frames. Quit then reaches every
-  // behaviour, once.
-  static void Run(Runtime& runtime, Backend& backend, const RunOptions& options);
+  // behaviour, once. False when the frames go on after this returns (a browser's page): the
+  // runtime and the backend must then stay as they are.
+  static bool Run(Runtime& runtime, Backend& backend, const RunOptions& options);
 
   static RuntimePlatform platform();
   static void SetPlatform(RuntimePlatform p);  // tests pretend to be a phone

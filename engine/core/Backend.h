@@ -24,12 +24,13 @@ class Backend {
   virtual std::string PreferencesFolder(const std::string& organisation, const std::string& app) const = 0;
   // Writes the last frame drawn as a PNG; false, with a log line, when there is none.
   virtual bool SaveScreenshot(const std::string& path) const = 0;
-  // Calls frame() until it returns false. A browser owns the loop: there frame() is called at
-  // each display refresh, and this returns before the first call and never comes back (the
-  // caller's stack is given up, so frame() may hold only what outlives it).
-  virtual void RunFrames(std::function<bool()> frame) {
+  // Calls frame() until it returns false; true once it has. A browser owns the loop: there this
+  // returns false at once and frame() is called at each display refresh after the caller (and
+  // main) returned, so frame() and what it uses must outlive them.
+  virtual bool RunFrames(std::function<bool()> frame) {
     while (frame()) {
     }
+    return true;
   }
 };
 

@@ -95,11 +95,12 @@ void WebBackend::SyncStoreWhenChanged() {
 
 std::string WebBackend::PreferencesFolder(const std::string&, const std::string&) const { return kStoreFolder; }
 
-void WebBackend::RunFrames(std::function<bool()> frame) {
+bool WebBackend::RunFrames(std::function<bool()> frame) {
   TheLoop().frame = std::move(frame);
-  // 0 frames per second: at the browser's display refresh. The last argument gives up this
-  // call's stack: what the game set up in main lives on, the frames run from the browser.
-  emscripten_set_main_loop(CallFrame, 0, 1);
+  // 0 frames per second: at the browser's display refresh. Returns at once (the stack is not
+  // thrown away: under WebAssembly's exceptions that would run main's destructors).
+  emscripten_set_main_loop(CallFrame, 0, 0);
+  return false;
 }
 
 std::string WebBackend::FrameStats() {

@@ -16,7 +16,7 @@ class WebBackend : public SdlBackend {
   bool Start() override;
   void Present() override;
   std::string PreferencesFolder(const std::string& organisation, const std::string& app) const override;
-  void RunFrames(std::function<bool()> frame) override;
+  bool RunFrames(std::function<bool()> frame) override;
 
   // What the page's test hook reports of the frames so far (JSON): how many ran, whether the
   // loop has ended, the median and the slowest frame in milliseconds.
