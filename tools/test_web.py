@@ -11,6 +11,7 @@ Also writes docs/web.png and prints the load time, the sizes and the frame times
 
   tools/test-web.sh        (finds chromium and chromedriver on PATH, or $CHROMIUM/$CHROMEDRIVER)
 """
+import base64
 import functools
 import http.server
 import json
@@ -29,6 +30,7 @@ from selenium.webdriver.chrome.service import Service
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 WEB = os.path.join(ROOT, "build", "web")
 SECONDS = 14
+AUTOPLAY_SECONDS = 20  # the autoplayer passes the first stage at about 16 s
 FPS = 60
 
 
@@ -61,6 +63,12 @@ def serve(folder):
     return server, f"http://127.0.0.1:{server.server_address[1]}"
 
 
+def screen(driver, width, height):
+    """The page's viewport; the canvas, and so the game's screen, follow it."""
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                           {"width": width, "height": height, "deviceScaleFactor": 1, "mobile": False})
+
+
 def browser(profile, block_store=False):
     options = webdriver.ChromeOptions()
     options.binary_location = os.environ.get("CHROMIUM") or shutil.which("chromium") or fail("no chromium")
@@ -74,9 +82,8 @@ def browser(profile, block_store=False):
     options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
     driver_path = os.environ.get("CHROMEDRIVER") or shutil.which("chromedriver") or fail("no chromedriver")
     driver = webdriver.Chrome(service=Service(driver_path), options=options)
-    # The page as a phone-sized screen shows it (the window's own frame takes part of its size).
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
-                           {"width": 540, "height": 960, "deviceScaleFactor": 1, "mobile": False})
+    # A phone-sized page (the window's own frame would take part of the window's size).
+    screen(driver, 540, 960)
     if block_store:
         # What a private window of some browsers gives a page: no IndexedDB at all.
         driver.execute_cdp_cmd("Page.addScriptToEvaluateOnNewDocument", {
@@ -136,9 +143,19 @@ def native_run(work, taps):
         fail("no native game: build the asan or release preset first (or set DIDOZI_NATIVE_APP)")
     dump = os.path.join(work, "native.json")
     env = dict(os.environ, SDL_AUDIODRIVER="dummy", ASAN_OPTIONS="detect_leaks=0")
-    subprocess.run([native, "--headless", "--stage", "1", "--seed", "7", "--seconds", str(SECONDS),
-                    "--input", taps, "--prefs", os.path.join(work, "native.db"), "--dump", dump,
-                    "--log", os.path.join(work, "native.log")], check=True, env=env)
+    walls = []
+    for seconds in (SECONDS, 1 / FPS):
+        db = os.path.join(work, "native.db")
+        if os.path.exists(db):
+            os.remove(db)
+        start = time.perf_counter()
+        subprocess.run([native, "--headless", "--stage", "1", "--seed", "7", "--seconds", str(seconds),
+                        "--input", taps, "--prefs", db, "--dump", dump if seconds == SECONDS else os.devnull,
+                        "--log", os.path.join(work, "native.log")], check=True, env=env)
+        walls.append(time.perf_counter() - start)
+    # The frames alone: the whole run less a run of one frame (start-up and loading).
+    per_frame = (walls[0] - walls[1]) / (SECONDS * FPS - 1) * 1000
+    print(f"native headless ({os.path.relpath(native, ROOT)}): {per_frame:.2f} ms a frame on average")
     return dump
 
 
@@ -165,6 +182,8 @@ def main():
 
         print("== scripted first stage in the page")
         driver = browser(profile)
+        # The headless game's screen, so that the UI is laid out alike.
+        screen(driver, 1080, 1920)
         args = f"--stage 1 --seed 7 --seconds {SECONDS} --input /run/test-taps.jsonl"
         driver.get(f"{base}/didozi.html?args={args}&file=test-taps.jsonl")
         wait_frames(driver, lambda s: s["frames"] > 0, 30)
@@ -172,7 +191,10 @@ def main():
         # Halfway through: the swarm on the track, for the README.
         wait_frames(driver, lambda s: s["frames"] >= SECONDS * FPS // 2, 120)
         os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
-        driver.save_screenshot(os.path.join(ROOT, "docs", "web.png"))
+        shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
+            "format": "png", "clip": {"x": 0, "y": 0, "width": 1080, "height": 1920, "scale": 0.5}})
+        with open(os.path.join(ROOT, "docs", "web.png"), "wb") as f:
+            f.write(base64.b64decode(shot["data"]))
         stats = wait_frames(driver, lambda s: s["ended"], 240)
         page_dump = os.path.join(work, "page.json")
         with open(page_dump, "w") as f:
@@ -183,18 +205,26 @@ def main():
                                   native_dump, page_dump])
         if compare.returncode != 0:
             fail("the page's run ended in another state than the native game's")
-        with open(page_dump) as f:
-            end = json.load(f)
-        gold, stage = saved(end, "Gold"), saved(end, "Stage")
-        # The last write-back to IndexedDB must be done before the page goes.
-        driver.execute_script("Module.didoziSyncStore();")
-        time.sleep(1)
         if first is None or first > 2000:
             print(f"warning: page to first frame {first} ms is over the 2 s budget")
+
+        print("== the autoplayer through the first stage, in the same browser")
+        screen(driver, 540, 960)
+        driver.get(f"{base}/didozi.html?args=--seed 7 --autoplay --seconds {AUTOPLAY_SECONDS}")
+        wait_frames(driver, lambda s: s["ended"], 240)
+        end = hook(driver, "didozi_dump")
+        gold, stage = saved(end, "Gold"), saved(end, "Stage")
+        if not gold or not stage:
+            fail(f"the autoplayer did not finish the first stage (gold {gold}, stage {stage})")
+        # The page writes the store back as it changes; wait for that to be done.
+        end_wait = time.time() + 10
+        while driver.execute_script("return !!Module.didoziSyncing;") and time.time() < end_wait:
+            time.sleep(0.1)
 
         print("== reloaded: the store survived")
         driver.get(f"{base}/didozi.html")
         wait_frames(driver, lambda s: s["frames"] > 30, 30)
+        print(f"page to first frame, reloaded at 540 x 960: {driver.execute_script('return Module.didoziFirstFrame;'):.0f} ms")
         again = hook(driver, "didozi_dump")
         if (saved(again, "Gold"), saved(again, "Stage")) != (gold, stage):
             fail(f"after a reload gold/stage are {saved(again, 'Gold')}/{saved(again, 'Stage')}, "
