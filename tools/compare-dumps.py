@@ -70,6 +70,7 @@ def main():
     ap.add_argument("other")
     ap.add_argument("--tolerance", type=float, default=1e-4)
     ap.add_argument("--angle-tolerance", type=float, default=1e-2, help="degrees")
+    ap.add_argument("--label", default="arm64", help="the second run's name in the table")
     args = ap.parse_args()
     with open(args.native) as f:
         a = json.load(f)
@@ -79,7 +80,7 @@ def main():
            "angleTolerance": args.angle_tolerance}
     walk(a, b, "$", out)
     for label, key in (("frame", "frame"), ("state", "GameState"), ("stage", "Stage"), ("minions", "minions")):
-        print(f"{label:8} {find(a, key)!s:>8} native  {find(b, key)!s:>8} arm64")
+        print(f"{label:8} {find(a, key)!s:>8} native  {find(b, key)!s:>8} {args.label}")
     d, where = out["max"]
     print(f"{out['floats']} decimals compared, largest difference {d:.3g}" + (f" at {where}" if where else ""))
     d, where = out["angle"]

@@ -134,7 +134,8 @@ def saved(dump, key):
 def native_run(work, taps):
     native = os.environ.get("DIDOZI_NATIVE_APP")
     if not native:
-        for p in ("asan", "release", "play"):
+        # A release build first: its frame time is the one to compare the page's with.
+        for p in ("release", "play", "asan"):
             cand = os.path.join(ROOT, "build", p, "app", "didozi")
             if os.access(cand, os.X_OK):
                 native = cand
@@ -155,8 +156,9 @@ def native_run(work, taps):
         walls.append(time.perf_counter() - start)
     # The frames alone: the whole run less a run of one frame (start-up and loading).
     per_frame = (walls[0] - walls[1]) / (SECONDS * FPS - 1) * 1000
-    print(f"native headless ({os.path.relpath(native, ROOT)}): {per_frame:.2f} ms a frame on average")
-    return dump
+    note = " (a sanitizer build: slower than a release's)" if "/asan/" in native else ""
+    print(f"native headless ({os.path.relpath(native, ROOT)}): {per_frame:.2f} ms a frame on average{note}")
+    return dump, per_frame
 
 
 def main():
@@ -178,7 +180,7 @@ def main():
     profile = os.path.join(work, "profile")
     driver = None
     try:
-        native_dump = native_run(work, taps)
+        native_dump, native_frame = native_run(work, taps)
 
         print("== scripted first stage in the page")
         driver = browser(profile)
@@ -202,7 +204,7 @@ def main():
         print(f"page to first frame: {first:.0f} ms; frames {stats['frames']}, "
               f"frame median {stats['medianMs']:.2f} ms, slowest {stats['maxMs']:.1f} ms")
         compare = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "compare-dumps.py"),
-                                  native_dump, page_dump])
+                                  native_dump, page_dump, "--label", "page"])
         if compare.returncode != 0:
             fail("the page's run ended in another state than the native game's")
         if first is None or first > 2000:
@@ -220,6 +222,19 @@ def main():
         end_wait = time.time() + 10
         while driver.execute_script("return !!Module.didoziSyncing;") and time.time() < end_wait:
             time.sleep(0.1)
+
+        # The simulation alone, as the native headless game ran it: the whole run less a run of one
+        # frame, both inside main.
+        mains = []
+        for seconds in (SECONDS, 1 / FPS):
+            driver.get(f"{base}/didozi.html?args=--headless --stage 1 --seed 7 --seconds {seconds} "
+                       f"--input /run/test-taps.jsonl --prefs /tmp/headless.db&file=test-taps.jsonl")
+            end_wait = time.time() + 120
+            while time.time() < end_wait and not driver.execute_script("return Module.didoziMainMs || null;"):
+                time.sleep(0.2)
+            mains.append(driver.execute_script("return Module.didoziMainMs || null;") or fail("a headless page run did not end"))
+        page_frame = (mains[0] - mains[1]) / (SECONDS * FPS - 1)
+        print(f"page, headless: {page_frame:.2f} ms a frame on average ({page_frame / native_frame:.1f}x native)")
 
         print("== reloaded: the store survived")
         driver.get(f"{base}/didozi.html")
