@@ -67,7 +67,7 @@ struct PhysicsClockStop : engine::Subsystem {
 
 // The game scene from its file, playing its first stage with a full swarm.
 struct GameStage {
-  engine::testing::Harness h{engine::testing::HarnessOptions{.fps = 1.0 / kDt}};
+  engine::testing::Harness h{engine::testing::HarnessOptions{.fps = 1.0 / kDt, .captureLog = false}};
   GameManager* gm = nullptr;
   PlayerController* player = nullptr;
   engine::Transform* items = nullptr;
@@ -159,20 +159,21 @@ void BM_StageStep(benchmark::State& state) {
   stage.h.runtime().GetSubsystem<PhysicsClockStop>();
   const std::size_t minions = stage.player->MinionList().size();
   if (static_cast<int>(minions) != cap + 1) state.SkipWithError("the swarm did not reach the cap");
-  for (int i = 0; i < 50; ++i)  // warm up past the first contacts
+  // Warm up for three laps: the first laps find the contacts, and the lists and pools of the
+  // pickups' pop-ups and effects grow to the size play needs (they allocate nothing after).
+  while (stage.laps < 3)
     if (!stage.Frame()) stage.NextLap();
   gPhysicsClock.seconds = 0;
   std::uint64_t allocations = 0, steadySteps = 0;
   std::size_t smallest = minions;
   for (auto _ : state) {
     const std::uint64_t before = bench::AllocationCount();
+    bench::TraceAllocations(true);
     const bool onLap = stage.Frame();
-    if (onLap) {
-      allocations += bench::AllocationCount() - before;
-      ++steadySteps;
-    } else {
-      stage.NextLap();
-    }
+    bench::TraceAllocations(false);
+    allocations += bench::AllocationCount() - before;
+    ++steadySteps;
+    if (!onLap) stage.NextLap();
     smallest = std::min(smallest, stage.player->MinionList().size());
   }
   if (!stage.Playing()) state.SkipWithError("the stage did not stay in play");
@@ -182,7 +183,9 @@ void BM_StageStep(benchmark::State& state) {
   state.counters["items_per_lap"] = stage.itemsTaken / laps;
   state.counters["pickups_per_lap"] = stage.minionsTaken / laps;
   state.counters["physics_ms"] = benchmark::Counter(gPhysicsClock.seconds * 1e3, benchmark::Counter::kAvgIterations);
-  // Heap allocations per step while the swarm runs the stage (the lap's reset left out).
+  // Heap allocations per step while the swarm runs the stage: every frame counts, the one
+  // after a lap's reset too; the reset itself (the taken items switched on again, the swarm
+  // put back) is left out.
   state.counters["allocs_per_step"] = steadySteps ? static_cast<double>(allocations) / static_cast<double>(steadySteps) : 0.0;
 }
 BENCHMARK(BM_StageStep)->Arg(501)->Arg(2000)->Unit(benchmark::kMillisecond)->MinTime(2.0);

@@ -81,6 +81,39 @@ void CollectActivation(GameObject& go, bool active, std::vector<ObjectHandle>& o
     if (!active || child->activeSelf()) CollectActivation(*child, active, out);
 }
 
+// The objects an activation walks, in a list lent out for the call and taken back after it,
+// so that switching objects on and off in play allocates nothing. Callbacks switch further
+// objects while a list is out; each call has its own.
+class ActivationList {
+ public:
+  ActivationList() {
+    if (Spare* spare = Lists(); spare && !spare->lists.empty()) {
+      list_ = std::move(spare->lists.back());
+      spare->lists.pop_back();
+    }
+  }
+  ~ActivationList() {
+    list_.clear();
+    if (Spare* spare = Lists()) spare->lists.push_back(std::move(list_));
+  }
+  ActivationList(const ActivationList&) = delete;
+  ActivationList& operator=(const ActivationList&) = delete;
+  std::vector<ObjectHandle>& operator*() { return list_; }
+
+ private:
+  struct Spare {
+    std::vector<std::vector<ObjectHandle>> lists;
+    ~Spare() { gone = true; }
+    static inline thread_local bool gone = false;  // objects switched off in the thread's exit
+  };
+  static Spare* Lists() {
+    if (Spare::gone) return nullptr;
+    thread_local Spare spare;
+    return &spare;
+  }
+  std::vector<ObjectHandle> list_;
+};
+
 }  // namespace
 
 // Brings activeInHierarchy in line with activeSelf and the parent, running OnEnable/Awake or
@@ -89,7 +122,8 @@ void GameObject::UpdateActiveInHierarchy() {
   bool shouldBe = activeSelf_ && (parent_ ? parent_->activeInHierarchy_ : SceneRuns(scene_));
   if (shouldBe == activeInHierarchy_) return;
   auto* rt = Runtime::CurrentOrNull();
-  std::vector<ObjectHandle> objects;
+  ActivationList lent;
+  std::vector<ObjectHandle>& objects = *lent;
   CollectActivation(*this, shouldBe, objects);
   // Set the flags of the whole subtree first, so callbacks see a consistent hierarchy.
   for (auto h : objects)

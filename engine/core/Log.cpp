@@ -53,7 +53,17 @@ std::string WithoutHome(std::string_view text) {
 }
 }  // namespace
 
+bool Log::Wants(LogLevel level) {
+  auto& s = State();
+  std::lock_guard lock(s.mutex);
+  if (s.console && s.platform->Wants(level)) return true;
+  for (auto& sink : s.sinks)
+    if (sink->Wants(level)) return true;
+  return false;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+  if (!Wants(level)) return;
   auto& s = State();
   LogLine line{level, WithoutHome(text), 0, 0.0};
   std::vector<std::shared_ptr<LogSink>> sinks;

@@ -24,6 +24,9 @@ class LogSink {
  public:
   virtual ~LogSink() = default;
   virtual void Write(const LogLine& line) = 0;
+  // Whether lines of this level are of any use to the sink; the log skips the work of a line
+  // that no sink wants.
+  virtual bool Wants(LogLevel) const { return true; }
 };
 
 class Log {
@@ -33,6 +36,9 @@ class Log {
   static void Warning(std::string_view text);
   static void Error(std::string_view text);
   static void Write(LogLevel level, std::string_view text);
+  // Whether any sink takes lines of this level: a caller that builds its line for a frequent
+  // event asks first, so that play with nobody listening makes no string.
+  static bool Wants(LogLevel level);
 
   // Sinks are shared: the caller keeps its own pointer to read a capture back.
   static void AddSink(std::shared_ptr<LogSink> sink);
@@ -66,6 +72,7 @@ class CaptureSink : public LogSink {
 class ConsoleSink : public LogSink {
  public:
   void Write(const LogLine& line) override;
+  bool Wants(LogLevel level) const override { return level != LogLevel::Debug; }
 };
 
 // Appends "frame time text" lines to a file.

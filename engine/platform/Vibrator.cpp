@@ -26,7 +26,7 @@ std::shared_ptr<Vibrator> Vibrator::MakePlatformProvider() { return std::make_sh
 #endif
 
 void DesktopVibrator::Vibrate(std::int64_t milliseconds) {
-  Log::Debug("vibrator: vibrate " + std::to_string(milliseconds) + " ms");
+  if (Log::Wants(LogLevel::Debug)) Log::Debug("vibrator: vibrate " + std::to_string(milliseconds) + " ms");
 }
 
 void DesktopVibrator::Vibrate(const std::vector<std::int64_t>& pattern, int repeat) {

@@ -17,6 +17,7 @@
 #include <exception>
 #include <utility>
 
+#include "engine/routine/BlockPool.h"
 #include "engine/routine/Coroutine.h"
 
 namespace engine {
@@ -110,6 +111,11 @@ struct RoutinePromise {
   RoutineScheduler* scheduler = nullptr;  // not owned; set when the routine starts
   std::uint32_t index = 0;                // slot in the scheduler
   std::exception_ptr error;               // picked up by the scheduler when the step returns
+
+  // Frames come from the block pool: a routine started in play (a pop-up's rise, a wait of one
+  // frame) allocates nothing once a frame of its size has been used and freed.
+  static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+  static void operator delete(void* frame, std::size_t size) noexcept { BlockPool::Free(frame, size); }
 
   Routine get_return_object() noexcept {
     return Routine(std::coroutine_handle<RoutinePromise>::from_promise(*this));

@@ -125,7 +125,21 @@ bool RoutineScheduler::IsLive(std::uint32_t index, std::uint32_t generation) con
 std::uint32_t RoutineScheduler::Allocate(HostId host, Routine& routine) {
   // Everything that can throw comes before the frame changes hands, so a failed start leaves the
   // frame with the Routine, which destroys it.
-  auto [hostIt, inserted] = hosts_.try_emplace(host);
+  auto hostIt = hosts_.find(host);
+  bool inserted = false;
+  if (hostIt == hosts_.end()) {
+    if (spareHosts_.empty()) {
+      hostIt = hosts_.try_emplace(host).first;
+    } else {
+      // A host's entry goes when its last routine ends; the next host takes the node.
+      auto node = std::move(spareHosts_.back());
+      spareHosts_.pop_back();
+      node.key() = host;
+      node.mapped() = HostList{};
+      hostIt = hosts_.insert(std::move(node)).position;
+    }
+    inserted = true;
+  }
   std::uint32_t index;
   if (!freeSlots_.empty()) {
     index = freeSlots_.back();
@@ -243,7 +257,7 @@ void RoutineScheduler::LeaveLive(std::uint32_t index) {
   if (e.hostNext != kNone) slots_[e.hostNext].hostPrev = e.hostPrev;
   e.hostPrev = e.hostNext = kNone;
   --liveCount_;
-  if (--list.count == 0) hosts_.erase(hostIt);
+  if (--list.count == 0) spareHosts_.push_back(hosts_.extract(hostIt));
 }
 
 void RoutineScheduler::LeaveWait(std::uint32_t index) {

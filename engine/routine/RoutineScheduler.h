@@ -125,6 +125,7 @@ class RoutineScheduler {
   std::vector<Entry> slots_;
   std::vector<std::uint32_t> freeSlots_;
   std::unordered_map<HostId, HostList> hosts_;
+  std::vector<std::unordered_map<HostId, HostList>::node_type> spareHosts_;  // kept for reuse
   std::size_t liveCount_ = 0;
 
   // Waiting routines, one queue per kind of wait, so that a pass never looks at a routine that

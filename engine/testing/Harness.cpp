@@ -6,7 +6,7 @@ namespace engine::testing {
 
 Harness::Harness(HarnessOptions options) : options_(options) {
   capture_ = std::make_shared<CaptureSink>();
-  Log::AddSink(capture_);
+  if (options_.captureLog) Log::AddSink(capture_);
   if (options_.quietConsole) Log::SetConsole(false);
   Screen::SetSize(1080, 1920);
   RuntimeOptions ro;

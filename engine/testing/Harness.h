@@ -19,6 +19,9 @@ struct HarnessOptions {
   double fps = 60.0;
   unsigned seed = 1;
   bool quietConsole = true;  // keep test output short; the capture still sees every line
+  // The capture keeps every line for the test to read back. A benchmark of long play leaves
+  // it out: it is the test's record, not the game's work, and grows with every line.
+  bool captureLog = true;
 };
 
 class Harness {

@@ -42,7 +42,7 @@ bool AudioHandler::IsSFX() const {
 
 void AudioHandler::OnSFXPlayOneShot(engine::AudioClip* clip) {
   if (!clip || !sfxAudioSource || !IsSFX()) return;
-  engine::Log::Debug("audio: " + clip->name());
+  if (engine::Log::Wants(engine::LogLevel::Debug)) engine::Log::Debug("audio: " + clip->name());
   sfxAudioSource->PlayOneShot(clip);
 }
 

@@ -64,7 +64,7 @@ engine::Routine CoroutineFundamental::IEWaitUntilFuncReturnsTrue(CoroutineRunPtr
   // Shared with the time-out's callback, which may outlive this body.
   auto isTimeout = std::make_shared<bool>(false);
   if (timeOutDuration != std::numeric_limits<float>::infinity()) {
-    auto timeout = std::make_shared<CoroutineRun>();
+    auto timeout = CoroutineRun::Make();
     timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isTimeout] { *isTimeout = true; });
   }
   while (true) {
@@ -83,7 +83,7 @@ engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, 
   auto isSelfBreak = std::make_shared<bool>(false);
   if (isRunAtStart && action) action();
   auto startInner = [runEvery, action, isRealSeconds]() {
-    auto inner = std::make_shared<CoroutineRun>();
+    auto inner = CoroutineRun::Make();
     if (runEvery != 0.0f) {
       inner->Initialize(IEWaitFor(inner, runEvery, nullptr, isRealSeconds), action);
     } else {
@@ -98,7 +98,7 @@ engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, 
   StopOnExit stopInner{&inner};
   // An infinite time-out never completes; no routine is spent waiting for it.
   if (timeOutDuration != std::numeric_limits<float>::infinity()) {
-    auto timeout = std::make_shared<CoroutineRun>();
+    auto timeout = CoroutineRun::Make();
     timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isSelfBreak] { *isSelfBreak = true; });
   }
   while (true) {
@@ -249,7 +249,7 @@ CoroutineRunPtr CoroutineFundamental::FadeUsingShader(engine::Renderer& rend, st
     block->SetColor(propertyName, c);
     ref->SetPropertyBlock(*block);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(
       IEFadeFromTo(cr, TransformRef(rend.transform()), current, callback, fromAlpha, toAlpha, duration, isDeltaTime),
       std::move(doLast));
@@ -263,7 +263,7 @@ CoroutineRunPtr CoroutineFundamental::FadeUsingMaterial(engine::Renderer& rend, 
   auto callback = [ref, propertyName](engine::Color c) {
     if (ref) ref->material().SetColor(propertyName, c);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(
       IEFadeFromTo(cr, TransformRef(rend.transform()), current, callback, fromAlpha, toAlpha, duration, isDeltaTime),
       std::move(doLast));
@@ -277,7 +277,7 @@ CoroutineRunPtr CoroutineFundamental::ColorChangeUsingMaterial(engine::Renderer&
   std::function<void(engine::Color)> callback = [ref, propertyName, materialIndex](engine::Color c) {
     if (ref) ref->GetMaterial(materialIndex).SetColor(propertyName, c);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IELerpWithinSeconds<engine::Color, engine::Color>(cr, fromColor, toColor, duration, callback,
                                                                           nullptr, isDeltaTime),
                         std::move(doLast));

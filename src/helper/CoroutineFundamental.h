@@ -98,7 +98,7 @@ class CoroutineFundamental {
   template <ColorComponent T>
   static CoroutineRunPtr Fade(T& target, float fromAlpha, float toAlpha, float duration,
                               std::function<void()> doLast = nullptr, bool isDeltaTime = true) {
-    auto cr = std::make_shared<CoroutineRun>();
+    auto cr = CoroutineRun::Make();
     engine::Ref<T> ref(target);
     auto callback = [ref](engine::Color c) {
       if (ref) ref->SetColor(c);
@@ -245,7 +245,7 @@ engine::Routine CoroutineFundamental::IEPopUPDisappear(CoroutineRunPtr cr, Trans
   if (!trans) co_return;
   trans->SetPosition(toPos);
   co_await engine::WaitForSeconds{waitBeforeFade};
-  auto fadeRun = std::make_shared<CoroutineRun>();
+  auto fadeRun = CoroutineRun::Make();
   co_await IEFadeFromTo(fadeRun, trans, engine::Color(color.r, color.g, color.b, 1.0f), callbackMethod, 1.0f, 0.0f,
                         fadeTime, isDeltaTime);
   if (!trans) co_return;

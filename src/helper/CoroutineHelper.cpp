@@ -21,31 +21,31 @@ void WritePosition(engine::Transform& t, const engine::Vector3& p, engine::Space
 
 CoroutineRunPtr CoroutineHelper::WaitFor(float seconds, std::function<void()> doLast,
                                          std::function<void(float)> callbackMethod, bool isRealSeconds) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitFor(cr, seconds, std::move(callbackMethod), isRealSeconds), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::WaitNextFrame(std::function<void()> doLast) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitNextFrame(cr), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::WaitUntilCurrentAnimationEnds(engine::Animator& animator,
                                                                std::function<void()> doLast) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitUntilCurrentAnimationEnds(cr, engine::Ref<engine::Animator>(animator)), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod,
                                                           std::function<void()> doLast, float timeOutDuration) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitUntilFuncReturnsTrue(cr, std::move(checkMethod), timeOutDuration), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::RunActionUntilBreak(float runEvery, std::function<void()> action,
                                                      std::function<bool()> breakMethod, bool isRunAtStart,
                                                      bool isRealSeconds, bool isFixedUpdate, float timeOutDuration) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IERunActionUntilBreak(cr, runEvery, std::move(action), std::move(breakMethod), isRunAtStart,
                                               isRealSeconds, isFixedUpdate, timeOutDuration));
 }
@@ -64,7 +64,7 @@ CoroutineRunPtr CoroutineHelper::MoveTo(engine::Rigidbody& rgbd, engine::Vector3
   auto moveAct = [body, direction, moveSpeed, isDeltaTime] {
     if (body) RigidbodyMove(body->transform(), *body, direction, moveSpeed, isDeltaTime);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEMove(cr, TransformRef(rgbd.transform()), moveAct, goToPosition, [] {}, true),
                         std::move(doLast));
 }
@@ -120,7 +120,7 @@ CoroutineRunPtr CoroutineHelper::MoveTo(engine::Transform& instance, engine::Vec
   auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
     if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEMove(cr, ref, moveAct, goToPosition), std::move(doLast));
 }
 
@@ -133,7 +133,7 @@ CoroutineRunPtr CoroutineHelper::MoveToWithin(engine::Transform& instance, engin
   auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
     if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEMove(cr, moveAct, duration, isDeltaTime), std::move(doLast));
 }
 
@@ -144,14 +144,14 @@ CoroutineRunPtr CoroutineHelper::MoveFor(engine::Transform& instance, engine::Ve
   auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
     if (ref) TransformMove(*ref, direction, moveSpeed, isDeltaTime, space);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEMove(cr, moveAct, duration, isDeltaTime), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::RotateWithinSeconds(engine::Transform& target, engine::Vector3 rotateAmount,
                                                      float duration, std::function<void()> doLast, bool isDeltaTime,
                                                      engine::Space space) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IERotateWithinSeconds(cr, TransformRef(target), rotateAmount, duration, isDeltaTime, space),
                         std::move(doLast));
 }
@@ -175,7 +175,7 @@ CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Vec
   std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
     if (ref) WritePosition(*ref, p, space);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IELerpWithinSeconds<engine::Vector3, engine::Vector3>(cr, start, end, duration, write,
                                                                               nullptr, isDeltaTime),
                         std::move(doLast));
@@ -188,7 +188,7 @@ CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Tra
   std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
     if (ref) WritePosition(*ref, p, space);
   };
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IELerpWithinSeconds<TransformRef, engine::Vector3>(cr, ref, TransformRef(goToInstance),
                                                                            duration, write, nullptr, isDeltaTime),
                         std::move(doLast));
@@ -208,7 +208,7 @@ CoroutineRunPtr CoroutineHelper::QuaternionLerpWithinSeconds(engine::Transform& 
                                                              engine::Quaternion endValue, float duration,
                                                              std::function<void()> doLast,
                                                              std::function<bool()> breakMethod, bool isDeltaTime) {
-  auto cr = std::make_shared<CoroutineRun>();
+  auto cr = CoroutineRun::Make();
   return cr->Initialize(IEQuaternionLerpWithinSeconds(cr, TransformRef(instance), startValue, endValue, duration,
                                                       std::move(breakMethod), isDeltaTime),
                         std::move(doLast));

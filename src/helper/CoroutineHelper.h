@@ -95,7 +95,7 @@ class CoroutineHelper : public CoroutineFundamental {
   template <class T>
   static CoroutineRunPtr PopUPDisappear(T& target, engine::Vector3 direction, float distance, float duration,
                                         float waitBeforeFade, float fadeTime, bool isDeltaTime = true) {
-    auto cr = std::make_shared<CoroutineRun>();
+    auto cr = CoroutineRun::Make();
     return cr->Initialize(IEPopUPDisappear<T>(cr, TransformRef(target.transform()), direction, distance, duration,
                                               waitBeforeFade, fadeTime, isDeltaTime));
   }
@@ -125,7 +125,7 @@ class CoroutineHelper : public CoroutineFundamental {
                                            std::type_identity_t<std::function<void(T)>> callbackMethod,
                                            std::function<void()> doLast = nullptr,
                                            std::function<bool()> breakMethod = nullptr, bool isDeltaTime = true) {
-    auto cr = std::make_shared<CoroutineRun>();
+    auto cr = CoroutineRun::Make();
     return cr->Initialize(IELerpWithinSeconds<T, T>(cr, startValue, endValue, duration, std::move(callbackMethod),
                                                     std::move(breakMethod), isDeltaTime),
                           std::move(doLast));

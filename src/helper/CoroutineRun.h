@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "engine/core/Ref.h"
+#include "engine/routine/BlockPool.h"
 #include "engine/routine/Routine.h"
 
 namespace Tavo::Helper {
@@ -18,6 +19,12 @@ class CoroutineRun : public std::enable_shared_from_this<CoroutineRun> {
   CoroutineRun() = default;
   CoroutineRun(const CoroutineRun&) = delete;
   CoroutineRun& operator=(const CoroutineRun&) = delete;
+
+  // A new handle, from the engine's block pool: the routines started in play (pop-ups, the
+  // pool's one-frame waits) make and drop many handles a second.
+  static std::shared_ptr<CoroutineRun> Make() {
+    return std::allocate_shared<CoroutineRun>(engine::PoolAllocator<CoroutineRun>{});
+  }
 
   bool IsDone() const { return isDone; }
   bool IsAbort() const { return isAbort; }

@@ -251,6 +251,14 @@ void WorldImpl::AddCollider(Collider& col) {
   c.index = colliders.size();
   c.layer = col.gameObject().layer();
   c.trigger = col.isTrigger();
+  if (!sparePairLists.empty()) {
+    c.pairs = std::move(sparePairLists.back());
+    sparePairLists.pop_back();
+  }
+  if (!spareReceiverLists.empty()) {
+    c.receivers = std::move(spareReceiverLists.back());
+    spareReceiverLists.pop_back();
+  }
   col.rec_ = &c;
   colliderById.emplace(c.id, &c);
   colliders.push_back(std::move(owned));
@@ -266,6 +274,9 @@ void WorldImpl::RemoveCollider(Collider& col) {
   if (c.queuedDirty) std::erase(dirtyColliders, &c);
   colliderById.erase(c.id);
   col.rec_ = nullptr;
+  c.receivers.clear();
+  if (c.pairs.capacity() > 0) sparePairLists.push_back(std::move(c.pairs));
+  if (c.receivers.capacity() > 0) spareReceiverLists.push_back(std::move(c.receivers));
   std::size_t i = c.index;
   if (i + 1 != colliders.size()) {
     colliders[i] = std::move(colliders.back());

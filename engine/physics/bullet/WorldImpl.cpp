@@ -135,15 +135,17 @@ void WorldImpl::DynamicsWorld::calculateSimulationIslands() {
   for (int i = 0; i < n; ++i) {
     btPersistentManifold* m = manifolds[i];
     const std::uint64_t key = ManifoldKey(m);
-    manifoldOrder_[static_cast<std::size_t>(i)] = {key, m};
-    sorted = sorted && (i == 0 || manifoldOrder_[static_cast<std::size_t>(i) - 1].first <= key);
+    manifoldOrder_[static_cast<std::size_t>(i)] = {key, static_cast<std::uint32_t>(i), m};
+    sorted = sorted && (i == 0 || manifoldOrder_[static_cast<std::size_t>(i) - 1].key <= key);
   }
   if (!sorted) {
-    // Stable: a pair's several manifolds (compound shapes) keep the order they were made in.
-    std::stable_sort(manifoldOrder_.begin(), manifoldOrder_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    // A pair's several manifolds (compound shapes) keep the order they were made in: ties go
+    // by the old place, which is what a stable sort does, without its buffer.
+    std::sort(manifoldOrder_.begin(), manifoldOrder_.end(), [](const ManifoldPlace& a, const ManifoldPlace& b) {
+      return a.key != b.key ? a.key < b.key : a.at < b.at;
+    });
     for (int i = 0; i < n; ++i) {
-      manifolds[i] = manifoldOrder_[static_cast<std::size_t>(i)].second;
+      manifolds[i] = manifoldOrder_[static_cast<std::size_t>(i)].manifold;
       manifolds[i]->m_index1a = i;
     }
   }

@@ -212,7 +212,12 @@ struct WorldImpl {
     btAlignedObjectArray<btRigidBody*> turning_, swept_;
     btAlignedObjectArray<btCollisionObject*> solving_;
     btAlignedObjectArray<btPersistentManifold*> solvingManifolds_;
-    std::vector<std::pair<std::uint64_t, btPersistentManifold*>> manifoldOrder_;
+    struct ManifoldPlace {
+      std::uint64_t key;  // the pair's proxy ids
+      std::uint32_t at;   // place in the dispatcher's list before sorting
+      btPersistentManifold* manifold;
+    };
+    std::vector<ManifoldPlace> manifoldOrder_;
     struct Union {
       std::uint64_t key;  // the pair's proxy ids
       int a, b;           // island tags
@@ -259,6 +264,10 @@ struct WorldImpl {
   int callingDepth = 0;
   // Scratch of the step, kept for its capacity.
   std::vector<ColliderRec*> scratchColliders;
+  // The lists of colliders that left, kept for their capacity: a pickup that comes back, or
+  // the next one switched on, fills them again without allocating.
+  std::vector<std::vector<std::uint32_t>> sparePairLists;
+  std::vector<std::vector<Ref<MonoBehaviour>>> spareReceiverLists;
   // While the step's sync runs, bounding boxes of awake objects are left to Bullet's own pass
   // at the start of the step rather than refreshed twice.
   bool deferAabbs = false;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 
@@ -20,6 +21,41 @@ TEST(Log, TheHomeFolderIsWrittenAsATilde) {
   ASSERT_EQ(capture->Texts().size(), 2u);
   EXPECT_EQ(capture->Texts()[0], "cannot open \"~/.local/share/Tavo/Didozi/prefs.db\"; and ~/x");
   EXPECT_EQ(capture->Texts()[1], "/elsewhere/prefs.db");
+}
+
+// Takes the warnings and errors only, as a sink for a console might.
+class WarningsOnly : public engine::LogSink {
+ public:
+  void Write(const engine::LogLine& line) override { texts.push_back(line.text); }
+  bool Wants(engine::LogLevel level) const override {
+    return level == engine::LogLevel::Warning || level == engine::LogLevel::Error;
+  }
+  std::vector<std::string> texts;
+};
+
+TEST(Log, ALevelThatNoSinkWantsIsSkippedAndOneSinkThatWantsItGetsIt) {
+  engine::Log::SetConsole(false);
+  auto warnings = std::make_shared<WarningsOnly>();
+  engine::Log::AddSink(warnings);
+  EXPECT_FALSE(engine::Log::Wants(engine::LogLevel::Debug));
+  EXPECT_FALSE(engine::Log::Wants(engine::LogLevel::Info));
+  EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Warning));
+  engine::Log::Debug("quiet");
+  engine::Log::Warning("loud");
+  EXPECT_EQ(warnings->texts, std::vector<std::string>{"loud"});
+
+  // The console takes everything but debug lines; a capture takes debug lines too.
+  engine::Log::SetConsole(true);
+  EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Info));
+  EXPECT_FALSE(engine::Log::Wants(engine::LogLevel::Debug));
+  auto capture = std::make_shared<engine::CaptureSink>();
+  engine::Log::AddSink(capture);
+  EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Debug));
+  engine::Log::Debug("heard");
+  engine::Log::RemoveSink(capture);
+  engine::Log::RemoveSink(warnings);
+  EXPECT_EQ(capture->Texts(), std::vector<std::string>{"heard"});
+  EXPECT_EQ(warnings->texts, std::vector<std::string>{"loud"});
 }
 
 }  // namespace

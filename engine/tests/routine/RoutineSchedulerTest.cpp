@@ -605,6 +605,27 @@ TEST_F(RoutineTest, StopAllEndsEveryRoutineOfTheHostAndNoOther) {
   EXPECT_EQ(destroyed, 5);
 }
 
+TEST_F(RoutineTest, AHostWhoseRoutinesAllEndedAndANewHostKeepTheirOwnRoutines) {
+  // A host's entry goes with its last routine and is taken again by the next host.
+  scheduler.Start(1, Steps(&trace, "a", 1));
+  Frame();
+  EXPECT_EQ(scheduler.Count(1), 0u);
+  int otherSteps = 0;
+  scheduler.Start(2, Forever(&destroyed, &otherSteps));
+  scheduler.Start(1, Forever(&destroyed, &steps));
+  EXPECT_EQ(scheduler.Count(1), 1u);
+  EXPECT_EQ(scheduler.Count(2), 1u);
+  scheduler.StopAll(1);
+  Frame();
+  EXPECT_EQ(scheduler.Count(1), 0u);
+  EXPECT_EQ(scheduler.Count(2), 1u);
+  EXPECT_EQ(steps, 0);
+  EXPECT_EQ(otherSteps, 1);
+  scheduler.StopAll(2);
+  EXPECT_EQ(scheduler.Count(), 0u);
+  EXPECT_EQ(destroyed, 2);
+}
+
 // The shape of the game's completion-callback helper: a runner awaits the body, then calls back;
 // the callback may stop every routine of the host, the runner among them, while it runs.
 Routine Runner(Routine body, std::function<void()> doLast, bool* done, Trace* t, int* destroyed) {

@@ -1,0 +1,90 @@
+#include "engine/routine/BlockPool.h"
+
+#include <array>
+
+namespace engine {
+
+namespace {
+
+// Sanitizer builds take every block from the heap, so a block used after it was freed is
+// still caught there.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+constexpr std::size_t kStep = alignof(std::max_align_t);
+constexpr std::size_t kClasses = BlockPool::kLargest / kStep;
+// A burst frees at most this many blocks of a size into the lists; the rest go back to the heap.
+constexpr std::size_t kKeptPerClass = 1024;
+
+struct FreeBlock {
+  FreeBlock* next;
+};
+
+struct Lists {
+  std::array<FreeBlock*, kClasses> head{};
+  std::array<std::size_t, kClasses> count{};
+  ~Lists();
+};
+
+// Set once this thread's lists are gone: a block taken or freed later in the thread's exit
+// comes from, and goes back to, the heap.
+thread_local bool tListsGone = false;
+
+Lists& ThreadLists() {
+  thread_local Lists lists;
+  return lists;
+}
+
+Lists::~Lists() {
+  tListsGone = true;
+  for (std::size_t c = 0; c < kClasses; ++c)
+    while (FreeBlock* b = head[c]) {
+      head[c] = b->next;
+      ::operator delete(b);
+    }
+}
+
+std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kStep; }
+
+}  // namespace
+
+void* BlockPool::Allocate(std::size_t size) {
+  if (!kPooled || size > kLargest || tListsGone) return ::operator new(size);
+  const std::size_t c = ClassOf(size);
+  Lists& lists = ThreadLists();
+  if (FreeBlock* b = lists.head[c]) {
+    lists.head[c] = b->next;
+    --lists.count[c];
+    return b;
+  }
+  return ::operator new((c + 1) * kStep);
+}
+
+void BlockPool::Free(void* block, std::size_t size) noexcept {
+  if (!block) return;
+  if (!kPooled || size > kLargest || tListsGone) {
+    ::operator delete(block);
+    return;
+  }
+  const std::size_t c = ClassOf(size);
+  Lists& lists = ThreadLists();
+  if (lists.count[c] >= kKeptPerClass) {
+    ::operator delete(block);
+    return;
+  }
+  auto* b = static_cast<FreeBlock*>(block);
+  b->next = lists.head[c];
+  lists.head[c] = b;
+  ++lists.count[c];
+}
+
+}  // namespace engine

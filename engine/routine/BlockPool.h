@@ -1,0 +1,36 @@
+#pragma once
+// Small blocks recycled per thread: the frames of routine bodies and whatever else is made and
+// dropped many times a second in play (a routine's handle, say). A freed block waits in its
+// size's list for the next request of that size, so steady play allocates nothing once each
+// size has been used. Blocks above kLargest bytes come from the heap every time.
+#include <cstddef>
+#include <new>
+
+namespace engine {
+
+class BlockPool {
+ public:
+  static constexpr std::size_t kLargest = 2048;
+
+  static void* Allocate(std::size_t size);
+  static void Free(void* block, std::size_t size) noexcept;
+};
+
+// For std::allocate_shared and the containers: blocks of the pool.
+template <class T>
+struct PoolAllocator {
+  using value_type = T;
+  static_assert(alignof(T) <= alignof(std::max_align_t), "the pool's blocks have the heap's alignment");
+
+  PoolAllocator() noexcept = default;
+  template <class U>
+  PoolAllocator(const PoolAllocator<U>&) noexcept {}  // NOLINT: rebinding converts implicitly
+
+  T* allocate(std::size_t n) { return static_cast<T*>(BlockPool::Allocate(n * sizeof(T))); }
+  void deallocate(T* p, std::size_t n) noexcept { BlockPool::Free(p, n * sizeof(T)); }
+
+  template <class U>
+  bool operator==(const PoolAllocator<U>&) const noexcept { return true; }
+};
+
+}  // namespace engine

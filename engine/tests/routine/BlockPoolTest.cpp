@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "engine/routine/BlockPool.h"
+
+namespace {
+
+using engine::BlockPool;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+TEST(BlockPool, BlocksOfEverySizeHoldTheirBytesWhileOthersComeAndGo) {
+  // Sizes on both sides of the steps between lists, the largest pooled size and beyond it.
+  const std::vector<std::size_t> sizes{1, 15, 16, 17, 100, 1000, BlockPool::kLargest, BlockPool::kLargest + 1, 10000};
+  std::vector<void*> blocks;
+  for (int round = 0; round < 3; ++round) {
+    for (std::size_t i = 0; i < sizes.size(); ++i) {
+      void* b = BlockPool::Allocate(sizes[i]);
+      std::memset(b, static_cast<int>(i + 1), sizes[i]);
+      blocks.push_back(b);
+    }
+    // Every other block freed and taken again (the new tenant writes over it): the blocks
+    // kept throughout hold their bytes.
+    for (std::size_t i = 0; i < blocks.size(); i += 2) {
+      const std::size_t size = sizes[i % sizes.size()];
+      BlockPool::Free(blocks[i], size);
+      blocks[i] = BlockPool::Allocate(size);
+      std::memset(blocks[i], 0xee, size);
+    }
+    for (std::size_t i = 1; i < blocks.size(); i += 2) {
+      const auto* bytes = static_cast<const unsigned char*>(blocks[i]);
+      const std::size_t size = sizes[i % sizes.size()];
+      for (std::size_t k = 0; k < size; ++k) ASSERT_EQ(bytes[k], i % sizes.size() + 1) << "block " << i;
+    }
+  }
+  for (std::size_t i = 0; i < blocks.size(); ++i) BlockPool::Free(blocks[i], sizes[i % sizes.size()]);
+}
+
+TEST(BlockPool, AFreedBlockIsHandedOutAgainForTheSameSizeAndALargeOneIsNot) {
+  if (kSanitized) GTEST_SKIP() << "sanitizer builds take every block from the heap";
+  void* a = BlockPool::Allocate(200);
+  BlockPool::Free(a, 200);
+  EXPECT_EQ(BlockPool::Allocate(200), a);
+  BlockPool::Free(a, 200);
+  // The smallest size of the same step of the lists takes it too.
+  const std::size_t step = alignof(std::max_align_t);
+  void* b = BlockPool::Allocate((200 - 1) / step * step + 1);
+  EXPECT_EQ(b, a);
+  BlockPool::Free(b, 200);
+}
+
+TEST(BlockPool, SharedObjectsAndBlocksFreedOnAnotherThread) {
+  struct Counted {
+    int* live;
+    explicit Counted(int* l) : live(l) { ++*live; }
+    ~Counted() { --*live; }
+  };
+  int live = 0;
+  std::vector<std::shared_ptr<Counted>> made;
+  for (int i = 0; i < 100; ++i) made.push_back(std::allocate_shared<Counted>(engine::PoolAllocator<Counted>{}, &live));
+  EXPECT_EQ(live, 100);
+  // Dropped on a thread of their own, which keeps the blocks in its lists until it ends.
+  std::thread([&made] { made.clear(); }).join();
+  EXPECT_EQ(live, 0);
+  auto again = std::allocate_shared<Counted>(engine::PoolAllocator<Counted>{}, &live);
+  EXPECT_EQ(live, 1);
+}
+
+}  // namespace
