@@ -74,8 +74,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     sinks = s.sinks;
     if (s.console) platform = s.platform;
   }
-  if (platform) platform->Write(line);
-  for (auto& sink : sinks) sink->Write(line);
+  if (platform && platform->Wants(level)) platform->Write(line);
+  for (auto& sink : sinks)
+    if (sink->Wants(level)) sink->Write(line);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {

@@ -142,7 +142,7 @@ void Runtime::OnActivated(Component& c) {
   if (auto* mb = dynamic_cast<MonoBehaviour*>(&c)) {
     auto& list = updating_[c.descriptor_ ? c.descriptor_->executionOrder : 0];
     c.updateSlot_ = static_cast<int>(list.size());
-    list.push_back(mb);
+    list.push_back({mb, c.descriptor_ ? c.descriptor_->frameSteps : std::uint8_t{kEveryFrameStep}});
   }
   c.OnEnable();
   if (!c.started_ && !c.startQueued_ && c.enabledState_) {
@@ -156,7 +156,8 @@ void Runtime::OnDeactivated(Component& c) {
   c.enabledState_ = false;
   if (c.updateSlot_ >= 0) {
     auto& list = updating_[c.descriptor_ ? c.descriptor_->executionOrder : 0];
-    if (c.updateSlot_ < static_cast<int>(list.size()) && list[c.updateSlot_] == &c) list[c.updateSlot_] = nullptr;
+    if (c.updateSlot_ < static_cast<int>(list.size()) && list[c.updateSlot_].behaviour == &c)
+      list[c.updateSlot_].behaviour = nullptr;
     c.updateSlot_ = -1;
     updateListDirty_ = true;
   }
@@ -166,19 +167,21 @@ void Runtime::OnDeactivated(Component& c) {
 void Runtime::CompactUpdateList() {
   if (!updateListDirty_ || iterating_ > 0) return;
   for (auto& [order, list] : updating_) {
-    std::erase(list, nullptr);
-    for (std::size_t i = 0; i < list.size(); ++i) list[i]->updateSlot_ = static_cast<int>(i);
+    std::erase_if(list, [](const Updating& u) { return u.behaviour == nullptr; });
+    for (std::size_t i = 0; i < list.size(); ++i) list[i].behaviour->updateSlot_ = static_cast<int>(i);
   }
   updateListDirty_ = false;
 }
 
 template <class F>
-void Runtime::ForEachUpdating(F&& f) {
+void Runtime::ForEachUpdating(std::uint8_t step, F&& f) {
   ++iterating_;
   for (auto& [order, list] : updating_) {
     const std::size_t n = list.size();  // behaviours enabled during the pass wait for their Start
     for (std::size_t i = 0; i < n; ++i) {
-      MonoBehaviour* b = list[i];
+      // A behaviour without this step of its own is passed over without reading it.
+      if (!(list[i].steps & step)) continue;
+      MonoBehaviour* b = list[i].behaviour;
       if (b && b->started_) f(*b);
     }
   }
@@ -221,8 +224,8 @@ void Runtime::FlushDestroyQueue() {
 std::vector<MonoBehaviour*> Runtime::AllBehaviours() const {
   std::vector<MonoBehaviour*> out;
   for (auto& [order, list] : updating_)
-    for (auto* b : list)
-      if (b) out.push_back(b);
+    for (const Updating& u : list)
+      if (u.behaviour) out.push_back(u.behaviour);
   return out;
 }
 
@@ -286,7 +289,7 @@ void Runtime::Frame(double unscaledDt) {
     t.accumulator -= t.fixedDeltaTime;
     t.fixedTime += t.fixedDeltaTime;
     t.inFixedStep = true;
-    ForEachUpdating([](MonoBehaviour& b) { b.FixedUpdate(); });
+    ForEachUpdating(kFixedUpdateStep, [](MonoBehaviour& b) { b.FixedUpdate(); });
     ForEachSubsystem([&t](Subsystem& s) { s.FixedStep(t.fixedDeltaTime); });
     t.inFixedStep = false;
     routines_.ResumePhysicsStep();
@@ -294,9 +297,9 @@ void Runtime::Frame(double unscaledDt) {
   if (t.accumulator < 0) t.accumulator = 0;
 
   // 4.-6. Update, routines, LateUpdate.
-  ForEachUpdating([](MonoBehaviour& b) { b.Update(); });
+  ForEachUpdating(kUpdateStep, [](MonoBehaviour& b) { b.Update(); });
   routines_.ResumeFrame();
-  ForEachUpdating([](MonoBehaviour& b) { b.LateUpdate(); });
+  ForEachUpdating(kLateUpdateStep, [](MonoBehaviour& b) { b.LateUpdate(); });
 
   // 7. Render.
   ForEachSubsystem([](Subsystem& s) { s.Render(); });

@@ -14,6 +14,7 @@
 //   6. LateUpdate;
 //   7. render, when a subsystem renders;
 //   8. end of frame: the destruction queue, then a requested scene load.
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -127,7 +128,7 @@ class Runtime : private RoutineScheduler::Clock {
   void ForEachSubsystem(F&& f);
   void RunStarts();
   template <class F>
-  void ForEachUpdating(F&& f);
+  void ForEachUpdating(std::uint8_t step, F&& f);
   void CompactUpdateList();
 
   RuntimeOptions options_;
@@ -143,8 +144,13 @@ class Runtime : private RoutineScheduler::Clock {
   std::vector<Subsystem*> subsystemPass_;
   int subsystemPassDepth_ = 0;
 
-  // Behaviours that get per-frame steps, grouped by execution order.
-  std::map<int, std::vector<MonoBehaviour*>> updating_;
+  // Behaviours that get per-frame steps, grouped by execution order, each with the steps its
+  // type has of its own (a pass reads only the behaviours it calls).
+  struct Updating {
+    MonoBehaviour* behaviour;
+    std::uint8_t steps;
+  };
+  std::map<int, std::vector<Updating>> updating_;
   bool updateListDirty_ = false;
   int iterating_ = 0;
   std::vector<ObjectHandle> pendingStarts_;

@@ -1,10 +1,12 @@
 #pragma once
 // Reflected types by name: how scene files create components and data assets, and how
 // Instantiate copies a component of any type.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -16,11 +18,28 @@ namespace engine {
 template <class T>
 concept HasExecutionOrder = requires { T::ExecutionOrder; };
 
+class MonoBehaviour;
+
+// The frame loop's steps of a behaviour, as bits of TypeDescriptor::frameSteps.
+enum FrameStep : std::uint8_t { kFixedUpdateStep = 1, kUpdateStep = 2, kLateUpdateStep = 4, kEveryFrameStep = 7 };
+
+// Whether T only inherits MonoBehaviour's empty step: `&T::Update` is then a member of
+// MonoBehaviour. A step T overrides, hides (not public) or overloads counts as its own.
+template <class T>
+concept InheritsFixedUpdate = requires { requires std::is_same_v<decltype(&T::FixedUpdate), void (MonoBehaviour::*)()>; };
+template <class T>
+concept InheritsUpdate = requires { requires std::is_same_v<decltype(&T::Update), void (MonoBehaviour::*)()>; };
+template <class T>
+concept InheritsLateUpdate = requires { requires std::is_same_v<decltype(&T::LateUpdate), void (MonoBehaviour::*)()>; };
+
 struct TypeDescriptor {
   std::string name;              // registered name, the type's name without namespaces
   std::type_index type = typeid(void);
   bool isComponent = false;
   int executionOrder = 0;        // lower first, for Awake and Start within a scene load
+  // The frame loop's steps a behaviour of this type has of its own (FrameStep bits); the loop
+  // calls no other.
+  std::uint8_t frameSteps = kEveryFrameStep;
   const std::vector<FieldInfo>* fields = nullptr;
   const std::vector<MethodInfo>* methods = nullptr;
   std::function<std::unique_ptr<Object>()> create;  // default construction
@@ -63,6 +82,9 @@ class TypeRegistry {
     d->type = typeid(T);
     d->isComponent = std::is_base_of_v<Component, T>;
     if constexpr (HasExecutionOrder<T>) d->executionOrder = T::ExecutionOrder;
+    d->frameSteps = static_cast<std::uint8_t>((InheritsFixedUpdate<T> ? 0 : kFixedUpdateStep) |
+                                              (InheritsUpdate<T> ? 0 : kUpdateStep) |
+                                              (InheritsLateUpdate<T> ? 0 : kLateUpdateStep));
     d->fields = &FieldsOf<T>();
     d->methods = &MethodsOf<T>();
     if constexpr (std::is_base_of_v<Object, T>) d->self = [](Object* o) -> void* { return static_cast<T*>(o); };

@@ -6,20 +6,6 @@ namespace engine {
 
 namespace {
 
-// Sanitizer builds take every block from the heap, so a block used after it was freed is
-// still caught there.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
-
 constexpr std::size_t kStep = alignof(std::max_align_t);
 constexpr std::size_t kClasses = BlockPool::kLargest / kStep;
 // A burst frees at most this many blocks of a size into the lists; the rest go back to the heap.
@@ -58,7 +44,7 @@ std::size_t ClassOf(std::size_t size) { return size == 0 ? 0 : (size - 1) / kSte
 }  // namespace
 
 void* BlockPool::Allocate(std::size_t size) {
-  if (!kPooled || size > kLargest || tListsGone) return ::operator new(size);
+  if (!BlockPool::kRecycles || size > kLargest || tListsGone) return ::operator new(size);
   const std::size_t c = ClassOf(size);
   Lists& lists = ThreadLists();
   if (FreeBlock* b = lists.head[c]) {
@@ -71,7 +57,7 @@ void* BlockPool::Allocate(std::size_t size) {
 
 void BlockPool::Free(void* block, std::size_t size) noexcept {
   if (!block) return;
-  if (!kPooled || size > kLargest || tListsGone) {
+  if (!BlockPool::kRecycles || size > kLargest || tListsGone) {
     ::operator delete(block);
     return;
   }

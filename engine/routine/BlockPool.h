@@ -11,6 +11,19 @@ namespace engine {
 class BlockPool {
  public:
   static constexpr std::size_t kLargest = 2048;
+  // Sanitizer builds take every block from the heap, so that a block used after it was freed
+  // is still caught there.
+#if defined(__SANITIZE_ADDRESS__)
+  static constexpr bool kRecycles = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  static constexpr bool kRecycles = false;
+#else
+  static constexpr bool kRecycles = true;
+#endif
+#else
+  static constexpr bool kRecycles = true;
+#endif
 
   static void* Allocate(std::size_t size);
   static void Free(void* block, std::size_t size) noexcept;

@@ -43,6 +43,28 @@ engine::Routine WaitFrameThenPhysics() {
   Journal().push_back("routine.physics");
 }
 
+// Steps of their own in the ways a behaviour can have them: from a base class, declared in a
+// private section, beside a type with none.
+class LateFromBase : public FrameProbe {};
+class PrivateUpdate : public engine::MonoBehaviour {
+  void Update() override { Journal().push_back("private Update"); }
+};
+class NoSteps : public engine::MonoBehaviour {};
+
+TEST_F(Lifecycle, TheFrameLoopCallsEveryStepATypeHasOfItsOwnWhereverItIsDeclared) {
+  using engine::TypeRegistry;
+  EXPECT_EQ(TypeRegistry::Of<FrameProbe>().frameSteps, engine::kEveryFrameStep);
+  EXPECT_EQ(TypeRegistry::Of<LateFromBase>().frameSteps, engine::kEveryFrameStep);
+  EXPECT_EQ(TypeRegistry::Of<NoSteps>().frameSteps, 0);
+  h.Create("A").AddComponent<LateFromBase>();
+  h.Create("B").AddComponent<PrivateUpdate>();
+  h.Create("C").AddComponent<NoSteps>();
+  h.Step();  // Start
+  Journal().clear();
+  h.Step();
+  EXPECT_EQ(Journal(), (std::vector<std::string>{"FixedUpdate", "Update", "private Update", "LateUpdate"}));
+}
+
 TEST_F(Lifecycle, AddComponentOnActiveObjectWakesAtOnceAndStartsNextFrame) {
   auto& r = h.Create("A").AddComponent<Recorder>();
   r.label = "A";

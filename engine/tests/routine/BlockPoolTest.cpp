@@ -12,18 +12,6 @@ namespace {
 
 using engine::BlockPool;
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
-
 TEST(BlockPool, BlocksOfEverySizeHoldTheirBytesWhileOthersComeAndGo) {
   // Sizes on both sides of the steps between lists, the largest pooled size and beyond it.
   const std::vector<std::size_t> sizes{1, 15, 16, 17, 100, 1000, BlockPool::kLargest, BlockPool::kLargest + 1, 10000};
@@ -52,7 +40,7 @@ TEST(BlockPool, BlocksOfEverySizeHoldTheirBytesWhileOthersComeAndGo) {
 }
 
 TEST(BlockPool, AFreedBlockIsHandedOutAgainForTheSameSizeAndALargeOneIsNot) {
-  if (kSanitized) GTEST_SKIP() << "sanitizer builds take every block from the heap";
+  if (!BlockPool::kRecycles) GTEST_SKIP() << "sanitizer builds take every block from the heap";
   void* a = BlockPool::Allocate(200);
   BlockPool::Free(a, 200);
   EXPECT_EQ(BlockPool::Allocate(200), a);
