@@ -3,12 +3,16 @@
 #include <cstdlib>
 #include <memory>
 
+#include "character/PlayerController.h"
+#include "engine/assets/Assets.h"
+#include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/RenderPipeline.h"
+#include "engine/store/PlayerPrefs.h"
 #include "engine/platform/sdl/Window.h"
 #include "engine/testing/Harness.h"
 #include "engine/ui/Button.h"
@@ -17,6 +21,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
+#include "game/GameManager.h"
 
 namespace {
 
@@ -150,9 +155,62 @@ void RenderFrame501(benchmark::State& state, int width, int height) {
                                               benchmark::Counter::kIsRate);
 }
 void BM_RenderFrame501(benchmark::State& state) { RenderFrame501(state, 540, 960); }
-BENCHMARK(BM_RenderFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame501)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 void BM_RenderFrame501Full(benchmark::State& state) { RenderFrame501(state, 1080, 1920); }
-BENCHMARK(BM_RenderFrame501Full)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_RenderFrame501Full)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+// The game itself: the game scene from its file (its sky, the first stage's track and items,
+// the in-stage UI) just after the start, the swarm at its cap running behind the character,
+// every frame drawn offscreen at the width and height given.
+void BM_GameFrame(benchmark::State& state) {
+  using Tavo::HyperCasualGame::GameManager;
+  using Tavo::HyperCasualGame::GameState;
+  const int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  testing::Harness h;
+  PlayerPrefs::Open(":memory:");
+  Assets::SetContentRoot(std::string(DIDOZI_SOURCE_DIR) + "/content");
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  WindowOptions o;
+  o.width = width;
+  o.height = height;
+  o.hidden = true;
+  o.vsync = false;
+  auto window = Window::Open(o);
+  if (!window) {
+    state.SkipWithError("no GL ES context from the offscreen driver");
+    return;
+  }
+  SceneManager::SetBuildScenes({"scenes/Game.scene.json"});
+  SceneManager::LoadSceneNow(0);
+  h.StepUntil([] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::StageStart; }, 300);
+  auto* player = GameManager::sSingleton() ? GameManager::sSingleton()->Player1() : nullptr;
+  if (!player) {
+    state.SkipWithError("the game scene did not reach its first stage");
+    return;
+  }
+  h.Tap(width * 0.5f, height * 0.7f);
+  h.StepUntil([player] { return player->DidoziCollected() == 1; }, 300);
+  player->CollectCoin(500, Tavo::Helper::ArithmeticOperator::Addition);
+  h.Step(10);  // the new minions in place, their meshes uploaded
+  window->Finish();
+  int frames = 0;
+  for (auto _ : state) {
+    if (++frames % 20 == 0) h.Tap(width * 0.5f, height * 0.7f);  // a steady rhythm keeps the character up
+    else h.Step();
+    window->Finish();
+  }
+  if (GameManager::sSingleton()->GameState() != GameState::Playing) state.SkipWithError("the stage did not stay in play");
+  const RenderStats& stats = RenderPipeline::Current().stats();
+  state.counters["draw_calls"] = stats.drawCalls;
+  state.counters["triangles"] = stats.triangles;
+  state.counters["minions"] = static_cast<double>(player->MinionList().size());
+  state.counters["fill"] = benchmark::Counter(static_cast<double>(width) * height * static_cast<double>(state.iterations()),
+                                              benchmark::Counter::kIsRate);
+  SceneManager::ClearBuildScenes();
+  Assets::Clear();
+  PlayerPrefs::Close();
+}
+BENCHMARK(BM_GameFrame)->Args({540, 960})->Args({1080, 1920})->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
 // Headless, the same objects with and without their presentation components: the frame must
 // cost the same (no window, no GL; renderers, canvases and labels are data).

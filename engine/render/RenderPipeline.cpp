@@ -88,8 +88,15 @@ bool QuadBatch::Clip(std::size_t first) {
   return true;
 }
 
+namespace {
+bool Transparent(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
+  return a.color.a == 0 && b.color.a == 0 && c.color.a == 0 && d.color.a == 0;
+}
+}  // namespace
+
 void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
                         const QuadVertex& d) {
+  if (dropTransparent && Transparent(a, b, c, d)) return;
   Push(a, b, c, d);
   if (clipping && !Clip(vertices.size() - 4)) {
     vertices.resize(vertices.size() - 4);
@@ -100,6 +107,7 @@ void QuadBatch::AddQuad(const Texture2D* texture, const QuadVertex& a, const Qua
 }
 
 void QuadBatch::AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
+  if (dropTransparent && Transparent(a, b, c, d)) return;
   Push(a, b, c, d);
   if (clipping && !Clip(vertices.size() - 4)) {
     vertices.resize(vertices.size() - 4);
@@ -112,6 +120,7 @@ void QuadBatch::AddTextQuad(const QuadVertex& a, const QuadVertex& b, const Quad
 
 void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan) {
   if (fan.size() < 3) return;
+  if (dropTransparent && std::all_of(fan.begin(), fan.end(), [](const QuadVertex& v) { return v.color.a == 0; })) return;
   auto base = static_cast<std::uint32_t>(vertices.size());
   vertices.insert(vertices.end(), fan.begin(), fan.end());
   if (clipping && !Clip(base)) {

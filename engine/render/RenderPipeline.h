@@ -57,6 +57,10 @@ struct QuadBatch {
   // view's mask. Texture coordinates follow the cut.
   bool clipping = false;
   Rect clipRect;
+  // While set, geometry whose every corner is fully transparent is left out. Only for batches
+  // drawn with source-alpha blending, where it would change no pixel and yet be shaded all
+  // the same (a faded-out full-screen panel costs a full-screen pass). Kept across Clear().
+  bool dropTransparent = false;
 
   void Clear() {
     vertices.clear();

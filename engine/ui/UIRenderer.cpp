@@ -55,6 +55,7 @@ UIRenderer& UIRenderer::Instance() {
 }
 
 UIRenderer::UIRenderer() {
+  batch_.dropTransparent = true;  // both passes blend with source alpha
   RenderPipeline::AddOverlayPass([this](RenderPipeline& p) { DrawOverlay(p); });
   RenderPipeline::AddWorldPass([this](RenderPipeline& p, const Camera& c, const Matrix4x4& vp) { DrawWorld(p, c, vp); });
 }

@@ -134,4 +134,35 @@ TEST(ImageFill, SlicedImagesKeepTheirCornersAtAnySize) {
   EXPECT_NEAR(c.y - a.y, 44.0f, 1e-3);
 }
 
+// A faded-out image changes no pixel under source-alpha blending: the UI's batch leaves it out
+// (a full-screen fader at alpha 0 would otherwise cost a full-screen pass), other batches keep it.
+TEST(ImageFill, FullyTransparentImagesAreLeftOutWhereTheBatchAsks) {
+  et::Harness h;
+  h.NewScene();
+  Canvas& canvas = et::MakeCanvas();
+  Image& simple = et::MakeImage(canvas, "Fader", {1080, 1920}, {0, 0}, "White");
+  Image& sliced = et::MakeImage(canvas, "Panel", {900, 300}, {0, 0}, "RoundedRect");
+  sliced.SetType(Image::Type::Sliced);
+  Image& filled = et::MakeImage(canvas, "Dial", {400, 400}, {0, 0}, "Circle");
+  filled.SetType(Image::Type::Filled);
+  filled.SetFillAmount(0.6f);
+  for (Image* img : {&simple, &sliced, &filled}) {
+    SCOPED_TRACE(img->gameObject().name());
+    QuadBatch kept, dropping;
+    dropping.dropTransparent = true;
+    img->SetColor(Color(1, 1, 1, 0));
+    img->Populate(kept);
+    img->Populate(dropping);
+    EXPECT_FALSE(kept.empty());
+    EXPECT_TRUE(dropping.empty());
+    EXPECT_TRUE(dropping.commands.empty());
+    // The faintest visible alpha is still drawn.
+    img->SetColor(Color(1, 1, 1, 1.0f / 255.0f));
+    dropping.Clear();
+    img->Populate(dropping);
+    EXPECT_EQ(dropping.indices.size(), kept.indices.size());
+    EXPECT_TRUE(dropping.dropTransparent);  // kept across Clear()
+  }
+}
+
 }  // namespace
