@@ -209,6 +209,13 @@ struct Frustum {
 
 bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0; }
 
+// Counts the cameras drawn, across pipelines and devices, so that a program knows whether it
+// holds the current camera's uniforms.
+std::uint64_t NextCameraSerial() {
+  static std::uint64_t serial = 0;
+  return ++serial;
+}
+
 }  // namespace
 
 EventToken RenderPipeline::AddOverlayPass(OverlayPass pass, int order) {
@@ -257,10 +264,38 @@ struct RenderPipeline::Impl {
     Matrix4x4 viewProj;
     Vector3 position, right, up, forward;
     float pixelsPerUnit = 1.0f;  // at distance 1 (perspective) or anywhere (orthographic)
+    std::uint64_t serial = 0;
+    // The mesh programs' lighting.
+    Vector3 lightDir;
+    Color lightColor, ambientSky, ambientEquator, ambientGround;
   } cam;
 
-  void SetCameraUniforms(GpuDevice& dev, const Camera& camera);
-  void DrawSky(GpuDevice& dev, const Camera& camera, RenderStats& stats);
+  // Everything the sky's pixels depend on: its program's uniforms, in the order it takes them,
+  // and the viewport. Two frames with the same look draw the same sky, to the bit.
+  struct SkyLook {
+    float invRotProj[16];
+    float top[3], horizon[3], bottom[3];
+    float exponent;
+    float sun[4];
+    float sunColor[3];
+    float stars;
+    float cloud[4];
+    int x, y, width, height;
+    bool operator==(const SkyLook&) const = default;
+  };
+  // How a camera's sky is drawn: worked out after the opaque geometry, where nothing covers it;
+  // or, the second frame in a row with the same look, worked out over the whole viewport before
+  // the geometry and kept; or, while the look stays, copied from the kept picture over the
+  // whole viewport before the geometry.
+  enum class SkyWay { Direct, Keep, Kept };
+  SkyLook skyLast{}, skyKept{};
+  bool haveSkyLast = false;
+
+  void SetCameraState(const Camera& camera);
+  detail::Program& UseMeshProgram(GpuDevice& dev, unsigned features);
+  SkyLook LookOf(const Material& sky, const Camera& camera, int x, int y, int w, int h) const;
+  SkyWay ChooseSkyWay(const GpuDevice& dev, const SkyLook& look) const;
+  void DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats);
   void Collect(const Camera& camera, const Frustum& frustum);
   void DrawItems(GpuDevice& dev, std::vector<Item>& items, RenderStats& stats);
   void ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides);
@@ -274,64 +309,124 @@ RenderPipeline::~RenderPipeline() = default;
 RenderPipeline& RenderPipeline::Current() { return Runtime::Current().GetSubsystem<RenderPipeline>(); }
 bool RenderPipeline::HasContext() { return GpuDevice::Current() && GpuDevice::Current()->ok(); }
 
-void RenderPipeline::Impl::SetCameraUniforms(GpuDevice& dev, const Camera& camera) {
+void RenderPipeline::Impl::SetCameraState(const Camera& camera) {
   Light* sun = RenderSettings::sun();
-  Vector3 dir = sun ? sun->transform().forward() : Vector3(0.35f, -0.8f, 0.5f).normalized();
-  Color lc = sun ? sun->color() * sun->intensity() : Color(0.6f, 0.58f, 0.55f);
+  cam.lightDir = sun ? sun->transform().forward() : Vector3(0.35f, -0.8f, 0.5f).normalized();
+  cam.lightColor = sun ? sun->color() * sun->intensity() : Color(0.6f, 0.58f, 0.55f);
   float ai = RenderSettings::ambientIntensity();
-  Color sky = RenderSettings::ambientSkyColor() * ai;
-  Color eq = RenderSettings::ambientEquatorColor() * ai;
-  Color gr = RenderSettings::ambientGroundColor() * ai;
-  if (RenderSettings::ambientMode() != AmbientMode::Trilight) eq = gr = sky;
-  Vector3 pos = camera.transform().position();
-  for (detail::Program* p : {&dev.lit, &dev.unlit, &dev.litCutout, &dev.unlitCutout}) {
-    glUseProgram(p->id);
-    glUniformMatrix4fv(p->U("uViewProj"), 1, GL_FALSE, cam.viewProj.data());
-    if (p == &dev.lit || p == &dev.litCutout) {
-      glUniform3f(p->U("uLightDir"), dir.x, dir.y, dir.z);
-      glUniform3f(p->U("uLightColor"), lc.r, lc.g, lc.b);
-      glUniform3f(p->U("uAmbSky"), sky.r, sky.g, sky.b);
-      glUniform3f(p->U("uAmbEquator"), eq.r, eq.g, eq.b);
-      glUniform3f(p->U("uAmbGround"), gr.r, gr.g, gr.b);
-      glUniform3f(p->U("uCameraPos"), pos.x, pos.y, pos.z);
-    }
-  }
+  cam.ambientSky = RenderSettings::ambientSkyColor() * ai;
+  cam.ambientEquator = RenderSettings::ambientEquatorColor() * ai;
+  cam.ambientGround = RenderSettings::ambientGroundColor() * ai;
+  if (RenderSettings::ambientMode() != AmbientMode::Trilight) cam.ambientEquator = cam.ambientGround = cam.ambientSky;
+  const Transform& ct = camera.transform();
+  cam.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  cam.position = ct.position();
+  cam.forward = ct.forward();
+  cam.right = ct.right();
+  cam.up = ct.up();
+  cam.serial = NextCameraSerial();
 }
 
-void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const Camera& camera, RenderStats& stats) {
-  Material* sky = RenderSettings::skybox();
-  if (!sky) return;
-  glUseProgram(dev.sky.id);
-  Matrix4x4 inv = cam.viewProj.inverse();
-  glUniformMatrix4fv(dev.sky.U("uInvViewProj"), 1, GL_FALSE, inv.data());
-  Vector3 p = camera.transform().position();
-  glUniform3f(dev.sky.U("uCameraPos"), p.x, p.y, p.z);
-  Color top = sky->GetColor("_TopColor"), hor = sky->GetColor("_HorizonColor"), bot = sky->GetColor("_BottomColor");
-  if (!sky->HasColor("_HorizonColor")) hor = Color::Lerp(top, bot, 0.5f);
-  if (!sky->HasColor("_BottomColor")) bot = hor;
-  glUniform3f(dev.sky.U("uTop"), top.r, top.g, top.b);
-  glUniform3f(dev.sky.U("uHorizon"), hor.r, hor.g, hor.b);
-  glUniform3f(dev.sky.U("uBottom"), bot.r, bot.g, bot.b);
-  float e = sky->HasFloat("_Exponent") ? sky->GetFloat("_Exponent") : 1.0f;
-  glUniform1f(dev.sky.U("uExponent"), std::max(0.05f, e));
+detail::Program& RenderPipeline::Impl::UseMeshProgram(GpuDevice& dev, unsigned features) {
+  detail::Program& p = dev.MeshProgram(features);
+  glUseProgram(p.id);
+  if (p.cameraSerial == cam.serial) return p;
+  p.cameraSerial = cam.serial;
+  glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, cam.viewProj.data());
+  if (features & detail::kMeshLit) {
+    const Vector3& d = cam.lightDir;
+    const Color &lc = cam.lightColor, &sky = cam.ambientSky, &eq = cam.ambientEquator, &gr = cam.ambientGround;
+    glUniform3f(p.U("uLightDir"), d.x, d.y, d.z);
+    glUniform3f(p.U("uLightColor"), lc.r, lc.g, lc.b);
+    glUniform3f(p.U("uAmbSky"), sky.r, sky.g, sky.b);
+    glUniform3f(p.U("uAmbEquator"), eq.r, eq.g, eq.b);
+    glUniform3f(p.U("uAmbGround"), gr.r, gr.g, gr.b);
+    glUniform3f(p.U("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
+  }
+  return p;
+}
+
+RenderPipeline::Impl::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& camera, int x, int y, int w,
+                                                           int h) const {
+  SkyLook look{};
+  // Directions only: the view without its translation.
+  Matrix4x4 view = camera.worldToCameraMatrix();
+  view.SetColumn(3, Vector4(0, 0, 0, 1));
+  const Matrix4x4 inv = (camera.projectionMatrix() * view).inverse();
+  std::copy(inv.data(), inv.data() + 16, look.invRotProj);
+  auto put = [](float* out, const Color& c) {
+    out[0] = c.r;
+    out[1] = c.g;
+    out[2] = c.b;
+  };
+  Color top = sky.GetColor("_TopColor"), hor = sky.GetColor("_HorizonColor"), bot = sky.GetColor("_BottomColor");
+  if (!sky.HasColor("_HorizonColor")) hor = Color::Lerp(top, bot, 0.5f);
+  if (!sky.HasColor("_BottomColor")) bot = hor;
+  put(look.top, top);
+  put(look.horizon, hor);
+  put(look.bottom, bot);
+  look.exponent = std::max(0.05f, sky.HasFloat("_Exponent") ? sky.GetFloat("_Exponent") : 1.0f);
   // The sun (or moon) where the material puts it: altitude above the horizon and azimuth from
   // +Z toward +X, in degrees; its size is the disc's angular radius in degrees.
-  const float sunSize = sky->HasFloat("_SunSize") ? sky->GetFloat("_SunSize") : 0.0f;
-  const float alt = sky->GetFloat("_SunAltitude") * Mathf::Deg2Rad, az = sky->GetFloat("_SunAzimuth") * Mathf::Deg2Rad;
-  glUniform4f(dev.sky.U("uSun"), std::cos(alt) * std::sin(az), std::sin(alt), std::cos(alt) * std::cos(az),
-              std::max(0.0f, sunSize) * Mathf::Deg2Rad);
-  Color sunColor = sky->HasColor("_SunColor") ? sky->GetColor("_SunColor") : Color(1.0f, 0.95f, 0.8f);
-  glUniform3f(dev.sky.U("uSunColor"), sunColor.r, sunColor.g, sunColor.b);
-  glUniform1f(dev.sky.U("uStars"), std::clamp(sky->GetFloat("_StarDensity"), 0.0f, 1.0f));
-  Color cloud = sky->HasColor("_CloudColor") ? sky->GetColor("_CloudColor") : Color::white;
-  glUniform4f(dev.sky.U("uCloud"), cloud.r, cloud.g, cloud.b, std::clamp(sky->GetFloat("_CloudCover"), 0.0f, 1.0f));
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
+  const float sunSize = sky.HasFloat("_SunSize") ? sky.GetFloat("_SunSize") : 0.0f;
+  const float alt = sky.GetFloat("_SunAltitude") * Mathf::Deg2Rad, az = sky.GetFloat("_SunAzimuth") * Mathf::Deg2Rad;
+  look.sun[0] = std::cos(alt) * std::sin(az);
+  look.sun[1] = std::sin(alt);
+  look.sun[2] = std::cos(alt) * std::cos(az);
+  look.sun[3] = std::max(0.0f, sunSize) * Mathf::Deg2Rad;
+  put(look.sunColor, sky.HasColor("_SunColor") ? sky.GetColor("_SunColor") : Color(1.0f, 0.95f, 0.8f));
+  look.stars = std::clamp(sky.GetFloat("_StarDensity"), 0.0f, 1.0f);
+  put(look.cloud, sky.HasColor("_CloudColor") ? sky.GetColor("_CloudColor") : Color::white);
+  look.cloud[3] = std::clamp(sky.GetFloat("_CloudCover"), 0.0f, 1.0f);
+  look.x = x;
+  look.y = y;
+  look.width = w;
+  look.height = h;
+  return look;
+}
+
+RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice& dev, const SkyLook& look) const {
+  if (dev.multisampled()) return SkyWay::Direct;
+  // Drawn first, the sky would show under opaque geometry that writes no depth, which the sky
+  // drawn after it covers: such a frame keeps the usual order.
+  for (const Item& item : opaque)
+    if (!item.material->zWrite()) return SkyWay::Direct;
+  if (dev.skyCache.valid && look == skyKept) return SkyWay::Kept;
+  if (haveSkyLast && look == skyLast) return SkyWay::Keep;
+  return SkyWay::Direct;  // a view on the move
+}
+
+void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats) {
+  if (way == SkyWay::Kept) {
+    // A copy in place of the draw, counted as the sky's draw all the same.
+    dev.CopyKeptSky(look.x, look.y);
+    ++stats.drawCalls;
+    return;
+  }
+  detail::Program& p = dev.sky;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.U("uInvRotProj"), 1, GL_FALSE, look.invRotProj);
+  glUniform3fv(p.U("uTop"), 1, look.top);
+  glUniform3fv(p.U("uHorizon"), 1, look.horizon);
+  glUniform3fv(p.U("uBottom"), 1, look.bottom);
+  glUniform1f(p.U("uExponent"), look.exponent);
+  glUniform4fv(p.U("uSun"), 1, look.sun);
+  glUniform3fv(p.U("uSunColor"), 1, look.sunColor);
+  glUniform1f(p.U("uStars"), look.stars);
+  glUniform4fv(p.U("uCloud"), 1, look.cloud);
+  // Before the geometry, over all of the viewport; after it, at the far plane behind it.
+  if (way == SkyWay::Keep) {
+    glDisable(GL_DEPTH_TEST);
+  } else {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  }
   glDepthMask(GL_FALSE);
   glDisable(GL_BLEND);
   glDisable(GL_CULL_FACE);
   glBindVertexArray(dev.skyVao);
   glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
   ++stats.drawCalls;
   ++stats.triangles;
 }
@@ -399,17 +494,6 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
 void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides) {
   const ShaderKind kind = m.shader().kind();
   const bool cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
-  detail::Program& prog = kind == ShaderKind::Lit ? (cutout ? dev.litCutout : dev.lit) : (cutout ? dev.unlitCutout : dev.unlit);
-  glUseProgram(prog.id);
-  SetBlend(m.srcBlend(), m.dstBlend());
-  glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  switch (m.cullMode()) {
-    case CullMode::Off: glDisable(GL_CULL_FACE); break;
-    case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-    case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-  }
   const std::string& texName = m.shader().mainTextureProperty();
   Texture2D* tex = m.mainTexture();
   Color emission = m.GetColor("_EmissionColor");
@@ -422,6 +506,18 @@ void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, cons
       if (m.shader().Canonical(name) == "_EmissionColor") emission = c;
     for (auto& [name, v] : b.floats())
       if (m.shader().Canonical(name) == "_Smoothness") smooth = v;
+  }
+  const unsigned features = (kind == ShaderKind::Lit ? detail::kMeshLit : 0u) | (cutout ? detail::kMeshAlphaTest : 0u) |
+                            (tex ? detail::kMeshBaseMap : 0u);
+  detail::Program& prog = UseMeshProgram(dev, features);
+  SetBlend(m.srcBlend(), m.dstBlend());
+  glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  switch (m.cullMode()) {
+    case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
   }
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, dev.Texture(tex));
@@ -587,41 +683,62 @@ void RenderPipeline::Render() {
   stats_ = RenderStats();
   frameWidth_ = std::max(1, Screen::width());
   frameHeight_ = std::max(1, Screen::height());
-  dev->BeginFrame(frameWidth_, frameHeight_);
-
-  for (ParticleSystem* ps : RenderRegistry::particleSystems())
-    ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 
   Impl& m = *impl_;
   m.cameras = RenderRegistry::cameras();
   std::stable_sort(m.cameras.begin(), m.cameras.end(), [](Camera* a, Camera* b) { return a->depth() < b->depth(); });
+  struct PixelRect {
+    int x, y, w, h;
+  };
+  auto rectOf = [](const Camera& camera) {
+    Rect pr = camera.pixelRect();
+    return PixelRect{static_cast<int>(pr.x + 0.5f), static_cast<int>(pr.y + 0.5f), static_cast<int>(pr.width + 0.5f),
+                     static_cast<int>(pr.height + 0.5f)};
+  };
+  // The frame is cleared unless its first camera clears all of it (or its sky covers it).
+  bool clearFrame = true;
   for (Camera* camera : m.cameras) {
-    Rect pr = camera->pixelRect();
-    int x = static_cast<int>(pr.x + 0.5f), y = static_cast<int>(pr.y + 0.5f);
-    int w = static_cast<int>(pr.width + 0.5f), h = static_cast<int>(pr.height + 0.5f);
+    const PixelRect r = rectOf(*camera);
+    if (r.w <= 0 || r.h <= 0) continue;
+    const CameraClearFlags f = camera->clearFlags();
+    clearFrame = !(r.x == 0 && r.y == 0 && r.w == frameWidth_ && r.h == frameHeight_ &&
+                   (f == CameraClearFlags::Skybox || f == CameraClearFlags::SolidColor));
+    break;
+  }
+  dev->BeginFrame(frameWidth_, frameHeight_, clearFrame);
+
+  for (ParticleSystem* ps : RenderRegistry::particleSystems())
+    ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
+
+  for (Camera* camera : m.cameras) {
+    const auto [x, y, w, h] = rectOf(*camera);
     if (w <= 0 || h <= 0) continue;
     ++stats_.cameras;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
     glDepthMask(GL_TRUE);
-    const Transform& ct = camera->transform();
-    m.cam.viewProj = camera->projectionMatrix() * camera->worldToCameraMatrix();
-    m.cam.position = ct.position();
-    m.cam.forward = ct.forward();
-    m.cam.right = ct.right();
-    m.cam.up = ct.up();
+    m.SetCameraState(*camera);
     m.cam.pixelsPerUnit = camera->orthographic()
                               ? h / (2.0f * std::max(camera->orthographicSize(), 1e-4f))
                               : h / (2.0f * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad));
-    bool sky = false;
+    m.Collect(*camera, Frustum(m.cam.viewProj.ToGlm()));
+    Material* skyMaterial = camera->clearFlags() == CameraClearFlags::Skybox ? RenderSettings::skybox() : nullptr;
+    Impl::SkyLook look{};
+    Impl::SkyWay skyWay = Impl::SkyWay::Direct;
+    if (skyMaterial) {
+      look = m.LookOf(*skyMaterial, *camera, x, y, w, h);
+      skyWay = m.ChooseSkyWay(*dev, look);
+      m.skyLast = look;
+      m.haveSkyLast = true;
+    }
     switch (camera->clearFlags()) {
       case CameraClearFlags::Skybox: {
-        // The background colour shows wherever there is no sky material.
+        // The sky covers every pixel that nothing else does; without a sky material the
+        // background colour shows.
         Color c = camera->backgroundColor();
         glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        sky = RenderSettings::skybox() != nullptr;
+        glClear(skyMaterial ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         break;
       }
       case CameraClearFlags::SolidColor: {
@@ -637,11 +754,14 @@ void RenderPipeline::Render() {
         break;
     }
     glDisable(GL_SCISSOR_TEST);
-    m.SetCameraUniforms(*dev, *camera);
-    m.Collect(*camera, Frustum(m.cam.viewProj.ToGlm()));
+    if (skyMaterial && skyWay != Impl::SkyWay::Direct) {
+      m.DrawSky(*dev, look, skyWay, stats_);
+      if (skyWay == Impl::SkyWay::Keep && dev->KeepSky(x, y, w, h)) m.skyKept = look;
+    }
     m.DrawItems(*dev, m.opaque, stats_);
-    // The sky after the opaque geometry, at the far plane: only what shows of it is shaded.
-    if (sky) m.DrawSky(*dev, *camera, stats_);
+    // Otherwise the sky after the opaque geometry, at the far plane: only what shows of it is
+    // shaded.
+    if (skyMaterial && skyWay == Impl::SkyWay::Direct) m.DrawSky(*dev, look, skyWay, stats_);
     m.DrawItems(*dev, m.transparent, stats_);
     m.DrawSprites(*this, *camera);
     m.DrawParticles(*this, *camera);

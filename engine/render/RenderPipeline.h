@@ -26,7 +26,7 @@ class Camera;
 class Texture2D;
 
 struct RenderStats {
-  int drawCalls = 0;
+  int drawCalls = 0;         // the sky copied from an earlier frame counts as its draw
   int triangles = 0;
   int instancedDraws = 0;   // draws that carried more than one renderer
   int renderersDrawn = 0;   // mesh renderers that passed culling

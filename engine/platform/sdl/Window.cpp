@@ -342,7 +342,7 @@ bool Window::PumpEvents() {
         impl_->minimised = false;
         // SDL keeps the context over a pause when it can; when the system took it, nothing
         // is current any more and everything on the GPU has to be made again.
-        if (SDL_GL_GetCurrentContext() != impl_->context || !glIsProgram(impl_->device ? impl_->device->lit.id : 0))
+        if (SDL_GL_GetCurrentContext() != impl_->context || !glIsProgram(impl_->device ? impl_->device->sky.id : 0))
           RecreateContext();
         updatePause();
         break;

@@ -63,7 +63,11 @@ uniform float uCutoff;
 uniform float uPremultiply;
 out vec4 fragColor;
 void main() {
+#ifdef BASE_MAP
   vec4 base = texture(uBaseMap, vUV) * vColor;
+#else
+  vec4 base = vColor;
+#endif
 #ifdef ALPHA_TEST
   if (base.a < uCutoff) discard;
 #endif
@@ -98,7 +102,11 @@ uniform float uCutoff;
 uniform float uPremultiply;
 out vec4 fragColor;
 void main() {
+#ifdef BASE_MAP
   vec4 c = texture(uBaseMap, vUV) * vColor;
+#else
+  vec4 c = vColor;
+#endif
 #ifdef ALPHA_TEST
   if (c.a < uCutoff) discard;
 #endif
@@ -108,15 +116,14 @@ void main() {
 )";
 
 const char* kSkyVertex = R"(#version 300 es
-uniform mat4 uInvViewProj;
-uniform vec3 uCameraPos;
+uniform mat4 uInvRotProj;
 out vec3 vDir;
 void main() {
   // One triangle that covers the viewport. The view direction, unnormalised, is affine in
-  // screen space, so it is worked out per corner and interpolated.
+  // screen space, so it is worked out per corner and interpolated: the far plane's point
+  // under the inverse of the projection and the view's rotation (the camera at the origin).
   vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
-  vec4 far = uInvViewProj * vec4(p, 1.0, 1.0);
-  vDir = far.xyz - uCameraPos * far.w;
+  vDir = (uInvRotProj * vec4(p, 1.0, 1.0)).xyz;
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
@@ -293,13 +300,15 @@ GpuDevice::GpuDevice(int msaaSamples) : samples_(msaaSamples) {
 GpuDevice::~GpuDevice() {
   if (current == this) current = nullptr;
   if (abandoned_) return;
+  for (Program& p : meshPrograms_)
+    if (p.id) glDeleteProgram(p.id);
   for (auto& [k, m] : meshes_) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vbo);
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Program* p : {&lit, &unlit, &litCutout, &unlitCutout, &sky, &quads})
+  for (Program* p : {&sky, &quads})
     if (p->id) glDeleteProgram(p->id);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadVbo);
@@ -309,23 +318,40 @@ GpuDevice::~GpuDevice() {
   DestroyTargets();
 }
 
-bool GpuDevice::BuildPrograms() {
-  // Alpha testing gets programs of its own: a shader that can discard turns off early depth
-  // testing, which the opaque swarm needs.
-  auto withAlphaTest = [](const char* src) {
-    std::string s(src);
-    s.insert(s.find('\n') + 1, "#define ALPHA_TEST 1\n");
-    return s;
-  };
-  const std::string litCut = withAlphaTest(kLitFragment), unlitCut = withAlphaTest(kUnlitFragment);
-  bool ok = Link(lit, kMeshVertex, kLitFragment) && Link(unlit, kMeshVertex, kUnlitFragment) &&
-            Link(litCutout, kMeshVertex, litCut.c_str()) && Link(unlitCutout, kMeshVertex, unlitCut.c_str()) &&
-            Link(sky, kSkyVertex, kSkyFragment) && Link(quads, kQuadVertex, kQuadFragment);
-  if (!ok) return false;
-  for (Program* p : {&lit, &unlit, &litCutout, &unlitCutout}) {
-    glUseProgram(p->id);
-    glUniform1i(p->U("uBaseMap"), 0);
+bool GpuDevice::LinkMeshProgram(unsigned features) {
+  // The features as definitions after the version line.
+  std::string fs(features & kMeshLit ? kLitFragment : kUnlitFragment), defines;
+  if (features & kMeshAlphaTest) defines += "#define ALPHA_TEST 1\n";
+  if (features & kMeshBaseMap) defines += "#define BASE_MAP 1\n";
+  fs.insert(fs.find('\n') + 1, defines);
+  Program& p = meshPrograms_[features];
+  if (!Link(p, kMeshVertex, fs.c_str())) return false;
+  glUseProgram(p.id);
+  glUniform1i(p.U("uBaseMap"), 0);
+  return true;
+}
+
+Program& GpuDevice::MeshProgram(unsigned features) {
+  features &= kMeshFeatures - 1;
+  Program& p = meshPrograms_[features];
+  if (p.id || meshProgramFailed_[features]) return p.id ? p : meshPrograms_[features | kMeshBaseMap];
+  if (!LinkMeshProgram(features)) {
+    // Built from the same source as the program with a texture, which did build: that one,
+    // with the white texture, draws the same.
+    meshProgramFailed_[features] = true;
+    return meshPrograms_[features | kMeshBaseMap];
   }
+  return p;
+}
+
+bool GpuDevice::BuildPrograms() {
+  // The programs with a texture are built now: whether they build tells whether this GL can
+  // draw at all. The others, which leave out what a draw does not use, follow on first use.
+  for (unsigned f = 0; f < kMeshFeatures; ++f)
+    if ((f & kMeshBaseMap) && !LinkMeshProgram(f)) return false;
+  if (!Link(sky, kSkyVertex, kSkyFragment) ||
+      !Link(quads, kQuadVertex, kQuadFragment))
+    return false;
   glUseProgram(quads.id);
   glUniform1i(quads.U("uTex"), 0);
   glUniform1i(quads.U("uFont"), 1);
@@ -334,11 +360,53 @@ bool GpuDevice::BuildPrograms() {
 }
 
 void GpuDevice::DestroyTargets() {
-  GLuint fbos[] = {msaaFbo_, resolveFbo_};
+  GLuint fbos[] = {msaaFbo_, resolveFbo_, skyCache.fbo};
   GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
-  glDeleteFramebuffers(2, fbos);
+  glDeleteFramebuffers(3, fbos);
   glDeleteRenderbuffers(4, rbs);
+  glDeleteTextures(1, &skyCache.texture);
   msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = resolveDepth_ = 0;
+  skyCache = SkyCache();
+}
+
+void GpuDevice::BindFrameTarget() { glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_); }
+
+bool GpuDevice::KeepSky(int x, int y, int width, int height) {
+  SkyCache& c = skyCache;
+  c.valid = false;
+  if (msaaFbo_) return false;
+  if (c.width != width || c.height != height) {
+    if (!c.texture) glGenTextures(1, &c.texture);
+    glBindTexture(GL_TEXTURE_2D, c.texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    if (!c.fbo) glGenFramebuffers(1, &c.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, c.fbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, c.texture, 0);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    BindFrameTarget();
+    if (!complete) {
+      c.width = c.height = 0;
+      return false;
+    }
+    c.width = width;
+    c.height = height;
+  }
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
+  glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindFrameTarget();
+  c.valid = true;
+  return true;
+}
+
+void GpuDevice::CopyKeptSky(int x, int y) {
+  const SkyCache& c = skyCache;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
+  glBlitFramebuffer(0, 0, c.width, c.height, x, y, x + c.width, y + c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  BindFrameTarget();
 }
 
 void GpuDevice::EnsureTargets(int width, int height) {
@@ -364,16 +432,16 @@ void GpuDevice::EnsureTargets(int width, int height) {
   make(resolveFbo_, resolveColor_, resolveDepth_, 0);
 }
 
-void GpuDevice::BeginFrame(int width, int height) {
+void GpuDevice::BeginFrame(int width, int height, bool clear) {
   EnsureTargets(std::max(1, width), std::max(1, height));
-  glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_);
+  BindFrameTarget();
   glViewport(0, 0, width_, height_);
   glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
   glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClearDepthf(1.0f);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (clear) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void GpuDevice::EndFrame() {

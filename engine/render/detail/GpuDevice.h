@@ -22,7 +22,13 @@ struct Program {
   GLuint id = 0;
   std::unordered_map<std::string, GLint> uniforms;
   GLint U(const char* name);
+  std::uint64_t cameraSerial = 0;  // the camera whose uniforms it holds (RenderPipeline's count)
 };
+
+// What a mesh program does: lighting, alpha testing, a texture. A software rasterizer pays per
+// pixel for every instruction of a shader, both sides of a branch and a texture that is all
+// white, so each draw takes the program with only what its material uses.
+enum MeshFeature : unsigned { kMeshLit = 1, kMeshAlphaTest = 2, kMeshBaseMap = 4, kMeshFeatures = 8 };
 
 struct GpuMesh {
   std::uint32_t generation = 0;
@@ -52,8 +58,10 @@ class GpuDevice {
 
   // The frame: an offscreen target the size of the drawable, kept after the frame so that a
   // screenshot can read it back, and shown by copying to the window.
-  void BeginFrame(int width, int height);
+  // `clear` false: the first camera clears (or covers) the whole frame itself.
+  void BeginFrame(int width, int height, bool clear = true);
   void EndFrame();
+  void BindFrameTarget();
   int width() const { return width_; }
   int height() const { return height_; }
   // The last finished frame as RGBA rows, top row first.
@@ -62,11 +70,27 @@ class GpuDevice {
   GpuMesh* Upload(const Mesh& mesh);
   GLuint Texture(const Texture2D* texture);
 
-  Program lit, unlit, litCutout, unlitCutout, sky, quads;
+  Program& MeshProgram(unsigned features);
+  Program sky, quads;
   GLuint instanceBuffer = 0, quadVbo = 0, quadIbo = 0, quadVao = 0, skyVao = 0;
+
+  // The sky of a viewport kept as a picture, for frames whose sky is the same (RenderPipeline
+  // tells when): copying it is a copy of memory, working it out again a long shader for every
+  // pixel. Only for a frame without samples, which a copy can be made into.
+  struct SkyCache {
+    GLuint fbo = 0, texture = 0;
+    int width = 0, height = 0;
+    bool valid = false;
+  } skyCache;
+  bool multisampled() const { return msaaFbo_ != 0; }
+  // Copies the frame's rectangle, just covered by the sky and nothing else, into skyCache.
+  bool KeepSky(int x, int y, int width, int height);
+  // Copies skyCache into the frame with its lower left corner at (x, y).
+  void CopyKeptSky(int x, int y);
 
  private:
   bool BuildPrograms();
+  bool LinkMeshProgram(unsigned features);
   void EnsureTargets(int width, int height);
   void DestroyTargets();
 
@@ -77,6 +101,8 @@ class GpuDevice {
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
   GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
   bool haveFrame_ = false;
+  Program meshPrograms_[kMeshFeatures];
+  bool meshProgramFailed_[kMeshFeatures] = {};
   std::unordered_map<std::uint32_t, GpuMesh> meshes_;
   std::unordered_map<std::uint32_t, GpuTexture> textures_;
 };

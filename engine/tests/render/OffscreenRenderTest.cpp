@@ -215,6 +215,78 @@ TEST(OffscreenRender, AMaterialSwitchedToFadeBlendsWithTheSkyAndVanishesAtZeroAl
   EXPECT_EQ(red.color(), Color::red);  // the shared material never changed
 }
 
+// A still view's sky is worked out, then kept and copied: its frames are the same to the bit.
+// What changes its pixels (its colours, the direction of the view) has it worked out anew; the
+// camera moving along does not.
+TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges) {
+  et::Harness h;
+  h.NewScene();
+  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  ASSERT_OFFSCREEN_WINDOW(window, h);
+  Scene3D scene(h);
+  Material sky("Skybox/Gradient");
+  sky.SetColor("_TopColor", Color(0.2f, 0.45f, 0.95f));
+  sky.SetColor("_HorizonColor", Color(0.85f, 0.92f, 1.0f));
+  sky.SetFloat("_SunSize", 3.0f);
+  sky.SetFloat("_SunAltitude", 10.0f);
+  sky.SetFloat("_SunAzimuth", 60.0f);
+  sky.SetFloat("_CloudCover", 0.3f);
+  RenderSettings::SetSkybox(&sky);
+  auto frame = [&] {
+    h.Step();
+    const std::string path = et::BesideExecutable("sky_kept.png");
+    EXPECT_TRUE(window->SaveScreenshot(path));
+    et::PngImage img;
+    EXPECT_TRUE(img.Load(path));
+    EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);  // the sky's copy is its draw
+    return img;
+  };
+  auto differing = [](const et::PngImage& a, const et::PngImage& b) {
+    std::size_t n = 0;
+    for (std::size_t i = 0; i < a.rgb.size() && i < b.rgb.size(); ++i) n += a.rgb[i] != b.rgb[i];
+    return n;
+  };
+  // The first frame works the sky out behind the geometry, the second over all of the screen
+  // and keeps it, the third copies it.
+  const et::PngImage first = frame(), second = frame(), third = frame();
+  EXPECT_EQ(differing(first, second), 0u);
+  EXPECT_EQ(differing(first, third), 0u);
+
+  sky.SetColor("_TopColor", Color(0.95f, 0.3f, 0.2f));
+  const et::PngImage red = frame();
+  EXPECT_GT(red.At(5, 470).r, first.At(5, 470).r + 20);
+  EXPECT_EQ(differing(red, frame()), 0u);
+  EXPECT_EQ(differing(red, frame()), 0u);
+
+  // Turned a little, the view shows another sky on every row, at once and from then on.
+  scene.camera->transform().SetEulerAngles(scene.camera->transform().eulerAngles() + Vector3(-6, 0, 0));
+  const et::PngImage turned = frame();
+  int rowsMoved = 0;
+  for (int y = 300; y < 480; y += 10) rowsMoved += red.At(5, y).r != turned.At(5, y).r || red.At(5, y).b != turned.At(5, y).b;
+  EXPECT_GT(rowsMoved, 10);
+  EXPECT_EQ(differing(turned, frame()), 0u);
+  EXPECT_EQ(differing(turned, frame()), 0u);
+
+  // Along its way the camera sees the same sky where nothing stands before it.
+  scene.camera->transform().SetPosition(scene.camera->transform().position() + Vector3(0.4f, 0.2f, 0.5f));
+  const et::PngImage moved = frame();
+  EXPECT_EQ(moved.At(5, 470).r, turned.At(5, 470).r);
+  EXPECT_EQ(moved.At(265, 470).b, turned.At(265, 470).b);
+
+  // Opaque geometry that writes no depth is covered by a sky drawn after it: it stays so on
+  // every frame, never shown by a sky laid down first.
+  Material ghost("Unlit");
+  ghost.SetColor(Color::red);
+  ghost.SetFloat("_ZWrite", 0.0f);
+  scene.box->SetSharedMaterial(&ghost);
+  const Vector3 box = scene.camera->WorldToScreenPoint({1.3f, 0, 0});
+  for (int i = 0; i < 3; ++i) {
+    const auto p = frame().At(box.x, box.y);
+    EXPECT_FALSE(p.r > 200 && p.g < 80) << "frame " << i << ": " << p.r << "," << p.g << "," << p.b;
+  }
+  RenderSettings::Reset();
+}
+
 }  // namespace
 
 // An Android app sent to the background may lose its GL context with everything in it; the
