@@ -270,25 +270,13 @@ struct RenderPipeline::Impl {
     Color lightColor, ambientSky, ambientEquator, ambientGround;
   } cam;
 
-  // Everything the sky's pixels depend on: its program's uniforms, in the order it takes them,
-  // and the viewport. Two frames with the same look draw the same sky, to the bit.
-  struct SkyLook {
-    float invRotProj[16];
-    float top[3], horizon[3], bottom[3];
-    float exponent;
-    float sun[4];
-    float sunColor[3];
-    float stars;
-    float cloud[4];
-    int x, y, width, height;
-    bool operator==(const SkyLook&) const = default;
-  };
+  using SkyLook = detail::SkyLook;
   // How a camera's sky is drawn: worked out after the opaque geometry, where nothing covers it;
   // or, the second frame in a row with the same look, worked out over the whole viewport before
   // the geometry and kept; or, while the look stays, copied from the kept picture over the
   // whole viewport before the geometry.
   enum class SkyWay { Direct, Keep, Kept };
-  SkyLook skyLast{}, skyKept{};
+  SkyLook skyLast{};
   bool haveSkyLast = false;
 
   void SetCameraState(const Camera& camera);
@@ -346,7 +334,7 @@ detail::Program& RenderPipeline::Impl::UseMeshProgram(GpuDevice& dev, unsigned f
   return p;
 }
 
-RenderPipeline::Impl::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& camera, int x, int y, int w,
+detail::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& camera, int x, int y, int w,
                                                            int h) const {
   SkyLook look{};
   // Directions only: the view without its translation.
@@ -391,7 +379,7 @@ RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice&
   // drawn after it covers: such a frame keeps the usual order.
   for (const Item& item : opaque)
     if (!item.material->zWrite()) return SkyWay::Direct;
-  if (dev.skyCache.valid && look == skyKept) return SkyWay::Kept;
+  if (dev.skyCache.valid && look == dev.skyCache.look) return SkyWay::Kept;
   if (haveSkyLast && look == skyLast) return SkyWay::Keep;
   return SkyWay::Direct;  // a view on the move
 }
@@ -399,7 +387,7 @@ RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice&
 void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats) {
   if (way == SkyWay::Kept) {
     // A copy in place of the draw, counted as the sky's draw all the same.
-    dev.CopyKeptSky(look.x, look.y);
+    dev.CopyKeptSky();
     ++stats.drawCalls;
     return;
   }
@@ -756,7 +744,7 @@ void RenderPipeline::Render() {
     glDisable(GL_SCISSOR_TEST);
     if (skyMaterial && skyWay != Impl::SkyWay::Direct) {
       m.DrawSky(*dev, look, skyWay, stats_);
-      if (skyWay == Impl::SkyWay::Keep && dev->KeepSky(x, y, w, h)) m.skyKept = look;
+      if (skyWay == Impl::SkyWay::Keep) dev->KeepSky(look);
     }
     m.DrawItems(*dev, m.opaque, stats_);
     // Otherwise the sky after the opaque geometry, at the far plane: only what shows of it is

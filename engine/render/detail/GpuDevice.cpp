@@ -371,10 +371,11 @@ void GpuDevice::DestroyTargets() {
 
 void GpuDevice::BindFrameTarget() { glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_); }
 
-bool GpuDevice::KeepSky(int x, int y, int width, int height) {
+void GpuDevice::KeepSky(const SkyLook& look) {
   SkyCache& c = skyCache;
   c.valid = false;
-  if (msaaFbo_) return false;
+  if (msaaFbo_) return;
+  const int x = look.x, y = look.y, width = look.width, height = look.height;
   if (c.width != width || c.height != height) {
     if (!c.texture) glGenTextures(1, &c.texture);
     glBindTexture(GL_TEXTURE_2D, c.texture);
@@ -388,7 +389,7 @@ bool GpuDevice::KeepSky(int x, int y, int width, int height) {
     BindFrameTarget();
     if (!complete) {
       c.width = c.height = 0;
-      return false;
+      return;
     }
     c.width = width;
     c.height = height;
@@ -397,12 +398,13 @@ bool GpuDevice::KeepSky(int x, int y, int width, int height) {
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, c.fbo);
   glBlitFramebuffer(x, y, x + width, y + height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   BindFrameTarget();
+  c.look = look;
   c.valid = true;
-  return true;
 }
 
-void GpuDevice::CopyKeptSky(int x, int y) {
+void GpuDevice::CopyKeptSky() {
   const SkyCache& c = skyCache;
+  const int x = c.look.x, y = c.look.y;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
   glBlitFramebuffer(0, 0, c.width, c.height, x, y, x + c.width, y + c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);

@@ -44,6 +44,20 @@ struct GpuTexture {
   GLuint id = 0;
 };
 
+// Everything the sky's pixels depend on: its program's uniforms, in the order it takes them,
+// and the viewport. Two frames with the same look draw the same sky, to the bit.
+struct SkyLook {
+  float invRotProj[16];
+  float top[3], horizon[3], bottom[3];
+  float exponent;
+  float sun[4];
+  float sunColor[3];
+  float stars;
+  float cloud[4];
+  int x, y, width, height;
+  bool operator==(const SkyLook&) const = default;
+};
+
 class GpuDevice {
  public:
   explicit GpuDevice(int msaaSamples);
@@ -81,12 +95,14 @@ class GpuDevice {
     GLuint fbo = 0, texture = 0;
     int width = 0, height = 0;
     bool valid = false;
+    SkyLook look{};  // what it shows, where
   } skyCache;
   bool multisampled() const { return msaaFbo_ != 0; }
-  // Copies the frame's rectangle, just covered by the sky and nothing else, into skyCache.
-  bool KeepSky(int x, int y, int width, int height);
-  // Copies skyCache into the frame with its lower left corner at (x, y).
-  void CopyKeptSky(int x, int y);
+  // Copies the frame's rectangle of the look's viewport, just covered by the sky and nothing
+  // else, into skyCache.
+  void KeepSky(const SkyLook& look);
+  // Copies skyCache into the frame where it was taken from.
+  void CopyKeptSky();
 
  private:
   bool BuildPrograms();
