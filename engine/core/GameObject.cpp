@@ -1,6 +1,7 @@
 #include "engine/core/GameObject.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "engine/core/Log.h"
 #include "engine/core/MonoBehaviour.h"
@@ -49,6 +50,7 @@ GameObject& GameObject::Create(std::string name, Transform& parent) {
   GameObject& go = *owned;
   GameObject& p = parent.gameObject();
   go.parent_ = &p;
+  NoteHierarchyChange();
   p.children_.push_back(std::move(owned));
   go.SetSceneRecursive(p.scene_);
   go.transform_->MarkDirty();
@@ -59,12 +61,28 @@ GameObject& GameObject::Create(std::string name, Transform& parent) {
 void GameObject::AdoptChild(std::unique_ptr<GameObject> child) {
   GameObject& c = *child;
   c.parent_ = this;
+  NoteHierarchyChange();
   children_.push_back(std::move(child));
   c.SetSceneRecursive(scene_);
   c.transform_->MarkDirty();
 }
 
-void GameObject::SetLayer(int layer) { layer_ = std::clamp(layer, 0, 31); }
+namespace {
+std::atomic<std::uint64_t> gLayersVersion{1};
+std::atomic<std::uint64_t> gHierarchyVersion{1};
+}  // namespace
+
+std::uint64_t GameObject::HierarchyVersion() { return gHierarchyVersion.load(std::memory_order_relaxed); }
+void GameObject::NoteHierarchyChange() { gHierarchyVersion.fetch_add(1, std::memory_order_relaxed); }
+
+void GameObject::SetLayer(int layer) {
+  layer = std::clamp(layer, 0, 31);
+  if (layer == layer_) return;
+  layer_ = layer;
+  gLayersVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
+std::uint64_t GameObject::LayersVersion() { return gLayersVersion.load(std::memory_order_relaxed); }
 
 void GameObject::SetSceneRecursive(Scene* scene) {
   scene_ = scene;

@@ -32,6 +32,11 @@ class GameObject : public Object {
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }
   int layer() const { return layer_; }
   void SetLayer(int layer);
+  // Counts the layer changes of every object: whoever caches layers reads them again only
+  // after it moved on (the physics world, once per step).
+  static std::uint64_t LayersVersion();
+  // Counts the changes of any object's parent, in the same way (a body's depth in the tree).
+  static std::uint64_t HierarchyVersion();
 
   bool activeSelf() const { return activeSelf_; }
   bool activeInHierarchy() const { return activeInHierarchy_; }
@@ -144,6 +149,7 @@ class GameObject : public Object {
  private:
   friend class Transform;
   friend class Scene;
+  static void NoteHierarchyChange();
   friend class Runtime;
   friend class Object;
   friend class SceneManager;

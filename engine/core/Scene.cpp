@@ -41,6 +41,7 @@ const std::vector<Scene*>& Scene::LoadedScenes() {
 
 void Scene::AddRoot(std::unique_ptr<GameObject> go, int index) {
   go->parent_ = nullptr;
+  GameObject::NoteHierarchyChange();
   if (index < 0 || index >= static_cast<int>(roots_.size())) roots_.push_back(std::move(go));
   else roots_.insert(roots_.begin() + index, std::move(go));
 }

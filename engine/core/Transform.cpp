@@ -195,6 +195,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   }
   if (!owned) return;  // an object nobody owns cannot be moved
   self.parent_ = target;
+  GameObject::NoteHierarchyChange();
   if (target) {
     target->children_.push_back(std::move(owned));
     self.SetSceneRecursive(target->scene_);

@@ -115,6 +115,7 @@ void WorldImpl::Detach(ColliderRec& c) {
   if (!c.body) return;
   BodyRec& b = *c.body;
   std::erase(b.colliders, &c);
+  b.layersSeen = 0;
   if (!c.trigger) {
     if (c.shape) {
       c.shape->setUserPointer(nullptr);
@@ -133,6 +134,7 @@ void WorldImpl::Attach(ColliderRec& c, BodyRec* body) {
   c.body = body;
   if (body) {
     body->colliders.push_back(&c);
+    body->layersSeen = 0;
     if (&c.collider->transform() != &body->rb->transform()) body->hasChildColliders = true;
     if (c.trigger) AddColliderObject(c);
     else MarkBodyDirty(*body);
@@ -218,6 +220,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   if (b.queuedDirty) std::erase(dirtyBodies, &b);
   std::vector<ColliderRec*> attached = std::move(b.colliders);
   b.colliders.clear();
+  b.layersSeen = 0;
   for (ColliderRec* c : attached) {
     RemoveColliderObject(*c);
     c->body = nullptr;

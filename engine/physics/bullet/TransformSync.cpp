@@ -95,28 +95,37 @@ void WorldImpl::SyncBody(BodyRec& b, bool forStep, float dt) {
   const Transform& t = *b.transform;
   btRigidBody& body = *b.body;
 
-  // Layers, checked once per step: a change rebuilds the filters.
-  int group = 0;
-  bool anySolid = false;
-  for (ColliderRec* c : b.colliders) {
-    int layer = c->gameObject->layer();
-    if (layer != c->layer) {
-      c->layer = layer;
-      if (c->trigger) {
-        RemoveColliderObject(*c);
-        AddColliderObject(*c);
+  // Layers, read again in the first step after any object's layer or the body's colliders
+  // changed: a change rebuilds the filters. Reading them every step would touch every
+  // collider's object for nothing.
+  if (const std::uint64_t layers = GameObject::LayersVersion(); b.layersSeen != layers) {
+    int group = 0;
+    bool anySolid = false;
+    for (ColliderRec* c : b.colliders) {
+      int layer = c->gameObject->layer();
+      if (layer != c->layer) {
+        c->layer = layer;
+        if (c->trigger) {
+          RemoveColliderObject(*c);
+          AddColliderObject(*c);
+        }
       }
+      if (!c->trigger) group |= GroupOf(*c), anySolid = true;
     }
-    if (!c->trigger) group |= GroupOf(*c), anySolid = true;
+    if (!anySolid) group = static_cast<int>(1u << (rb.gameObject().layer() & 31));
+    if (group != b.group) RebuildBody(b);
+    b.layersSeen = layers;
   }
-  if (!anySolid) group = static_cast<int>(1u << (rb.gameObject().layer() & 31));
-  if (group != b.group) RebuildBody(b);
 
   bool moved = t.worldVersion() != b.version;
   bool rotationKept = false;
   if (moved) {
-    int depth = DepthOf(rb.gameObject());
-    if (depth != b.depth) b.depth = depth, writeOrderDirty = true;
+    // The depth changes only with some object's parent: not looked for otherwise.
+    if (const std::uint64_t hierarchy = GameObject::HierarchyVersion(); b.hierarchySeen != hierarchy) {
+      const int depth = DepthOf(rb.gameObject());
+      if (depth != b.depth) b.depth = depth, writeOrderDirty = true;
+      b.hierarchySeen = hierarchy;
+    }
     Teleport(b, PoseForSync(b, rotationKept));
     b.version = Clean(t);
   }

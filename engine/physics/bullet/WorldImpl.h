@@ -82,6 +82,10 @@ struct BodyRec {
   bool hasTriggers = false;
   bool hasChildColliders = false;              // colliders on other transforms than the body's
   int group = 0;
+  // GameObject::LayersVersion when the colliders' layers were last read; 0 after the colliders
+  // changed, which reads them again.
+  std::uint64_t layersSeen = 0;
+  std::uint64_t hierarchySeen = 0;  // GameObject::HierarchyVersion when `depth` was found
   bool collides = false;                       // has solid colliders and detects collisions
   int depth = 0;
   std::uint64_t version = 0;

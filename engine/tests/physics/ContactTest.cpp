@@ -166,6 +166,13 @@ TEST_F(Contacts, ALayerChangeAtRunTimeIsHonoured) {
   StepPhysics(30);
   EXPECT_EQ(log.Count("CollisionEnter Minion"), 1);
   EXPECT_LT(minion.transform().position().z, 3.0f);
+  // Changed again once the body has stepped on its layer: back on one the wall ignores, it
+  // goes through.
+  minion.gameObject().SetLayer(19);
+  minion.SetVelocity({0, 0, 10});
+  StepPhysics(30);
+  EXPECT_EQ(log.Count("CollisionEnter Minion"), 1);
+  EXPECT_GT(minion.transform().position().z, 3.5f);
 }
 
 TEST_F(Contacts, AFallingBallHitsTheFloorOnceWithAnUpwardNormal) {
