@@ -349,9 +349,7 @@ bool GpuDevice::BuildPrograms() {
   // draw at all. The others, which leave out what a draw does not use, follow on first use.
   for (unsigned f = 0; f < kMeshFeatures; ++f)
     if ((f & kMeshBaseMap) && !LinkMeshProgram(f)) return false;
-  if (!Link(sky, kSkyVertex, kSkyFragment) ||
-      !Link(quads, kQuadVertex, kQuadFragment))
-    return false;
+  if (!Link(sky, kSkyVertex, kSkyFragment) || !Link(quads, kQuadVertex, kQuadFragment)) return false;
   glUseProgram(quads.id);
   glUniform1i(quads.U("uTex"), 0);
   glUniform1i(quads.U("uFont"), 1);

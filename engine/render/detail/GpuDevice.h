@@ -27,7 +27,8 @@ struct Program {
 
 // What a mesh program does: lighting, alpha testing, a texture. A software rasterizer pays per
 // pixel for every instruction of a shader, both sides of a branch and a texture that is all
-// white, so each draw takes the program with only what its material uses.
+// white, so each draw takes the program with only what its material uses; and a shader that
+// can discard turns off early depth testing, which the opaque swarm needs.
 enum MeshFeature : unsigned { kMeshLit = 1, kMeshAlphaTest = 2, kMeshBaseMap = 4, kMeshFeatures = 8 };
 
 struct GpuMesh {
