@@ -71,10 +71,11 @@ function(didozi_precompile target)
   endif()
 endfunction()
 
-# The compiler cache hashes a file's text, not what a precompiled header defines for it: it
-# caches such compiles only when told to take the header's defines and time macros on trust.
+# With the compiler cache as the launcher, cmake/ccache-launcher.sh compiles the precompiled
+# headers themselves without it (a cached one from another build folder breaks the build) and
+# tells it to trust what they define for the rest.
 if(DIDOZI_PRECOMPILE_HEADERS AND CMAKE_CXX_COMPILER_LAUNCHER MATCHES "ccache")
-  set(CMAKE_CXX_COMPILER_LAUNCHER env CCACHE_SLOPPINESS=pch_defines,time_macros ${CMAKE_CXX_COMPILER_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${DIDOZI_ROOT}/cmake/ccache-launcher.sh ${CMAKE_CXX_COMPILER_LAUNCHER})
 endif()
 
 # Game code stands on the engine alone: a header of SDL, GL, Bullet or SQLite included from
