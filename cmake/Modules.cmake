@@ -126,6 +126,12 @@ function(didozi_test_folder prefix dir label)
   # into separate properties by gtest_discover_tests and never reach the test.
   # Tests may name files of the source tree; the game itself finds its content at run time.
   target_compile_definitions(${exe} PRIVATE DIDOZI_SOURCE_DIR="${DIDOZI_ROOT}")
+  # GCC 12 at -O3 takes the tests' name building ("B" + std::to_string(i)) for an overflow or
+  # overlap inside the std::string it inlined (its bugs 105329 and 105651): those three warnings
+  # are off for the tests there.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${exe} PRIVATE -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict)
+  endif()
   gtest_discover_tests(${exe}
     WORKING_DIRECTORY ${DIDOZI_ROOT}
     DISCOVERY_TIMEOUT 120

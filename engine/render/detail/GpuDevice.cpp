@@ -320,10 +320,10 @@ GpuDevice::~GpuDevice() {
 
 bool GpuDevice::LinkMeshProgram(unsigned features) {
   // The features as definitions after the version line.
-  std::string fs(features & kMeshLit ? kLitFragment : kUnlitFragment), defines;
-  if (features & kMeshAlphaTest) defines += "#define ALPHA_TEST 1\n";
-  if (features & kMeshBaseMap) defines += "#define BASE_MAP 1\n";
-  fs.insert(fs.find('\n') + 1, defines);
+  std::string fs(features & kMeshLit ? kLitFragment : kUnlitFragment);
+  const std::size_t afterVersion = fs.find('\n') + 1;
+  if (features & kMeshBaseMap) fs.insert(afterVersion, "#define BASE_MAP 1\n");
+  if (features & kMeshAlphaTest) fs.insert(afterVersion, "#define ALPHA_TEST 1\n");
   Program& p = meshPrograms_[features];
   if (!Link(p, kMeshVertex, fs.c_str())) return false;
   glUseProgram(p.id);
