@@ -51,11 +51,9 @@ TextLabel& Label(Component& parent, const char* name, Vector2 size, Vector2 pos,
   return l;
 }
 
-// A stage at its busiest: the swarm of 501 didozi, 60 props and the in-stage UI, one frame
-// drawn offscreen under llvmpipe, at the phone's 540x960 or at a full 1080x1920.
-void RenderFrame501(benchmark::State& state, int width, int height) {
-  testing::Harness h;
-  h.NewScene();
+// A hidden window of the offscreen driver (llvmpipe), no vsync; null, with the benchmark
+// skipped, where the driver gives no GL ES context.
+std::unique_ptr<Window> OpenOffscreen(benchmark::State& state, int width, int height) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
   o.width = width;
@@ -63,10 +61,17 @@ void RenderFrame501(benchmark::State& state, int width, int height) {
   o.hidden = true;
   o.vsync = false;
   auto window = Window::Open(o);
-  if (!window) {
-    state.SkipWithError("no GL ES context from the offscreen driver");
-    return;
-  }
+  if (!window) state.SkipWithError("no GL ES context from the offscreen driver");
+  return window;
+}
+
+// A stage at its busiest: the swarm of 501 didozi, 60 props and the in-stage UI, one frame
+// drawn offscreen under llvmpipe, at the phone's 540x960 or at a full 1080x1920.
+void RenderFrame501(benchmark::State& state, int width, int height) {
+  testing::Harness h;
+  h.NewScene();
+  auto window = OpenOffscreen(state, width, height);
+  if (!window) return;
 
   GameObject& camGo = h.Create("Main Camera");
   camGo.transform().SetPosition({0, 6, -9});
@@ -169,17 +174,8 @@ void BM_GameFrame(benchmark::State& state) {
   testing::Harness h;
   PlayerPrefs::Open(":memory:");
   Assets::SetContentRoot(std::string(DIDOZI_SOURCE_DIR) + "/content");
-  setenv("SDL_VIDEODRIVER", "offscreen", 1);
-  WindowOptions o;
-  o.width = width;
-  o.height = height;
-  o.hidden = true;
-  o.vsync = false;
-  auto window = Window::Open(o);
-  if (!window) {
-    state.SkipWithError("no GL ES context from the offscreen driver");
-    return;
-  }
+  auto window = OpenOffscreen(state, width, height);
+  if (!window) return;
   SceneManager::SetBuildScenes({"scenes/Game.scene.json"});
   SceneManager::LoadSceneNow(0);
   h.StepUntil([] { return GameManager::sSingleton() && GameManager::sSingleton()->GameState() == GameState::StageStart; }, 300);

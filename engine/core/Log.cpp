@@ -56,27 +56,30 @@ std::string WithoutHome(std::string_view text) {
 bool Log::Wants(LogLevel level) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.console && s.platform->Wants(level)) return true;
+  if (s.console && s.platform && s.platform->Wants(level)) return true;
   for (auto& sink : s.sinks)
     if (sink->Wants(level)) return true;
   return false;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-  if (!Wants(level)) return;
   auto& s = State();
-  LogLine line{level, WithoutHome(text), 0, 0.0};
   std::vector<std::shared_ptr<LogSink>> sinks;
   std::shared_ptr<LogSink> platform;
+  long frame = 0;
+  double time = 0.0;
   {
     std::lock_guard lock(s.mutex);
-    if (s.stamp) s.stamp(line.frame, line.time);
-    sinks = s.sinks;
-    if (s.console) platform = s.platform;
+    if (s.console && s.platform && s.platform->Wants(level)) platform = s.platform;
+    for (auto& sink : s.sinks)
+      if (sink->Wants(level)) sinks.push_back(sink);
+    // A line that no sink wants costs no string.
+    if (!platform && sinks.empty()) return;
+    if (s.stamp) s.stamp(frame, time);
   }
-  if (platform && platform->Wants(level)) platform->Write(line);
-  for (auto& sink : sinks)
-    if (sink->Wants(level)) sink->Write(line);
+  const LogLine line{level, WithoutHome(text), frame, time};
+  if (platform) platform->Write(line);
+  for (auto& sink : sinks) sink->Write(line);
 }
 
 void Log::AddSink(std::shared_ptr<LogSink> sink) {
