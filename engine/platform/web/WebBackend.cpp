@@ -1,7 +1,6 @@
 #include "engine/platform/web/WebBackend.h"
 
 #include <emscripten.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,6 +13,7 @@
 #include "engine/assets/SceneSerializer.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/store/PlayerPrefs.h"
 
 namespace engine {
 namespace {
@@ -21,9 +21,14 @@ namespace {
 // The folder web/shell.js mounts on IndexedDB.
 constexpr const char* kStoreFolder = "/prefs/";
 
+// The frame times are kept for the last kKeptFrames frames only, in place: a page left open
+// for hours keeps no more than that.
+constexpr std::size_t kKeptFrames = 4096;
+
 struct Loop {
   std::function<bool()> frame;
-  std::vector<double> milliseconds;
+  std::vector<double> milliseconds;  // a ring of the last frames' times
+  std::uint64_t frames = 0;
   bool ended = false;
 };
 Loop& TheLoop() {
@@ -35,23 +40,14 @@ void CallFrame() {
   Loop& loop = TheLoop();
   const double start = emscripten_get_now();
   const bool more = loop.frame();
-  loop.milliseconds.push_back(emscripten_get_now() - start);
+  const double ms = emscripten_get_now() - start;
+  if (loop.milliseconds.size() < kKeptFrames) loop.milliseconds.push_back(ms);
+  else loop.milliseconds[loop.frames % kKeptFrames] = ms;
+  ++loop.frames;
   if (!more) {
     loop.ended = true;
     emscripten_cancel_main_loop();
   }
-}
-
-// A stamp of the store's files (the database and its journal): any write changes the size or
-// the modification time of one of them.
-long StoreStamp() {
-  long stamp = 0;
-  for (const char* name : {"prefs.db", "prefs.db-journal", "prefs.db-wal"}) {
-    struct stat st {};
-    const std::string path = std::string(kStoreFolder) + name;
-    if (stat(path.c_str(), &st) == 0) stamp += static_cast<long>(st.st_size) * 31 + static_cast<long>(st.st_mtime) * 7 + st.st_mtim.tv_nsec;
-  }
-  return stamp;
 }
 
 }  // namespace
@@ -75,7 +71,7 @@ bool WebBackend::Start() {
                  "); progress lasts until the page is closed");
     free(why);
   }
-  storeStamp_ = StoreStamp();
+  storeCommits_ = PlayerPrefs::CommitCount();
   return true;
 }
 
@@ -85,9 +81,9 @@ void WebBackend::Present() {
 }
 
 void WebBackend::SyncStoreWhenChanged() {
-  const long stamp = StoreStamp();
-  if (stamp == storeStamp_) return;
-  storeStamp_ = stamp;
+  const std::uint64_t commits = PlayerPrefs::CommitCount();
+  if (commits == storeCommits_) return;
+  storeCommits_ = commits;
   // Written back at once, so that a page closed right after a save keeps it; shell.js does it
   // again when the page is hidden.
   EM_ASM({ if (Module.didoziSyncStore) Module.didoziSyncStore(); });
@@ -97,6 +93,7 @@ std::string WebBackend::PreferencesFolder(const std::string&, const std::string&
 
 bool WebBackend::RunFrames(std::function<bool()> frame) {
   TheLoop().frame = std::move(frame);
+  TheLoop().milliseconds.reserve(kKeptFrames);
   // 0 frames per second: at the browser's display refresh. Returns at once (the stack is not
   // thrown away: under WebAssembly's exceptions that would run main's destructors).
   emscripten_set_main_loop(CallFrame, 0, 0);
@@ -107,7 +104,7 @@ std::string WebBackend::FrameStats() {
   const Loop& loop = TheLoop();
   std::vector<double> ms = loop.milliseconds;
   nlohmann::json j;
-  j["frames"] = ms.size();
+  j["frames"] = loop.frames;
   j["ended"] = loop.ended;
   if (!ms.empty()) {
     std::sort(ms.begin(), ms.end());

@@ -3,6 +3,7 @@
 // into Input), the frames called by the browser at each display refresh, and the store in a
 // folder the page keeps in IndexedDB (web/shell.js mounts and loads it before the game starts;
 // the backend writes it back after each change of the store).
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -24,7 +25,7 @@ class WebBackend : public SdlBackend {
 
  private:
   void SyncStoreWhenChanged();
-  long storeStamp_ = 0;
+  std::uint64_t storeCommits_ = 0;  // the store's commits written back so far
 };
 
 }  // namespace engine
