@@ -18,13 +18,19 @@ const char* Usage() {
          "  --prefs FILE          the store file (default: the platform's preferences folder)\n"
          "  --pref KEY=VALUE      write one store entry before the run (repeatable); integers\n"
          "                        are stored as ints, decimals as floats, the rest as text\n"
-         "  --input FILE          scripted input, one JSON object a line:\n"
+         "  --input FILE          scripted input, one JSON object a line, t in seconds since the\n"
+         "                        start, positions in top-left pixels of a 1080x1920 screen:\n"
          "                        {\"t\":1.5,\"down\":[540,1200]} {\"t\":1.6,\"up\":[540,1200]}\n"
          "                        {\"t\":2.0,\"tap\":[540,1200]} {\"t\":3.0,\"key\":\"UpArrow\"}\n"
-         "  --record FILE         write every press and release of the run (finger, script, autoplayer) as --input lines\n"
+         "                        {\"t\":5,\"pause\":true} {\"t\":9,\"pause\":false}: the app sent to\n"
+         "                        the background and back (reminders queued, then cancelled)\n"
+         "  --record FILE         write every press and release of the run (finger, script,\n"
+         "                        autoplayer) as --input lines: the same seed and stage replay it\n"
          "  --autoplay            the game plays itself: starts, hops, and takes the result screen\n"
          "  --stage N             play stage N (1 is the first); stored as the player's progress\n"
          "  --log FILE            every log line with its frame number and game time\n"
+         "  --verbose             the informational lines on the console too (by default it\n"
+         "                        shows warnings and errors only; --log keeps every line)\n"
          "  --dump FILE           the whole scene as JSON at the end of the run\n"
          "  --window WxH          window size (default 540x960)\n"
          "  --screenshot FILE     render, write a PNG of the last frame and exit (needs --seconds)\n"
@@ -37,6 +43,8 @@ const char* Usage() {
          "  --services FILE       account settings of the services (keys, ad units), JSON\n"
          "  --help                this text\n";
 }
+
+const char* Version() { return DIDOZI_VERSION; }
 
 namespace {
 // A finite number; "nan", "inf" and values no double holds are refused here, so no option
@@ -135,6 +143,7 @@ AppOptions ParseOptions(int argc, char** argv) {
       if (v.empty() || *end != '\0' || n < 1 || n > 100000) throw std::invalid_argument("--stage needs a stage number from 1");
       o.stage = static_cast<int>(n);
     } else if (a == "--log") o.logFile = need(i, a);
+    else if (a == "--verbose") o.verbose = true;
     else if (a == "--dump") o.dumpFile = need(i, a);
     else if (a == "--screenshot") o.screenshotFile = need(i, a);
     else if (a == "--content") o.contentDir = need(i, a);

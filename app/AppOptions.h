@@ -30,6 +30,7 @@ struct AppOptions {
   bool autoplay = false;
   std::optional<int> stage;          // 1-based stage to play, written to the store first
   std::string logFile;
+  bool verbose = false;              // every line on the console, not only warnings and errors
   std::string dumpFile;
   std::string screenshotFile;
   int windowWidth = 540, windowHeight = 960;
@@ -47,5 +48,7 @@ struct AppOptions {
 // Throws std::invalid_argument with a message for a wrong option.
 AppOptions ParseOptions(int argc, char** argv);
 const char* Usage();
+// The game's version, "1.0.0".
+const char* Version();
 
 }  // namespace didozi

@@ -29,6 +29,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/store/PlayerPrefs.h"
+#include "helper/IGameManager.h"
 
 namespace {
 
@@ -69,6 +70,20 @@ void WritePrefs(const AppOptions& o) {
     else if (auto* f = std::get_if<float>(&value)) engine::PlayerPrefs::SetFloat(key, *f);
     else engine::PlayerPrefs::SetString(key, std::get<std::string>(value));
   }
+}
+
+// One line at the start, on the console whatever its level: what runs, on which content and
+// store, and the stage the store's progress plays when it is past the end of the list (which
+// repeats from its first stage).
+void StartLine() {
+  std::string line = std::string("didozi ") + didozi::Version() + ": content " + engine::Assets::ContentRoot() +
+                     ", store " + (engine::PlayerPrefs::Path().empty() ? std::string("in memory") : engine::PlayerPrefs::Path());
+  if (auto* gm = Tavo::HyperCasualGame::IGameManager::sSingleton(); gm && gm->StageCount() > 0 && gm->Stage() >= gm->StageCount())
+    line += "; stage " + std::to_string(gm->Stage() + 1) + " plays the list's stage " + std::to_string(gm->CurrentStage() + 1) +
+            " of " + std::to_string(gm->StageCount());
+  engine::Log::Info(line);
+  if (engine::Log::Severity(engine::Log::ConsoleLevel()) > engine::Log::Severity(engine::LogLevel::Info))
+    std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 // The taps of the run in the --input format, so the same seed replays the same run.
@@ -115,6 +130,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "didozi: unknown command '%s'\n%s", o.command.c_str(), didozi::Usage());
     return 2;
   }
+  if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   if (!o.contentDir.empty()) engine::Assets::SetContentRoot(o.contentDir);
 
   std::shared_ptr<engine::FileSink> logFile;
@@ -167,6 +183,7 @@ int main(int argc, char** argv) {
   } catch (const engine::JsonError& e) {
     return Fail(e.what());
   }
+  StartLine();
 
   // Headless runs always step fixed frames (10 seconds of them unless told); windowed runs do
   // with a frame count (screenshots, scripted runs) and follow the real clock without one.

@@ -141,6 +141,7 @@ int main(int argc, char** argv) {
   if (o.prefs.empty())
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
   engine::Log::SetConsole(o.verbose);
+  if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   if (!engine::PlayerPrefs::Open(prefs, engine::PlayerPrefs::OnDamage::Refuse)) {
     std::fprintf(stderr, "didozi-soak: %s: cannot be used as the store\n", prefs.c_str());
     return 2;

@@ -12,6 +12,8 @@ struct LogState {
   std::function<void(long&, double&)> stamp;
   std::shared_ptr<LogSink> platform = std::make_shared<ConsoleSink>();
   bool console = true;
+  // A player's console shows what went wrong; what went right is for --verbose and --log.
+  LogLevel consoleLevel = LogLevel::Warning;
 };
 
 LogState& State() {
@@ -53,10 +55,26 @@ std::string WithoutHome(std::string_view text) {
 }
 }  // namespace
 
+int Log::Severity(LogLevel level) {
+  switch (level) {
+    case LogLevel::Debug: return 0;
+    case LogLevel::Info: return 1;
+    case LogLevel::Warning: return 2;
+    case LogLevel::Error: return 3;
+  }
+  return 1;
+}
+
+namespace {
+bool ConsoleTakes(const LogState& s, LogLevel level) {
+  return s.console && s.platform && Log::Severity(level) >= Log::Severity(s.consoleLevel) && s.platform->Wants(level);
+}
+}  // namespace
+
 bool Log::Wants(LogLevel level) {
   auto& s = State();
   std::lock_guard lock(s.mutex);
-  if (s.console && s.platform && s.platform->Wants(level)) return true;
+  if (ConsoleTakes(s, level)) return true;
   for (auto& sink : s.sinks)
     if (sink->Wants(level)) return true;
   return false;
@@ -70,7 +88,7 @@ void Log::Write(LogLevel level, std::string_view text) {
   double time = 0.0;
   {
     std::lock_guard lock(s.mutex);
-    if (s.console && s.platform && s.platform->Wants(level)) platform = s.platform;
+    if (ConsoleTakes(s, level)) platform = s.platform;
     for (auto& sink : s.sinks)
       if (sink->Wants(level)) sinks.push_back(sink);
     // A line that no sink wants costs no string.
@@ -113,6 +131,16 @@ void Log::SetConsole(bool on) {
   State().console = on;
 }
 
+void Log::SetConsoleLevel(LogLevel lowest) {
+  std::lock_guard lock(State().mutex);
+  State().consoleLevel = lowest;
+}
+
+LogLevel Log::ConsoleLevel() {
+  std::lock_guard lock(State().mutex);
+  return State().consoleLevel;
+}
+
 void CaptureSink::Write(const LogLine& line) {
   std::lock_guard lock(mutex_);
   lines_.push_back(line);
@@ -146,9 +174,9 @@ void CaptureSink::Clear() {
   lines_.clear();
 }
 
-// Debug lines go to the sinks a run asked for (the --log file, captures), not to the console.
+// What reaches the console is chosen by the log's console level (Log::SetConsoleLevel).
 void ConsoleSink::Write(const LogLine& line) {
-  if (line.level != LogLevel::Debug) std::fprintf(stderr, "%s%s\n", LevelName(line.level), line.text.c_str());
+  std::fprintf(stderr, "%s%s\n", LevelName(line.level), line.text.c_str());
 }
 
 FileSink::FileSink(const std::string& path) { file_ = std::fopen(path.c_str(), "w"); }

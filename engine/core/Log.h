@@ -10,7 +10,8 @@
 
 namespace engine {
 
-// Debug lines go to the sinks (files, captures) but not to the console.
+// Debug lines go to the sinks (files, captures); the console shows only warnings and errors
+// unless told otherwise (Log::SetConsoleLevel).
 enum class LogLevel { Info = 0, Warning = 1, Error = 2, Debug = 3 };
 
 struct LogLine {
@@ -51,6 +52,14 @@ class Log {
   static void SetPlatformSink(std::shared_ptr<LogSink> sink);
   // The platform's sink is on unless switched off, e.g. by quiet test runs.
   static void SetConsole(bool on);
+  // The least severe level the platform's sink shows: warnings and errors unless a run asks
+  // for more (--verbose shows every line). Debug < Info < Warning < Error; sinks added with
+  // AddSink (files, captures) are not filtered by it.
+  static void SetConsoleLevel(LogLevel lowest);
+  static LogLevel ConsoleLevel();
+  // Debug 0, Info 1, Warning 2, Error 3: the order of severity (the enum's values are older
+  // and stored in files, so they keep their numbers).
+  static int Severity(LogLevel level);
 };
 
 // Keeps every line in memory; tests read it back.
@@ -68,11 +77,11 @@ class CaptureSink : public LogSink {
   std::vector<LogLine> lines_;
 };
 
-// Writes each line to stderr, warnings and errors marked as such.
+// Writes each line to stderr, warnings and errors marked as such; as the platform's sink it
+// gets the levels the log's console level lets through.
 class ConsoleSink : public LogSink {
  public:
   void Write(const LogLine& line) override;
-  bool Wants(LogLevel level) const override { return level != LogLevel::Debug; }
 };
 
 // Appends "frame time text" lines to a file.

@@ -88,7 +88,7 @@ void CameraHandler::TrackEruption() {
   });
   SetEnabled(false);
   if (animator) animator->SetSpeed(0.0f);
-  engine::Log::Info("highest point " + std::to_string(highestPoint));
+  engine::Log::Debug("highest point " + std::to_string(highestPoint));
 }
 
 void CameraHandler::PullbackCamera(engine::Transform* newTarget, float goalForce, std::function<int(float)> atPeak) {

@@ -10,7 +10,7 @@ ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::EndRewardMultiplier)
 namespace Tavo::HyperCasualGame {
 
 void EndRewardMultiplier::SetMultiplier(int multiplier) {
-  engine::Log::Info("x " + std::to_string(multiplier));
+  engine::Log::Debug("x " + std::to_string(multiplier));
   multiplyBy = multiplier;
 }
 

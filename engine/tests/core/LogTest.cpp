@@ -44,10 +44,17 @@ TEST(Log, ALevelThatNoSinkWantsIsSkippedAndOneSinkThatWantsItGetsIt) {
   engine::Log::Warning("loud");
   EXPECT_EQ(warnings->texts, std::vector<std::string>{"loud"});
 
-  // The console takes everything but debug lines; a capture takes debug lines too.
+  // The console takes warnings and errors unless told to take more; a capture takes debug
+  // lines too.
   engine::Log::SetConsole(true);
+  EXPECT_FALSE(engine::Log::Wants(engine::LogLevel::Info));
+  EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Error));
+  engine::Log::SetConsoleLevel(engine::LogLevel::Info);
   EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Info));
   EXPECT_FALSE(engine::Log::Wants(engine::LogLevel::Debug));
+  engine::Log::SetConsoleLevel(engine::LogLevel::Debug);
+  EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Debug));
+  engine::Log::SetConsoleLevel(engine::LogLevel::Warning);
   auto capture = std::make_shared<engine::CaptureSink>();
   engine::Log::AddSink(capture);
   EXPECT_TRUE(engine::Log::Wants(engine::LogLevel::Debug));
