@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build and the tests need, when some are missing.
+# Installs the Debian packages the build and the tests need, when some are missing (one line
+# naming them; apt's output goes to build/logs/apt.log).
 #   tools/install-deps.sh arm64   also the aarch64 cross compiler and qemu (tools/cross-arm64.sh)
 set -euo pipefail
 pkgs=(
@@ -14,13 +15,4 @@ pkgs=(
 if [ "${1:-}" = arm64 ]; then
   pkgs+=(g++-aarch64-linux-gnu qemu-user file binutils)
 fi
-missing=()
-for p in "${pkgs[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-echo "installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -ne 0 ] && sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+exec "$(dirname "$0")/apt-install.sh" "${pkgs[@]}"

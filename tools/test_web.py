@@ -7,7 +7,7 @@
 2. The page reloaded: the gold and the stage the run saved are still there (IndexedDB).
 3. A real touch on the canvas reaches the game.
 4. A page whose browser has no IndexedDB (a private window) still plays, with a log line.
-Also writes docs/web.png and prints the load time, the sizes and the frame times.
+Also writes a picture of the page ($DIDOZI_WEB_SHOT, else build/web/web.png) and prints the load time, the sizes and the frame times.
 
   tools/test-web.sh        (finds chromium and chromedriver on PATH, or $CHROMIUM/$CHROMEDRIVER)
 """
@@ -192,10 +192,13 @@ def main():
         first = driver.execute_script("return Module.didoziFirstFrame || null;")
         # Halfway through: the swarm on the track, for the README.
         wait_frames(driver, lambda s: s["frames"] >= SECONDS * FPS // 2, 120)
-        os.makedirs(os.path.join(ROOT, "docs"), exist_ok=True)
+        # Into the build folder: a test run leaves the tracked files alone (tools/update-docs
+        # names docs/web.png here on purpose).
+        shot_path = os.environ.get("DIDOZI_WEB_SHOT") or os.path.join(ROOT, "build", "web", "web.png")
+        os.makedirs(os.path.dirname(os.path.abspath(shot_path)), exist_ok=True)
         shot = driver.execute_cdp_cmd("Page.captureScreenshot", {
             "format": "png", "clip": {"x": 0, "y": 0, "width": 1080, "height": 1920, "scale": 0.5}})
-        with open(os.path.join(ROOT, "docs", "web.png"), "wb") as f:
+        with open(shot_path, "wb") as f:
             f.write(base64.b64decode(shot["data"]))
         stats = wait_frames(driver, lambda s: s["ended"], 240)
         page_dump = os.path.join(work, "page.json")
