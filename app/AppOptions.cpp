@@ -26,7 +26,8 @@ const char* Usage() {
          "                        the background and back (reminders queued, then cancelled)\n"
          "  --record FILE         write every press and release of the run (finger, script,\n"
          "                        autoplayer) as --input lines: the same seed and stage replay it\n"
-         "  --autoplay            the game plays itself: starts, hops, and takes the result screen\n"
+         "  --autoplay [MODEL]    the game plays itself: starts, hops, and takes the result screen;\n"
+         "                        MODEL is the player: steady (the default), casual, frantic, slow\n"
          "  --stage N             play stage N (1 is the first); stored as the player's progress\n"
          "  --log FILE            every log line with its frame number and game time\n"
          "  --verbose             the informational lines on the console too (by default it\n"
@@ -135,7 +136,16 @@ AppOptions ParseOptions(int argc, char** argv) {
       o.prefs.push_back(ParsePref(need(i, a)));
     } else if (a == "--input") o.inputFile = need(i, a);
     else if (a == "--record") o.recordFile = need(i, a);
-    else if (a == "--autoplay") o.autoplay = true;
+    else if (a == "--autoplay") {
+      o.autoplay = true;
+      // The model is optional: a name that follows is one, and it must be a known one.
+      if (i + 1 < argc && argv[i + 1][0] != '-') {
+        const std::string name = argv[++i];
+        const std::optional<PlayerModel> model = PlayerModelNamed(name);
+        if (!model) throw std::invalid_argument("--autoplay: no player model '" + name + "' (steady, casual, frantic, slow)");
+        o.autoplayModel = *model;
+      }
+    }
     else if (a == "--stage") {
       std::string v = need(i, a);
       char* end = nullptr;

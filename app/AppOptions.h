@@ -5,6 +5,8 @@
 #include <variant>
 #include <vector>
 
+#include "PlayerModel.h"
+
 namespace didozi {
 
 // One --pref KEY=VALUE, its value already typed: an int, a float or a text.
@@ -28,6 +30,7 @@ struct AppOptions {
   std::string inputFile;
   std::string recordFile;            // every tap of the run, in the --input format
   bool autoplay = false;
+  PlayerModel autoplayModel = PlayerModel::Steady;  // --autoplay MODEL
   std::optional<int> stage;          // 1-based stage to play, written to the store first
   std::string logFile;
   bool verbose = false;              // every line on the console, not only warnings and errors

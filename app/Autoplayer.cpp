@@ -1,6 +1,7 @@
 #include "Autoplayer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "character/PlayerController.h"
@@ -23,41 +24,105 @@ constexpr const char* kAdClose = "SimulatedAd/Close";
 constexpr float kGroundProbe = 30.0f;  // a fall-out deeper than this is a gap
 }  // namespace
 
-bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapAt) {
+void Autoplayer::Play(PlayerModel model, unsigned seed) {
+  model_ = model;
+  // One stream per model and seed: the casual and the slow player of one seed do not share taps.
+  random_.seed((static_cast<std::uint64_t>(seed) << 8) ^ static_cast<std::uint64_t>(model));
+  const Human& h = model == PlayerModel::Slow ? kSlow : kCasual;
+  tempo_ = Uniform(h.fastestTempo, h.slowestTempo);
+  // The first tap, on the title screen, comes once the player has taken it in.
+  nextTap_ = kStartAfter + Uniform(h.reactFrom, h.reactTo);
+  if (model != PlayerModel::Steady)
+    engine::Log::Info("Autoplay: the " + std::string(PlayerModelName(model)) + " player, seed " + std::to_string(seed));
+}
+
+double Autoplayer::Uniform(double from, double to) {
+  // From the raw 64 bits, not a standard distribution: the same numbers on every library.
+  return from + (to - from) * static_cast<double>(random_() >> 11) * 0x1.0p-53;
+}
+
+double Autoplayer::Gauss(double sd) {
+  const double u = Uniform(0x1.0p-53, 1.0), w = Uniform(0.0, 1.0);
+  return sd * std::sqrt(-2.0 * std::log(u)) * std::cos(6.283185307179586 * w);
+}
+
+double Autoplayer::NextInterval() {
+  if (model_ == PlayerModel::Frantic) {
+    if (burstLeft_ > 0) {
+      --burstLeft_;
+      return std::max(kFastestTap, burstInterval_ * (1.0 + Gauss(kMotorNoise)));
+    }
+    // A pause, then the next burst at its own rate.
+    burstLeft_ = static_cast<int>(Uniform(kBurstFrom, kBurstTo + 1 - 1e-9)) - 1;
+    burstInterval_ = 1.0 / Uniform(kBurstRateFrom, kBurstRateTo);
+    return Uniform(kPauseFrom, kPauseTo);
+  }
+  const Human& h = model_ == PlayerModel::Slow ? kSlow : kCasual;
+  // The tempo wanders inside the player's range (reflected at its ends); each interval misses
+  // it by a few per cent, as a finger keeping time does.
+  tempo_ += Gauss(kTempoDrift);
+  if (tempo_ < h.fastestTempo) tempo_ = 2 * h.fastestTempo - tempo_;
+  if (tempo_ > h.slowestTempo) tempo_ = 2 * h.slowestTempo - tempo_;
+  tempo_ = std::clamp(tempo_, h.fastestTempo, h.slowestTempo);
+  return std::max(kFastestTap, tempo_ * (1.0 + Gauss(kMotorNoise)));
+}
+
+bool Autoplayer::DecideAsPerson(const AutoplayView& v, double now) {
+  if (model_ != PlayerModel::Frantic) {
+    // The track's edge coming up under a falling didozi is the one thing a person answers: a
+    // reaction time after it shows, and now and then late (a glance away, a thumb slow to lift).
+    // The frantic player hammers on without looking.
+    const bool edge = (!v.groundAhead || !v.groundBelow) && v.velocity.y <= 0.0f;
+    if (edge && !sawEdge_ && answerAt_ < 0.0) {
+      const Human& h = model_ == PlayerModel::Slow ? kSlow : kCasual;
+      answerAt_ = now + Uniform(h.reactFrom, h.reactTo);
+      if (Uniform(0.0, 1.0) < h.lateChance) answerAt_ += Uniform(h.lateFrom, h.lateTo);
+    }
+    sawEdge_ = edge;
+    if (answerAt_ >= 0.0 && now >= answerAt_ && now - lastTap_ >= kFastestTap) return true;
+  }
+  return now >= nextTap_;
+}
+
+bool Autoplayer::Wants(const AutoplayView& v, double now, engine::Vector2& tapAt) {
   const double since = now - lastTap_;
+  const bool person = model_ != PlayerModel::Steady;
   tapAt = kTapAt;
-  bool tap = false;
   if (v.adClose) {
     // An ad covers the game and pauses it: nothing else can be pressed until it is closed.
-    tap = since >= kButtonEvery;
     tapAt = v.adCloseAt;
-    if (tap) lastTap_ = now;
-    return tap;
+    return since >= kButtonEvery;
   }
   switch (static_cast<State>(v.state)) {
     case State::StageStart:
-      tap = now >= kStartAfter && since >= kRhythm;
-      break;
+      return now >= kStartAfter && (person ? now >= nextTap_ : since >= kRhythm);
     case State::Playing:
     case State::ClearStage:
     case State::Goal:
-      if (!v.hasPlayer) break;
+      if (!v.hasPlayer) return false;
+      if (person) return DecideAsPerson(v, now);
       // Where the track gives out, hop as soon as the didozi is on its way down; elsewhere keep
       // the rhythm, which lands it between hops on the ground pickups.
-      if ((!v.groundAhead || !v.groundBelow) && v.velocity.y <= 0.0f) tap = since >= kEarliestHop;
-      else tap = since >= kRhythm;
-      break;
+      if ((!v.groundAhead || !v.groundBelow) && v.velocity.y <= 0.0f) return since >= kEarliestHop;
+      return since >= kRhythm;
     case State::Result:
-      if (v.resultButton && since >= kButtonEvery) {
-        tapAt = v.resultButtonAt;
-        tap = true;
-      }
-      break;
+      if (!v.resultButton || since < kButtonEvery) return false;
+      tapAt = v.resultButtonAt;
+      return true;
     default:
-      break;
+      return false;
   }
-  if (tap) lastTap_ = now;
-  return tap;
+}
+
+bool Autoplayer::Decide(const AutoplayView& v, double now, engine::Vector2& tapAt) {
+  if (!Wants(v, now, tapAt)) return false;
+  lastTap_ = now;
+  if (model_ != PlayerModel::Steady) {
+    // Every tap restarts the rhythm and answers whatever edge was pending.
+    nextTap_ = now + NextInterval();
+    answerAt_ = -1.0;
+  }
+  return true;
 }
 
 engine::Vector2 Autoplayer::ScreenPoint(const engine::GameObject& button) {
@@ -102,7 +167,11 @@ AutoplayView Autoplayer::Look(double now) {
     // earliest hop and the rhythm's. A ray costs more than the rest of the look together, so
     // one is cast a frame, below and ahead in turn (the didozi moves a few centimetres a frame).
     const double since = now - lastTap_;
-    if (v.velocity.y <= 0.0f && since >= kEarliestHop && since < kRhythm) {
+    // A person watches the track all the way down; the steady player only where its decision
+    // can change. The frantic player does not look.
+    const bool looks = model_ == PlayerModel::Steady ? since >= kEarliestHop && since < kRhythm
+                                                     : model_ != PlayerModel::Frantic;
+    if (v.velocity.y <= 0.0f && looks) {
       const int floor = 1 << Tavo::HyperCasualGame::Character::PlayerController::kTrackFloorLayer;
       if (lookAheadNext_) {
         const engine::Vector3 ahead = v.position + engine::Vector3::forward * kLookAhead;
@@ -140,6 +209,8 @@ void Autoplayer::Report(const AutoplayView& v) {
   if (v.state == lastState_) return;
   if (v.state == static_cast<int>(State::Goal))
     engine::Log::Info("Autoplay: " + std::to_string(v.didozi) + " didozi at the goal");
+  if (v.state == static_cast<int>(State::GameOver))
+    engine::Log::Info("Autoplay: stage " + std::to_string(v.stage + 1) + " lost");
   if (v.state == static_cast<int>(State::Result)) {
     resultStage_ = v.stage;  // already counted on: the stage just passed is this number
     goldAtResult_ = v.gold;

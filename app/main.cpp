@@ -176,7 +176,7 @@ int main(int argc, char** argv) {
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
   if (!o.recordFile.empty()) engine::Input::SetRecording(true);
   if (!script.empty()) rt->GetSubsystem<engine::ScriptedInput>().Add(script);
-  if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>();
+  if (o.autoplay) rt->GetSubsystem<didozi::Autoplayer>().Play(o.autoplayModel, ro.seed);
 
   try {
     engine::SceneManager::LoadSceneNow(o.scene);

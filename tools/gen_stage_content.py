@@ -361,49 +361,71 @@ def stage(sections):
     return {"savedTransformInfoList": items}
 
 
+# The designed curve, beside each stage's idea: the share of casual players (the autoplayer's
+# casual model, docs/players.md) that wins the stage, in per cent. tools/validate-stages measures
+# it and fails a stage that misses it by more than 10 points. A teaching stage is won nearly
+# always; a hard one at 60-85 %, and a rest stage (90 % or more) follows every hard one; a
+# middling one sits between. The pay is checked by the same tool: the casual player's median
+# pay grows with the stage and never drops below half of the previous stage's.
+def teach(rate):
+    return {"role": "teach", "casual": rate}
+
+
+def mid(rate):
+    return {"role": "mid", "casual": rate}
+
+
+def hard(rate):
+    return {"role": "hard", "casual": rate}
+
+
+def rest(rate):
+    return {"role": "rest", "casual": rate}
+
+
 G = "Gold_Coin"
 STAGES = [
     # The first ten teach one thing each and grow by a section a stage.
-    ("First taps: coins and a doubling gate", [
+    ("First taps: coins and a doubling gate", teach(100), [
         section("track", coins(G)), section("track", gate("MultiplierX2")), section("track", coins("Coin", (-1, 1)))]),
-    ("Every kind of pickup", [
+    ("Every kind of pickup", teach(100), [
         section("track", coins("Coin", (-1, 0, 1))), section("track", coins("GoldBar", (0,))),
         section("track", gate("MultiplierX3")), section("track", coins("Jewel", (0,)))]),
-    ("A first divide gate", [
+    ("A first divide gate", teach(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX3")),
         section("track", coins("Coin", (0,))), section("track", gate("DivisionX2")),
         section("track", coins(G, (0,)))]),
-    ("A speed pad", [
+    ("A speed pad", teach(100), [
         section("track", coins(G)), section("track", gate("MultiplierX2")), section("track", pad("SpeedBoostForward")),
         section("track", coins("GoldBar", (-1, 1))), section("track", gate("MultiplierX5")),
         section("track", coins(G))]),
-    ("A first gap", [
+    ("A first gap", teach(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX3")), gap(2.5),
         section("track", coins("Jewel")), section("track", gate("DivisionX3")), section("track", gate("MultiplierX6")),
         section("track", coins(G))]),
-    ("A first moving gate", [
+    ("A first moving gate", teach(100), [
         section("track", coins(G)), section("track", gate("MultiplierX3_XMove_1")),
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("DivisionX4")),
         section("track", gate("MultiplierX7")), section("track", coins(G, (-1, 1))),
         section("track", gate("MultiplierX2_YMove_1")), section("track", coins(G))]),
-    ("Coins on the move", [
+    ("Coins on the move", teach(100), [
         section("track", coins("Gold_Coin_XMove_1")), section("track", coins("Gold_Coin_YMove_1")),
         section("track", gate("MultiplierX4")), section("track", coins("Gold_Coin_ZMove_1")),
         section("track", gate("DivisionX5")), section("track", coins("Gold_Coin_XYMove_1")),
         section("track", gate("MultiplierX8")), section("track", coins("Gold_Coin_XZMove_1")),
         section("track", coins("Gold_Coin_YZMove_1"))]),
-    ("A narrow pass", [
+    ("A narrow pass", teach(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5")),
         section("track", gate("MultiplierX2")), narrow(2.2, coins("Coin")), narrow(2.2),
         section("track", gate("DivisionX6")), section("track", coins(G, (-1, 1))),
         section("track", gate("MultiplierX9")), section("track", coins(G)), section("track", coins("GoldBar"))]),
-    ("A pad that pushes back", [
+    ("A pad that pushes back", teach(100), [
         section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostBackward")),
         section("track", coins("Jewel", (-1, 1))), section("track", gate("DivisionX7")),
         section("track", gate("MultiplierX10")), section("track", pad("SpeedBoostForward")),
         section("track", gate("DivisionX3_XMove_1")), section("track", coins(G, (-1, 0, 1))),
         section("track", gate("MultiplierX3_ZMove_1")), section("track", coins("Coin"))]),
-    ("Everything at once", [
+    ("Everything at once", teach(100), [
         section("track", coins("Gold_Coin_XMove_2")), section("track", gate("MultiplierX4_XMove_2")),
         gap(2.5), section("track", gate("DivisionX2")), section("track", coins(G, (-1, 0, 1))),
         section("track", gate("MultiplierX8")), section("track", pad("SpeedBoostBackward")),
@@ -411,70 +433,70 @@ STAGES = [
         section("track", gate("MultiplierX5")), section("track", pad("SpeedBoostForward")),
         section("track", coins("Jewel"))]),
     # From here the ideas mix, with rest stages between the hard ones.
-    ("A choice between a x3 and a ÷2 lane", [
+    ("A choice between a x3 and a ÷2 lane", mid(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX2")),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         section("track", coins("Coin", (-1, 1))),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", coins("GoldBar"))]),
-    ("A gauntlet of obstacles", [
+    ("A gauntlet of obstacles", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX10")), narrow(2.0), section("track", coins("Coin")),
         narrow(1.8), section("track", gate("MultiplierX3")), narrow(2.0, coins("Jewel")), narrow(1.6),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
-    ("A rest: coins and one big gate", [
+    ("A rest: coins and one big gate", mid(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", coins("Coin", (-1, 0, 1))),
         section("track", gate("MultiplierX9")), section("track", coins(G))]),
-    ("Three gaps", [
+    ("Three gaps", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.0), section("track", coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX4")), gap(3.0), section("track", coins(G, (-1, 1))),
         section("track", gate("DivisionX2")), section("track", coins("Jewel"))]),
-    ("Gates that bob up and down", [
+    ("Gates that bob up and down", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX2_YMove_2")),
         section("track", gate("MultiplierX3_YMove_3")), section("track", gate("DivisionX4_YMove_2")),
         section("track", coins("Gold_Coin_YMove_2")), section("track", gate("MultiplierX6_YMove_1")),
         section("track", coins("Gold_Coin_YMove_3")),
         section("track", gate("DivisionX9_YMove_3")), section("track", gate("MultiplierX7_YMove_2")),
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5"))]),
-    ("Gates that come and go along the track", [
+    ("Gates that come and go along the track", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX4_ZMove_2")),
         section("track", coins("Gold_Coin_ZMove_2")), section("track", gate("DivisionX5_ZMove_3")),
         section("track", gate("MultiplierX9_ZMove_2")), section("track", coins("Gold_Coin_ZMove_3")),
         section("track", gate("DivisionX6_ZMove_1")), section("track", gate("MultiplierX8_ZMove_3")),
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
-    ("The big numbers, and their price", [
+    ("The big numbers, and their price", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), section("track", gate("MultiplierX9")),
         section("track", gate("DivisionX10")), section("track", coins(G, (-1, 1))),
         section("track", gate("MultiplierX10")), section("track", gate("DivisionX9")),
         section("track", gate("MultiplierX7")), section("track", coins("Jewel"))]),
-    ("A divide gauntlet: a dip", [
+    ("A divide gauntlet: a dip", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX10")), section("track", gate("DivisionX6")),
         section("track", gate("DivisionX7")), section("track", coins("Coin")), section("track", gate("DivisionX8")),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
-    ("Coins that swing wide", [
+    ("Coins that swing wide", mid(100), [
         section("track", coins("Gold_Coin_XMove_3")), section("track", gate("MultiplierX3")),
         section("track", coins("Gold_Coin_XYMove_2")), section("track", coins("Gold_Coin_XZMove_2")),
         section("track", gate("MultiplierX6")), section("track", coins("Gold_Coin_YZMove_2")),
         section("track", coins("Gold_Coin_XYMove_3")), section("track", gate("DivisionX2_XMove_3")),
         section("track", coins("Gold_Coin_XZMove_3")), section("track", coins("Gold_Coin_YZMove_3")),
         section("track", gate("MultiplierX8"))]),
-    ("Pads both ways", [
+    ("Pads both ways", mid(100), [
         section("track", coins(G)), section("track", pad("SpeedBoostForward")), section("track", gate("MultiplierX7")),
         section("track", pad("SpeedBoostBackward")), section("track", coins(G, (-1, 0, 1))),
         section("track", pad("SpeedBoostForward")), section("track", pad("SpeedBoostForward")),
         section("track", gate("MultiplierX4")), section("track", pad("SpeedBoostBackward")),
         section("track", gate("DivisionX3")), section("track", coins("GoldBar", (-1, 1))),
         section("track", gate("MultiplierX3"))]),
-    ("A gap after a push", [
+    ("A gap after a push", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostForward")),
         gap(3.0), section("track", gate("MultiplierX5_XMove_3")), section("track", coins("Coin")),
         section("track", pad("SpeedBoostBackward")), gap(2.0), section("track", gate("DivisionX4")),
         section("track", gate("MultiplierX9")), section("track", coins(G))]),
-    ("Narrow doors: gates between posts", [
+    ("Narrow doors: gates between posts", mid(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX4")),
         section("track", gate("MultiplierX2", width=0.35)), section("track", coins("Coin")),
         section("track", gate("MultiplierX3", width=0.3)), section("track", gate("DivisionX5", width=0.4)),
         section("track", gate("MultiplierX6", width=0.3)), section("track", coins(G))]),
-    ("A second choice: x10 or ÷10", [
+    ("A second choice: x10 or ÷10", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX7")),
         section("track", gate("MultiplierX10_XMove_3", x=-1.45, width=0.5),
                 gate("DivisionX10_XMove_3", x=1.45, width=0.5)),
@@ -482,41 +504,41 @@ STAGES = [
         section("track", gate("MultiplierX5_XMove_1", x=-1.45, width=0.5),
                 gate("DivisionX5_XMove_1", x=1.45, width=0.5)),
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
-    ("A short breather: a dip", [
+    ("A short breather: a dip", mid(100), [
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX3")),
         section("track", coins(G))]),
-    ("The long narrow road", [
+    ("The long narrow road", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX9")), narrow(2.6, coins("Coin")),
         narrow(2.4, gate("MultiplierX2", width=0.4)), narrow(2.2), narrow(2.0, coins(G)), narrow(2.2),
         narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), section("track", coins("Jewel")),
         section("track", gate("MultiplierX3"))]),
-    ("Moving dividers to slip past", [
+    ("Moving dividers to slip past", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX10")),
         section("track", gate("DivisionX7_XMove_2", x=1.5, width=0.5)), section("track", coins("Coin")),
         section("track", gate("DivisionX8_XMove_3", x=-1.5, width=0.5)), section("track", gate("MultiplierX6_XMove_3")),
         section("track", gate("DivisionX9_ZMove_2")), section("track", gate("MultiplierX4_YMove_3")),
         section("track", coins(G, (-1, 1))), section("track", gate("MultiplierX7_ZMove_1")),
         section("track", gate("MultiplierX4"))]),
-    ("Gap, pass, gap", [
+    ("Gap, pass, gap", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.5), narrow(2.2, coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX5")), narrow(2.0), gap(3.0),
         section("track", gate("DivisionX2_ZMove_2")), section("track", gate("MultiplierX6")),
         section("track", coins("GoldBar"))]),
-    ("The whole catalogue of moving gates", [
+    ("The whole catalogue of moving gates", mid(100), [
         section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", gate("MultiplierX2_XMove_3")),
         section("track", gate("MultiplierX9_XMove_1")), section("track", gate("DivisionX6_XMove_2")),
         section("track", gate("MultiplierX10_YMove_1")), section("track", gate("DivisionX7_YMove_3")),
         section("track", gate("MultiplierX8_YMove_2")), section("track", gate("DivisionX10_ZMove_1")),
         section("track", gate("MultiplierX10_ZMove_3")), section("track", gate("DivisionX3_ZMove_3")),
         section("track", coins(G, (-1, 0, 1)))]),
-    ("The long haul", [
+    ("The long haul", mid(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5")), section("track", coins("Coin")),
         section("track", pad("SpeedBoostForward")), gap(2.5), section("track", gate("MultiplierX4_XMove_1")),
         narrow(2.4, coins("Jewel")), section("track", gate("DivisionX4")), section("track", gate("MultiplierX10")),
         section("track", pad("SpeedBoostBackward")), section("track", coins("Gold_Coin_XYMove_2")),
         gap(2.0), section("track", gate("DivisionX5_YMove_2")), section("track", gate("MultiplierX3")),
         section("track", coins(G))]),
-    ("The last stage: a finale of every idea", [
+    ("The last stage: a finale of every idea", mid(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX10")),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         gap(2.5), narrow(2.2, coins("Coin")), section("track", gate("MultiplierX6_YMove_3")),
@@ -527,10 +549,13 @@ STAGES = [
 ]
 
 
+CURVE = [design for _, design, _ in STAGES]
+
+
 def stage_list():
     write(os.path.join(DATA, "StageList.asset.json"),
           {"type": "StageCollidableDefinitionData",
-           "fields": {"stageCollidableList": [stage(sections) for _, sections in STAGES]}})
+           "fields": {"stageCollidableList": [stage(sections) for _, _, sections in STAGES]}})
 
 
 if __name__ == "__main__":

@@ -88,7 +88,7 @@ TEST_F(App, WrongOptionsPrintUsageAndExitTwo) {
                            "--seconds nan", "--seconds inf", "--seconds 1e400", "--seconds -1", "--seed 4294967296",
                            "--seed -1", "--window 1e300x100", "--pref Gold=2147483648", "--pref Gold=9999999999",
                            "--pref X=1e999", "--pref X=-1e39", "--pref X=1e-50", "--screenshot s.png --seconds 1",
-                           "--scene 3", "--scene -1", "--scene x", "--scene 1.0"}) {
+                           "--scene 3", "--scene -1", "--scene x", "--scene 1.0", "--autoplay wobbly"}) {
     Outcome r = Exec(std::string("--headless ") + args);
     EXPECT_EQ(r.code, 2) << args;
     EXPECT_NE(r.err.find("usage:"), std::string::npos) << args;
@@ -255,7 +255,8 @@ TEST_F(App, AutoplayPlaysOnStageAfterStage) {
 }
 
 // The autoplayer wins a chosen stage, and its recorded taps replay the same run with the same seed,
-// exactly: every object of the scene where it was, the gold and the stage the same. The run goes
+// exactly: every object of the scene where it was, the gold and the stage the same; so do the
+// casual player's (on a stage with a gap, which it answers late now and then) and the frantic one's. The run goes
 // on past the result screen (the collect, the ad, the next stage). The first stage is the shipped
 // one, with its swarm landing on the reward floors; the other is a fixture stage whose list comes
 // as the remote stage definition. The autoplayer casts rays the replay does not: a query that
@@ -271,10 +272,12 @@ TEST_F(App, AutoplayWinsAStageAndItsRecordingReplaysTheRun) {
   struct Case {
     int stage;
     std::string seedAndContent;
+    std::string model;  // the player model; the people draw their taps from the seed
   };
-  for (const Case& c : {Case{1, " --seed 5"}, Case{4, " --seed 4 --remote-config " + P("stages.json")}}) {
+  for (const Case& c : {Case{1, " --seed 5", ""}, Case{4, " --seed 4 --remote-config " + P("stages.json"), ""},
+                        Case{5, " --seed 4", " casual"}, Case{2, " --seed 6", " frantic"}}) {
     const std::string n = std::to_string(c.stage);
-    Outcome r = Exec("--headless --autoplay --stage " + n + " --seconds 28 --prefs " + P("a" + n + ".db") +
+    Outcome r = Exec("--headless --autoplay" + c.model + " --stage " + n + " --seconds 28 --prefs " + P("a" + n + ".db") +
                      " --log " + P("a" + n + ".txt") + " --dump " + P("a" + n + ".json") + " --record " +
                      P("rec" + n + ".jsonl") + c.seedAndContent);
     ASSERT_EQ(r.code, 0) << r.err;
