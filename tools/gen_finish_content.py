@@ -261,16 +261,22 @@ def roulette():
                            image("HalfDisc", "#FFFFFF", raycast=False)])] + sectors + marks)
     needle = ui("Needle", [rect(size=(30, 380), pos=(0, -40), pivot=(0.5, 0.04)),
                            image("Pill", "#2B1B4D", raycast=False, imageType=1),
-                           {"type": "RouletteStop", "goldTMP": f"{root}/RewardButton/Amount"}])
+                           {"type": "RouletteStop", "goldTMP": f"{root}/RewardButton/Amount",
+                            "claimTMP": f"{root}/RewardButton/Claim"}])
     hub = ui("Hub", [rect(size=(90, 90), pos=(0, -40)), image("Circle", "#2B1B4D", raycast=False)])
+    # "CLAIM x5" over the amount it pays, beside the ad icon: a press plays a rewarded ad.
+    # Deep orange, so that the white words read at 4.5:1 and more.
     button = ui("RewardButton", [
-        rect(size=(640, 180), pos=(0, -190)), image("Pill", "#FF8A1F", imageType=1),
+        rect(size=(660, 190), pos=(0, -200)), image("Pill", "#B84A00", imageType=1),
         {"type": "Button", "onClick": [{"target": f"{root}/Needle", "type": "RouletteStop",
                                         "method": "SelectRewardedButton"}]}], [
-        ui("Ad", [rect(amin=(0, 0.5), size=(120, 120), pos=(100, 0)), image("Circle", "#FFFFFF", raycast=False)],
-           [ui("Play", [rect(size=(70, 70), pos=(6, 0)), image("Play", "#FF8A1F", raycast=False)])]),
-        ui("Amount", [rect(amin=(0, 0), amax=(1, 1), pos=(30, 0)), text("0", 80)]),
-        ui("Coin", [rect(amin=(1, 0.5), size=(90, 90), pos=(-80, 0)), image("Coin", raycast=False)]),
+        ui("Ad", [rect(amin=(0, 0.5), size=(124, 124), pos=(100, 0)), image("Circle", "#FFFFFF", raycast=False)],
+           [ui("Play", [rect(size=(64, 64), pos=(6, 0)), image("Play", "#B84A00", raycast=False)]),
+            ui("Tag", [rect(amin=(0.5, 0), size=(84, 44), pos=(0, -6)), image("Pill", "#2B1B4D", raycast=False)],
+               [ui("Label", [rect(amin=(0, 0), amax=(1, 1)), text("AD", 28)])])]),
+        ui("Claim", [rect(amin=(0, 0.5), amax=(1, 1), pos=(70, -8)), text("CLAIM x2", 64)]),
+        ui("Amount", [rect(amin=(0, 0), amax=(1, 0.5), pos=(40, 10)), text("0", 52)]),
+        ui("Coin", [rect(amin=(1, 0.5), size=(80, 80), pos=(-70, 0)), image("Coin", raycast=False)]),
     ])
     return ui("Roulette", [rect(size=(WHEEL_W, 760), pos=(0, 0))], [wheel, needle, hub, button])
 
@@ -287,9 +293,9 @@ def write_result_panel():
                 continue
             keep = [c for c in panel.get("children", []) if c["name"] == "CollectButton"]
             panel["children"] = [
-                # Dims the stage behind and keeps taps from reaching it; the gold counter above
-                # stays bright, as the coins fly to it.
-                ui("Backdrop", [rect(amin=(0, 0), amax=(1, 0.9)), image(None, "#10142A", 0.55)]),
+                # Dims the whole stage behind and keeps taps from reaching it; the gold counter,
+                # on a canvas of its own above, stays bright as the coins fly to it.
+                ui("Backdrop", [rect(amin=(0, 0), amax=(1, 1)), image(None, "#10142A", 0.72)]),
                 ui("Title", [rect(amin=(0.5, 0.8), size=(1000, 160)), text("STAGE COMPLETE", 96)]),
                 roulette(),
             ] + keep

@@ -359,12 +359,13 @@ def write_pictures(name, value, parts, smooth, alpha):
 
     on = on_button(rounded_button(size, (1.0, 0.97, 0.86), (1.0, 0.84, 0.52), (0.95, 0.62, 0.2)), model)
     off = on_button(rounded_button(size, (0.78, 0.82, 0.9), (0.56, 0.61, 0.72), (0.42, 0.47, 0.58)), model_grey)
-    black = Image.new("RGBA", (size, size), (0, 0, 0, 0))
+    # The progression panel fills the picture from its bottom edge by the percentage: both are
+    # cut to the skin's own outline, so that 25 % fills the lowest quarter of the skin itself.
     sil = Image.new("RGBA", model.size, (18, 18, 24, 255))
     sil.putalpha(model.getchannel("A").point(lambda a: 255 if a > 40 else int(a * 6)))
-    black.alpha_composite(sil, (28, 28))
-    plain = Image.new("RGBA", (size, size), (0, 0, 0, 0))
-    plain.alpha_composite(model, (28, 28))
+    box = sil.getchannel("A").getbbox()
+    black = sil.crop(box)
+    plain = model.crop(box)
     for suffix, img in (("On", on), ("Off", off), ("Black", black), ("OffNoButton", plain)):
         img.save(os.path.join(ART, f"Skin{name}{suffix}.png"), optimize=True)
 
@@ -420,63 +421,110 @@ def ui(name, components, children=None, active=True):
     return o
 
 
+# The shop's page at 1080 x 1920 (reference pixels from the top): the title bar with the gold
+# counter (on its own canvas above), the 3D preview, the tabs, then three rows of cards that end
+# above the banner strip (the bottom 168).
+TOP_H = 200
+PREVIEW_BOTTOM = 640
+CARD = 280
+CARD_PITCH = 300
+FIRST_CARD_Y = 150 + CARD // 2  # below the preview's bottom edge: the tabs, then the first row
+NAVY = "#272C4F"
+
+
+def frame(colour, width):
+    # Four bars around the card: the worn skin's highlight.
+    return [ui("Top", [rect((0, 1), (1, 1), size=(2 * width, width), pos=(0, width / 2)), image(color=colour, raycast=False)]),
+            ui("Bottom", [rect((0, 0), (1, 0), size=(2 * width, width), pos=(0, -width / 2)), image(color=colour, raycast=False)]),
+            ui("Left", [rect((0, 0), (0, 1), size=(width, 0), pos=(-width / 2, 0)), image(color=colour, raycast=False)]),
+            ui("Right", [rect((1, 0), (1, 1), size=(width, 0), pos=(width / 2, 0)), image(color=colour, raycast=False)])]
+
+
+def pill(name, colour, label, size=(236, 62), font=34, active=True):
+    return ui(name, [rect((0.5, 0), size=size, pos=(0, 26)), image("Pill", colour, raycast=False)],
+              [ui("Label", [rect(amin=(0, 0), amax=(1, 1)), text(label, font)])], active=active)
+
+
 def skin_button(page, reward):
-    # The page's first child: copied once per skin of the page's layout.
+    # The page's first child: copied once per skin of the page's layout. Each card says what a
+    # press does: its price (or AD), "TAP TO WEAR" once owned, "WORN" with a frame when worn.
     base = f"Shop/Panel/Pages/{page}/SkinButton"
-    children = [ui("Equipped", [rect((1, 1), size=(84, 84), pos=(-34, -34)), image("Circle", "#2FBF5B")], [
-        ui("Check", [rect(size=(56, 56)), image("Check", raycast=False)])], active=False),
-        ui("Name", [rect((0.5, 1), size=(280, 50), pos=(0, -30)), text("", 34, "#5A3A1A")])]
+    children = [ui("Name", [rect((0.5, 1), size=(260, 50), pos=(0, -30)), text("", 32, "#5A3A1A")]),
+                pill("Wear", NAVY, "TAP TO WEAR", font=30, active=False),
+                ui("Equipped", [rect(amin=(0, 0), amax=(1, 1)), image(alpha=0.0, raycast=False)], frame("#1FA84A", 12) + [
+                    pill("Worn", "#137A33", "WORN"),
+                    ui("Badge", [rect((1, 1), size=(84, 84), pos=(-30, -30)), image("Circle", "#137A33", raycast=False)], [
+                        ui("Check", [rect(size=(56, 56)), image("Check", raycast=False)])])], active=False)]
     handler = {"type": "ShopButtonHandler", "button": base, "buttonImage": base, "buttonText": base + "/Name",
-               "equipImage": base + "/Equipped"}
+               "equipImage": base + "/Equipped", "wearImage": base + "/Wear"}
     if reward:
         # The badge goes with the skin's price: an owned reward skin shows neither.
         handler["priceImage"] = base + "/Ad"
-        children.append(ui("Ad", [rect((0.5, 0), size=(150, 62), pos=(0, 30)), image("Pill", "#7B4DFF", raycast=False)],
-                           [ui("Label", [rect(size=(150, 62)), text("AD", 36)])]))
+        children.append(ui("Ad", [rect((0.5, 0), size=(180, 62), pos=(0, 26)), image("Pill", "#5B32D6", raycast=False)], [
+            ui("Play", [rect((0, 0.5), size=(36, 36), pos=(34, 0)), image("Play", raycast=False)]),
+            ui("Label", [rect(amin=(0, 0), amax=(1, 1), pos=(18, 0)), text("AD", 36)])]))
     else:
-        children.append(ui("Price", [rect((0.5, 0), size=(230, 66), pos=(0, 30)), image("Pill", "#45BF55", raycast=False)],
-                           [ui("Label", [rect(size=(230, 66)), text("", 38)])]))
+        children.append(ui("Price", [rect((0.5, 0), size=(236, 62), pos=(0, 26)), image("Pill", "#1F7F33", raycast=False)],
+                           [ui("Label", [rect(size=(236, 62)), text("", 36)])]))
         handler.update({"priceImage": base + "/Price", "priceText": base + "/Price/Label"})
-    return ui("SkinButton", [rect((0.5, 1), size=(300, 300), pos=(0, -170)), image(),
+    return ui("SkinButton", [rect((0.5, 1), size=(CARD, CARD), pos=(0, -FIRST_CARD_Y)), image(),
                              {"type": "Button"}, handler], children, active=False)
 
 
 PAGE_NAMES = [("Didozi", 0, "CANDY"), ("Reward", 1, "SPECIAL"), ("Cola", 2, "BOTTLE"), ("RewardCola", 3, "GOLDEN")]
+# How the skins of a reward page are won, below its cards (it may show none yet).
+REWARD_HINTS = {"Reward": "special candies", "RewardCola": "the golden bottle"}
+
+
+def reward_hint(page):
+    return ui("Hint", [rect((0.5, 1), size=(960, 220), pos=(0, -FIRST_CARD_Y - 2 * CARD_PITCH + 40)),
+                       image("RoundedRect", "#1B1F3B", raycast=False, imageType=1)], [
+        ui("Lock", [rect((0, 0.5), size=(90, 90), pos=(80, 0)), image("Lock", "#FFD54A", raycast=False)]),
+        ui("Title", [rect(amin=(0, 0.5), amax=(1, 1), size=(-180, 0), pos=(70, -6)),
+                     text(f"WIN STAGES TO UNLOCK {REWARD_HINTS[page].upper()}", 34, "#FFD54A")]),
+        ui("Body", [rect(amin=(0, 0), amax=(1, 0.5), size=(-180, 0), pos=(70, 8)),
+                    text("Each won stage fills the NEW SKIN picture; when it is full, an ad makes it yours", 28)])])
 
 
 def shop_object():
     pages = [ui(name, [rect((0, 0), (1, 1)), {"type": "SkinSelection", "skinGroupType": group, "columns": 3,
-                                               "spacing": 36}], [skin_button(name, group in (1, 3))],
+                                               "spacing": CARD_PITCH - CARD}],
+                [skin_button(name, group in (1, 3))] + ([reward_hint(name)] if name in REWARD_HINTS else []),
                 active=False) for name, group, _ in PAGE_NAMES]
-    tabs = [ui(f"Tab{name}", [rect((0.5, 1), size=(240, 96), pos=(-390 + 260 * i, -905)), image("Pill", "#8C99BF"),
-                              {"type": "Button"}], [ui("Label", [rect(size=(240, 96)), text(label, 36)])])
+    top = 1 - TOP_H / 1920
+    below = 1 - PREVIEW_BOTTOM / 1920
+    tabs = [ui(f"Tab{name}", [rect((0.5, below), size=(240, 90), pos=(-390 + 260 * i, -70)), image("Pill", "#AEB8D8"),
+                              {"type": "Button"}], [ui("Label", [rect(size=(240, 90)), text(label, 36, NAVY)])])
             for i, (name, _, label) in enumerate(PAGE_NAMES)]
     preview_camera = {
         "name": "PreviewCamera", "position": {"x": 0, "y": -199.55, "z": -3.4}, "rotation": {"x": 4, "y": 0, "z": 0},
         "components": [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 20,
                         "clearFlags": 2, "backgroundColor": rgba("#3C4478"), "cullingMask": 1 << UI, "depth": 5,
-                        "rect": {"x": 0.08, "y": 0.62, "z": 0.84, "w": 0.26}}]}
+                        # Exactly the band between the title bar and the cards' panel.
+                        "rect": {"x": 0, "y": round(below, 4), "z": 1, "w": round(top - below, 4)}}]}
     preview = {"name": "Preview", "layer": UI, "position": {"x": 0, "y": -200.2, "z": 0},
                "components": [{"type": "SelfRotate", "speed": 45, "rotation": {"x": 0, "y": 1, "z": 0}}]}
     panel = ui("Panel", [rect((0, 0), (1, 1))], [
-        # Catches every tap on the open shop, so none of them starts the stage.
+        # Catches every tap on the open shop, so none of them starts the stage or reaches what
+        # lies beneath. The preview's band shows the preview camera's picture; the bars above
+        # and below it are opaque, so nothing of the stage shows through.
         ui("Blocker", [rect((0, 0), (1, 1)), image(color="#000000", alpha=0.0)]),
-        ui("Top", [rect((0, 1), (1, 1), size=(0, 190), pivot=(0.5, 1)), image(color="#272C4F", alpha=0.96)],
-           [ui("Title", [rect((0.5, 0.5), size=(600, 120)), text("SHOP", 84, "#FFD54A")])]),
-        ui("PreviewFrame", [rect((0.5, 1), size=(940, 520), pos=(0, -445)), image("Ring", "#FFD54A", alpha=0.0,
-                                                                                   raycast=False)]),
-        ui("Bottom", [rect((0, 0), (1, 0), size=(0, 1120), pivot=(0.5, 0)), image(color="#272C4F", alpha=0.96)]),
+        ui("Top", [rect((0, top), (1, 1)), image(color=NAVY)],
+           [ui("Title", [rect((0, 0.5), size=(300, 120), pos=(190, 0)), text("SHOP", 80, "#FFD54A")])]),
+        ui("Bottom", [rect((0, 0), (1, below)), image(color=NAVY)]),
         *tabs,
-        ui("Pages", [rect((0, 0), (1, 0), size=(0, 980), pivot=(0.5, 0))], pages),
-        ui("Close", [rect((1, 1), size=(130, 130), pos=(-90, -95)), image("Circle", "#FF5A6E"), {"type": "Button"}],
+        ui("Pages", [rect((0, 0), (1, below))], pages),
+        ui("Close", [rect((1, 1), size=(130, 130), pos=(-90, -TOP_H / 2)), image("Circle", "#E0344B"), {"type": "Button"}],
            [ui("Cross", [rect(size=(70, 70)), image("Cross", raycast=False)])]),
         preview_camera, preview,
     ], active=False)
     entry = ui("ShopButton", [rect((0, 1), size=(170, 170), pos=(120, -120)), image("Circle", "#FFFFFF"),
                               {"type": "Button"}], [
         ui("Icon", [rect(size=(130, 130)), image("SkinDefaultOn", raycast=False)]),
-        ui("Label", [rect((0.5, 0), size=(200, 60), pos=(0, -20)), text("SHOP", 40, "#272C4F")]),
-        ui("ExclamationMark", [rect((1, 1), size=(64, 64), pos=(-14, -14)), image("Circle", "#FF3B4E", raycast=False)],
+        # On a plate of its own, so that it reads on every sky.
+        ui("Plate", [rect((0.5, 0), size=(150, 56), pos=(0, -16)), image("Pill", "#FFFFFF", raycast=False)],
+           [ui("Label", [rect(amin=(0, 0), amax=(1, 1)), text("SHOP", 38, NAVY)])]),
+        ui("ExclamationMark", [rect((1, 1), size=(64, 64), pos=(-14, -14)), image("Circle", "#D0142C", raycast=False)],
            [ui("Mark", [rect(size=(64, 64)), text("!", 48)])], active=False)])
     return ui("Shop", [
         rect(), {"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler"},
@@ -486,26 +534,33 @@ def shop_object():
          "exclamationMark": "Shop/ShopButton/ExclamationMark", "threeDDidoziParent": "Shop/Panel/Preview",
          "normalSkinContent": "Shop/Panel/Pages/Didozi", "rewardSkinContent": "Shop/Panel/Pages/Reward",
          "colaSkinContent": "Shop/Panel/Pages/Cola", "colaRewardSkinContent": "Shop/Panel/Pages/RewardCola"},
-        {"type": "ShopWindow", "entryButton": "Shop/ShopButton", "closeButton": "Shop/Panel/Close",
-         "panel": "Shop/Panel", "tabs": [f"Shop/Panel/Tab{n}" for n, _, _ in PAGE_NAMES],
-         "pages": [f"Shop/Panel/Pages/{n}" for n, _, _ in PAGE_NAMES]}], [entry, panel])
+        {"type": "ShopWindow", "entryButton": "Shop/ShopButton", "entryIcon": "Shop/ShopButton/Icon",
+         "closeButton": "Shop/Panel/Close", "panel": "Shop/Panel",
+         "tabs": [f"Shop/Panel/Tab{n}" for n, _, _ in PAGE_NAMES],
+         "pages": [f"Shop/Panel/Pages/{n}" for n, _, _ in PAGE_NAMES],
+         # The HUD and the debug panels: not drawn and not tapped while the shop is open.
+         "coveredCanvases": ["UI", "AdDebug"]}], [entry, panel])
 
 
 def progression_children():
     base = "UI/ProgressionPanel"
     return [
-        ui("Dim", [rect((0, 0), (1, 1)), image(color="#101430", alpha=0.8)]),
+        # Over the whole screen; the result screen beneath has gone (the UI handler hides it).
+        ui("Dim", [rect((0, 0), (1, 1)), image(color="#101430", alpha=0.86)]),
         ui("Title", [rect((0.5, 0.5), size=(900, 140), pos=(0, 520)), text("NEW SKIN", 96, "#FFD54A")]),
         ui("Halo", [rect((0.5, 0.5), size=(760, 760), pos=(0, 80)), image("SoftCircle", "#FFE27A", alpha=0.55,
                                                                          raycast=False)], active=False),
-        ui("Silhouette", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)), image(raycast=False)]),
+        ui("Silhouette", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)), image(raycast=False, preserveAspect=True)]),
         ui("Overlay", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)),
-                       image(raycast=False, imageType=3, fillMethod=1, fillOrigin=0, fillAmount=0)]),
+                       image(raycast=False, imageType=3, fillMethod=1, fillOrigin=0, fillAmount=0, preserveAspect=True)]),
         ui("Percentage", [rect((0.5, 0.5), size=(600, 150), pos=(0, -320)), text("0%", 110)]),
-        ui("GetButton", [rect((0.5, 0.5), size=(520, 150), pos=(0, -420)), image("Pill", "#45BF55"), {"type": "Button"}],
-           [ui("Label", [rect(size=(520, 150)), text("GET IT", 60)])], active=False),
-        ui("NoButton", [rect((0.5, 0.5), size=(360, 100), pos=(0, -590)), image("Pill", "#8C99BF"), {"type": "Button"}],
-           [ui("Label", [rect(size=(360, 100)), text("NO, THANKS", 40)])], active=False),
+        # A rewarded ad gives the skin: the button wears the ad's play icon beside its words.
+        ui("GetButton", [rect((0.5, 0.5), size=(560, 150), pos=(0, -440)), image("Pill", "#137A33"), {"type": "Button"}],
+           [ui("Ad", [rect((0, 0.5), size=(104, 104), pos=(80, 0)), image("Circle", "#FFFFFF", raycast=False)],
+               [ui("Play", [rect(size=(54, 54), pos=(5, 0)), image("Play", "#137A33", raycast=False)])]),
+            ui("Label", [rect(amin=(0, 0), amax=(1, 1), pos=(50, 0)), text("GET IT", 64)])], active=False),
+        ui("NoButton", [rect((0.5, 0.5), size=(380, 100), pos=(0, -600)), image("Pill", "#4A5578"), {"type": "Button"}],
+           [ui("Label", [rect(size=(380, 100)), text("NO, THANKS", 40)])], active=False),
     ], {"type": "SilhouetteHandler", "increaseByZeroToOne": 0.25, "duration": 0.25,
         "silhouetteImage": base + "/Silhouette", "overlayImage": base + "/Overlay", "getButton": base + "/GetButton",
         "noButton": base + "/NoButton", "haloEffect": base + "/Halo", "titleText": base + "/Title",

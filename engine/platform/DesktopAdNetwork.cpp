@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasScaler.h"
@@ -191,9 +192,20 @@ void DesktopAdNetwork::Show(AdType type, const std::string& adUnitId) {
   GameObject& close = GameObject::Create("Close", root.transform());
   close.SetLayer(5);
   Stretch(close, {0.82f, 0.9f}, {0.96f, 0.97f});
-  close.AddComponent<Image>().SetColor(Color(1, 1, 1, 0.9f));
+  // A round button with a cross, as ad networks close their ads: a player knows it at a glance.
+  Image& disc = close.AddComponent<Image>();
+  disc.SetSprite(Sprite::Find("Circle"));
+  disc.SetPreserveAspect(true);
+  disc.SetColor(Color(1, 1, 1, 0.95f));
   close.AddComponent<Button>().onClick.Subscribe([this] { CloseShowing(); });
-  Text(close, "X", {0, 0}, {1, 1}, 60).SetColor(Color(0.1f, 0.1f, 0.1f, 1));
+  GameObject& cross = GameObject::Create("Cross", close.transform());
+  cross.SetLayer(5);
+  Stretch(cross, {0.3f, 0.3f}, {0.7f, 0.7f});
+  Image& glyph = cross.AddComponent<Image>();
+  glyph.SetSprite(Sprite::Find("Cross"));
+  glyph.SetPreserveAspect(true);
+  glyph.SetRaycastTarget(false);
+  glyph.SetColor(Color(0.1f, 0.1f, 0.14f, 1));
   close.SetActive(false);
   screen_ = &root;
   Tick(0.0f);

@@ -55,6 +55,7 @@ void RouletteStop::UpdateTMPText() {
   const int m = radialMultiplierLength ? radialMultiplierLength->GetMultiplication(GetCurrentRadialValue()) : 1;
   totalCoin = m * currentCoin;
   if (goldTMP) goldTMP->SetText(std::to_string(totalCoin));
+  if (claimTMP) claimTMP->SetText("CLAIM x" + std::to_string(m));
 }
 
 float RouletteStop::GetCurrentRadialValue() const {

@@ -30,7 +30,8 @@ class RouletteStop : public engine::MonoBehaviour {
     t.Field("startZRotation", &RouletteStop::startZRotation)
         .Field("endZRotation", &RouletteStop::endZRotation)
         .Field("durationStartToEnd", &RouletteStop::durationStartToEnd)
-        .Field("goldTMP", &RouletteStop::goldTMP);
+        .Field("goldTMP", &RouletteStop::goldTMP)
+        .Field("claimTMP", &RouletteStop::claimTMP);
     t.Method("SelectRewardedButton", &RouletteStop::SelectRewardedButton);
   }
   void DumpState(nlohmann::json& out) const override;
@@ -49,6 +50,8 @@ class RouletteStop : public engine::MonoBehaviour {
   float endZRotation = -90.0f;
   float durationStartToEnd = 1.0f;
   engine::Ref<engine::TextLabel> goldTMP;
+  // The button's words, "CLAIM x5": what a press does with the sector under the needle.
+  engine::Ref<engine::TextLabel> claimTMP;
   bool isPressedReward = false;
   engine::Event<int> onFinishedRewardedAdsEvent;
   int currentCoin = 0;

@@ -1,6 +1,6 @@
 #pragma once
-// The view of one skin button: the skin's picture, its name, the price with the coin icon, and
-// the mark of the equipped skin.
+// The view of one skin button: the skin's picture, its name, the price with the coin icon, the
+// "TAP TO WEAR" of an owned skin not worn, and the mark of the equipped skin.
 #include <string>
 
 #include "engine/core/MonoBehaviour.h"
@@ -38,7 +38,8 @@ class ShopButtonHandler : public engine::MonoBehaviour {
         .Field("priceImage", &ShopButtonHandler::priceImage)
         .Field("priceText", &ShopButtonHandler::priceText)
         .Field("coinImage", &ShopButtonHandler::coinImage)
-        .Field("equipImage", &ShopButtonHandler::equipImage);
+        .Field("equipImage", &ShopButtonHandler::equipImage)
+        .Field("wearImage", &ShopButtonHandler::wearImage);
   }
 
  private:
@@ -49,6 +50,10 @@ class ShopButtonHandler : public engine::MonoBehaviour {
   engine::Ref<engine::TextLabel> priceText;
   engine::Ref<engine::Image> coinImage;
   engine::Ref<engine::Image> equipImage;
+  engine::Ref<engine::Image> wearImage;
+  bool isOwned = false;
+
+  void ShowWearHint();
 };
 
 }  // namespace Tavo::HyperCasualGame::Shop

@@ -3,6 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Image.h"
+#include "helper/IGameManager.h"
+#include "shop/ShopHandler.h"
+#include "skin/SkinDefinition.h"
 
 namespace Tavo::HyperCasualGame::Shop {
 
@@ -20,9 +23,24 @@ void ShopWindow::Awake() {
     });
 }
 
+void ShopWindow::Start() { ShowWornSkinOnEntry(); }
+
+void ShopWindow::ShowWornSkinOnEntry() {
+  IGameManager* gm = IGameManager::sSingleton();
+  ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  if (!entryIcon || !shop || !shop->SkinDefinition()) return;
+  if (const auto* info = shop->SkinDefinition()->GetSkinInfo(gm->EquippedSkinType()))
+    if (info->SpriteOn()) entryIcon->SetSprite(info->SpriteOn());
+}
+
 void ShopWindow::Open() {
   if (!panel) return;
   panel->gameObject().SetActive(true);
+  for (auto& canvas : coveredCanvases)
+    if (canvas && canvas->enabled()) {
+      canvas->SetEnabled(false);
+      hidden.push_back(canvas);
+    }
   if (entryButton) entryButton->gameObject().SetActive(false);
   ShowPage(0);
 }
@@ -30,6 +48,17 @@ void ShopWindow::Open() {
 void ShopWindow::Close() {
   if (panel) panel->gameObject().SetActive(false);
   if (entryButton) entryButton->gameObject().SetActive(true);
+  for (auto& canvas : hidden)
+    if (canvas) canvas->SetEnabled(true);
+  hidden.clear();
+  ShowWornSkinOnEntry();
+}
+
+void ShopWindow::OnDisable() {
+  // The shop closes for good when play begins: what it covered comes back with it.
+  for (auto& canvas : hidden)
+    if (canvas) canvas->SetEnabled(true);
+  hidden.clear();
 }
 
 void ShopWindow::ShowPage(int index) {
@@ -38,7 +67,7 @@ void ShopWindow::ShowPage(int index) {
     // The tab of the page shown is the bright one.
     if (i < tabs.size() && tabs[i])
       if (auto* image = tabs[i]->gameObject().GetComponent<engine::Image>())
-        image->SetColor(static_cast<int>(i) == index ? engine::Color(1.0f, 0.78f, 0.25f, 1) : engine::Color(0.55f, 0.6f, 0.75f, 1));
+        image->SetColor(static_cast<int>(i) == index ? engine::Color(1.0f, 0.78f, 0.25f, 1) : engine::Color(0.68f, 0.72f, 0.85f, 1));
   }
 }
 

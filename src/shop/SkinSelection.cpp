@@ -107,6 +107,9 @@ void SkinSelection::ActivateEquippedButton() {
   if (!shop) return;
   const bool r = gm->IsEquipRewardedSkin(), rc = gm->IsEquipColaRewardedSkin();
   const SkinType t = gm->EquippedSkinType(), tc = gm->EquippedColaSkinType();
+  // One card of the page at most wears the mark: the worn skin's.
+  for (auto& handler : shopButtonHandlerList)
+    if (handler) handler->Unequip();
   switch (skinGroupType) {
     case Group::Default:
       if (!r) EquipUISkinType(skinSelect.get(), t, true);
@@ -188,12 +191,16 @@ void SkinSelection::ButtonPressed(SkinType skinType, Shop::ShopButtonHandler* ha
   skinBoughtDictionary = &gm->LoadBoughtSkins();
   if (IsOwned(skinType)) {
     DeactiveButtonsAndEquipSkin(skinType, handler);
-  } else if (IsRewardPage()) {
+    return;
+  }
+  if (IsRewardPage()) {
     RewardSkinButtonPressed(skinType, handler);
   } else if (shop->IsTryBuy(skinType, entry->Price())) {
-    // Buying does not equip: a second press does.
+    // Buying does not equip: a second press does, as the card's "TAP TO WEAR" says.
     LoadBoughtSkinsAndHandleUI();
   }
+  // The preview shows the card last pressed, bought or not, over the skin worn.
+  shop->Update3DModel(entry->Skin());
 }
 
 void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopButtonHandler* handler) {

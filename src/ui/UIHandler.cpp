@@ -198,7 +198,13 @@ void UIHandler::LogRouletteRewardPress() { LogRewardPress(&RemoteService::IRemot
 
 float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }
 
-void UIHandler::GameOver() { SetActive(gameOverPanel, true); }
+void UIHandler::GameOver() {
+  // The lost stage's HUD goes: the panel is the one thing on screen and the one thing to tap.
+  SetActive(optionPanel, false);
+  SetActive(progressBarPanel, false);
+  SetActive(guidePanel, false);
+  SetActive(gameOverPanel, true);
+}
 
 void UIHandler::SetToProgressionRewardSkins() {
   if (!iconHandler || isProgressionRouted) return;
@@ -209,8 +215,17 @@ void UIHandler::SetToProgressionRewardSkins() {
 void UIHandler::EnableProgressionRewardSkinPanel() {
   if (progressionCR && !progressionCR->IsDone()) progressionCR->StopCoroutine();
   engine::Ref<UI::SilhouetteHandler> panel = silhouetteHandler;
-  progressionCR = Helper::CoroutineHelper::WaitFor(1.0f, [panel] {
-    if (panel) panel->gameObject().SetActive(true);
+  engine::Ref<UIHandler> self(this);
+  progressionCR = Helper::CoroutineHelper::WaitFor(1.0f, [panel, self] {
+    if (!panel) return;
+    // The result screen has been paid: it goes, with the HUD drawn above the panels, so that
+    // nothing of them shows through the progression panel or takes a tap meant for it.
+    if (self) {
+      SetActive(self->resultPanel, false);
+      SetActive(self->optionPanel, false);
+      SetActive(self->progressBarPanel, false);
+    }
+    panel->gameObject().SetActive(true);
   });
 }
 

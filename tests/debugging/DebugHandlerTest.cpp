@@ -73,7 +73,7 @@ TEST_F(DebugHandlerTest, DebugModeShowsThePanelWhoseButtonsWork) {
   EXPECT_EQ(Gm().Gold(), 1000070);
   EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), 70) << "not saved at once";
   H().Step(70);
-  EXPECT_EQ(Find("UI/Gold/Amount").GetComponent<engine::TextLabel>()->text(), "1 000 070");
+  EXPECT_EQ(Find("GoldCounter/Gold/Amount").GetComponent<engine::TextLabel>()->text(), "1 000 070");
 
   engine::PlayerPrefs::SetInt("Stage", 3);
   Click("UI/DebugPanel/DeleteSaveButton");

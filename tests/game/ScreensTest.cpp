@@ -45,7 +45,7 @@ class ScreensTest : public GameSceneTest {
   ~ScreensTest() override { engine::AudioListener::SetPause(false); }
   engine::TextLabel& Label(const std::string& path) { return *Find(path).GetComponent<engine::TextLabel>(); }
   UIHandler& Ui() { return *Find("UI").GetComponent<UIHandler>(); }
-  std::string Gold() { return Label("UI/Gold/Amount").text(); }
+  std::string Gold() { return Label("GoldCounter/Gold/Amount").text(); }
   // Screen spots (top-left pixels) of the options menu: the gear, then each option below it.
   static constexpr float kMenuX = 965, kGearY = 115;
   static float OptionY(int step) { return kGearY + 150.0f * step; }  // Music 2, Sound 3, Vibration 4, shop 5
@@ -74,10 +74,10 @@ TEST_F(ScreensTest, TheCounterShowsTheSavedGoldAndRollsFromWhatItShows) {
   EXPECT_EQ(Gold(), "0");
 
   // What the label shows is read back without its blanks; text that is no number counts as 0.
-  Label("UI/Gold/Amount").SetText("12 345");
+  Label("GoldCounter/Gold/Amount").SetText("12 345");
   Ui().SetGold(12345, 0.0f);
   EXPECT_EQ(Gold(), "12 345");
-  Label("UI/Gold/Amount").SetText("lots");
+  Label("GoldCounter/Gold/Amount").SetText("lots");
   Ui().SetGold(100, 10.0f);
   H().Step();
   EXPECT_LT(std::stoi(Gold()), 5);

@@ -8,6 +8,7 @@
 #include "engine/store/PlayerPrefs.h"
 #include "character/PlayerController.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/TextLabel.h"
 #include "skin/SkinController.h"
 #include "shop/ShopButtonHandler.h"
@@ -82,6 +83,46 @@ TEST_F(ShopPagesTest, APressBuysWithExactGoldAndASecondPressEquips) {
   EXPECT_EQ(engine::PlayerPrefs::GetString("EquippedSkinType"), "ColorA");
   EXPECT_EQ(Preview(), "Skin_ColorA(Clone)");
   EXPECT_EQ(Gm().ShopHandler()->ThreeDDidoziParent()->childCount(), 1);
+}
+
+TEST_F(ShopPagesTest, ACardSaysWhatAPressDoesAndThePreviewShowsTheCardLastPressed) {
+  Open(300);
+  auto& page = Page("Didozi");
+  auto wears = [](ShopButtonHandler& b) { return b.transform().Find("Wear")->gameObject().activeSelf(); };
+  auto marked = [&] {
+    int n = 0;
+    for (auto& b : page.ShopButtonHandlerList()) n += b->IsEquipped();
+    return n;
+  };
+  auto& colorA = Button(page, SkinType::ColorA);
+  auto& colorB = Button(page, SkinType::ColorB);
+  EXPECT_FALSE(wears(colorA)) << "a skin for sale shows its price";
+  EXPECT_FALSE(wears(Button(page, SkinType::Default))) << "the worn skin says it is worn, not to wear it";
+
+  // Too dear: nothing is bought, but the preview tries it on.
+  Press(colorB);
+  EXPECT_EQ(Gm().Gold(), 300);
+  EXPECT_EQ(Preview(), "Skin_ColorB(Clone)");
+  // Bought: the price gives way to "TAP TO WEAR", the preview shows it, the worn one keeps the
+  // one mark on the page.
+  Press(colorA);
+  EXPECT_EQ(Gm().Gold(), 50);
+  EXPECT_TRUE(wears(colorA));
+  EXPECT_EQ(colorA.transform().Find("Wear/Label")->GetComponent<engine::TextLabel>()->text(), "TAP TO WEAR");
+  EXPECT_EQ(Preview(), "Skin_ColorA(Clone)");
+  EXPECT_EQ(marked(), 1);
+  EXPECT_TRUE(Button(page, SkinType::Default).IsEquipped());
+  // Worn: the mark moves, the hint goes from the worn card and comes to the one taken off.
+  Press(colorA);
+  EXPECT_EQ(marked(), 1);
+  EXPECT_TRUE(colorA.IsEquipped());
+  EXPECT_FALSE(wears(colorA));
+  EXPECT_TRUE(wears(Button(page, SkinType::Default)));
+
+  // The shop's entry button shows the skin worn once the shop closes.
+  Find("Shop").GetComponent<Tavo::HyperCasualGame::Shop::ShopWindow>()->Close();
+  H().Step();
+  EXPECT_EQ(Find("Shop/ShopButton/Icon").GetComponent<engine::Image>()->sprite(), engine::Sprite::Find("SkinColorAOn"));
 }
 
 TEST_F(ShopPagesTest, StartingSkinsAreOwnedOnceTheirPagesAreBuiltAndPricesReadInGroupsOfThree) {
