@@ -41,10 +41,18 @@ TEST_F(CatalogueTest, EverySkinShipsWithAModelItsPicturesAndAPlaceOnAPage) {
     EXPECT_EQ(look->mesh()->colors().size(), look->mesh()->vertices().size());
     EXPECT_TRUE(shapes.insert(look->mesh()).second) << "shares its shape with another skin";
     EXPECT_NE(look->sharedMaterial(), nullptr);
-    for (engine::Sprite* s : {info.SpriteOn(), info.SpriteOff(), info.SpriteBlack(), info.SpriteOffNoButton()}) {
+    for (engine::Sprite* s : {info.SpriteOn(), info.SpriteOff()}) {
       ASSERT_NE(s, nullptr);
       EXPECT_EQ(s->rect().width, 256);
     }
+    // The progression panel's pair is cut to the skin's outline, the two alike, so that its fill
+    // from the bottom edge measures the skin itself.
+    ASSERT_NE(info.SpriteBlack(), nullptr);
+    ASSERT_NE(info.SpriteOffNoButton(), nullptr);
+    EXPECT_EQ(info.SpriteBlack()->rect().width, info.SpriteOffNoButton()->rect().width);
+    EXPECT_EQ(info.SpriteBlack()->rect().height, info.SpriteOffNoButton()->rect().height);
+    EXPECT_GT(info.SpriteBlack()->rect().height, 40);
+    EXPECT_LT(info.SpriteBlack()->rect().width, 256);
     EXPECT_FALSE(info.Name().empty());
   }
   EXPECT_EQ(listed.size(), skin::kSkinTypes.size());
