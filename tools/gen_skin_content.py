@@ -497,7 +497,7 @@ def shop_object():
                               {"type": "Button"}], [ui("Label", [rect(size=(240, 90)), text(label, 36, NAVY)])])
             for i, (name, _, label) in enumerate(PAGE_NAMES)]
     preview_camera = {
-        "name": "PreviewCamera", "position": {"x": 0, "y": -199.55, "z": -3.4}, "rotation": {"x": 4, "y": 0, "z": 0},
+        "name": "PreviewCamera", "position": {"x": 0, "y": -199.4, "z": -3.6}, "rotation": {"x": 4, "y": 0, "z": 0},
         "components": [{"type": "Camera", "fieldOfView": 30, "nearClipPlane": 0.3, "farClipPlane": 20,
                         "clearFlags": 2, "backgroundColor": rgba("#3C4478"), "cullingMask": 1 << UI, "depth": 5,
                         # Exactly the band between the title bar and the cards' panel.

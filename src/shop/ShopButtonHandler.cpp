@@ -23,8 +23,8 @@ void ShopButtonHandler::ForSale(engine::Sprite* sprite, const std::string& price
   if (buttonImage) buttonImage->SetSprite(sprite);
   if (priceImage) {
     priceImage->gameObject().SetActive(true);
-    // Green when the gold is enough, grey when it is not.
-    priceImage->SetColor(isAffordable ? engine::Color(0.27f, 0.75f, 0.33f, 1) : engine::Color(0.45f, 0.48f, 0.56f, 1));
+    // Green when the gold is enough, grey when it is not; both dark enough for the white price.
+    priceImage->SetColor(isAffordable ? engine::Color(0.12f, 0.5f, 0.2f, 1) : engine::Color(0.36f, 0.39f, 0.46f, 1));
   }
   if (priceText) priceText->SetText(price);
   isOwned = false;
