@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 
 #include <nlohmann/json.hpp>
 
@@ -56,7 +57,11 @@ ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
   engine::RemoteConfig::SetCurrent(std::make_shared<engine::DesktopRemoteConfig>(remote));
   engine::LocalNotifications::SetCurrent(std::make_shared<engine::DesktopLocalNotifications>(storePath));
 
-  auto recorder = std::make_shared<engine::EventRecorder>(AnalyticsPath(o, storePath), o.analyticsJsonFile);
+  // A table named by hand is another's file to keep: refused whole, as a store named so is.
+  auto recorder = std::make_shared<engine::EventRecorder>(AnalyticsPath(o, storePath), o.analyticsJsonFile,
+                                                          !o.analyticsFile.empty());
+  if (std::string why = recorder->Refused(); !why.empty())
+    throw std::runtime_error(o.analyticsFile + ": cannot be used as the analytics table (" + why + "); left as it is");
   engine::Analytics::SetCurrent(std::make_shared<engine::DesktopAnalytics>(recorder));
   engine::PushMessaging::SetCurrent(std::make_shared<engine::DesktopPushMessaging>(recorder));
   engine::SocialSdk::SetCurrent(std::make_shared<engine::DesktopSocialSdk>(recorder));

@@ -30,6 +30,10 @@ namespace engine {
 class ServiceDatabase;
 class Worker;
 
+// Whether the network library of this build speaks TLS (the desktop's does, the phone's
+// third-party build does not).
+bool BuiltWithTls();
+
 struct DesktopRemoteConfigOptions {
   std::string source;        // a file path, or an http:// or https:// URL; empty: offline
   std::string databasePath;  // where the values persist; empty: memory only
@@ -37,7 +41,10 @@ struct DesktopRemoteConfigOptions {
   int fetchesPerWindow = 5;
   std::chrono::seconds throttleWindow{3600};
   std::chrono::seconds failureBackoff{60};
+  // The whole of one fetch from a server (connecting, waiting, reading), not one read of it.
   std::chrono::milliseconds timeout{5000};
+  // Whether https sources can be fetched; a build without TLS refuses them at start.
+  bool tls = BuiltWithTls();
   bool syncAtStart = true;  // tests of single fetches switch the start-up sync off
   std::function<WallClock::time_point()> clock;  // tests set the time; default: the system clock
 };
@@ -58,7 +65,13 @@ class DesktopRemoteConfig : public RemoteConfig {
   // How many fetches reached the source (tests).
   int SourceReads() const;
 
-  // Parses the source's text into values; false (with `why`) for anything but one object.
+  // What a source may send: larger bodies are refused whole, the values kept as they were.
+  static constexpr std::size_t kMaxBodyBytes = 1 << 20;
+  // How far ahead a stored throttle may reach.
+  static constexpr std::chrono::hours kMaxThrottle{24};
+
+  // Parses the source's text into values; false (with `why`) for anything but one object
+  // (nested no deeper than JSON texts may be, at most kMaxBodyBytes).
   static bool ParseValues(const std::string& text, std::map<std::string, std::string>& out, std::string& why);
 
  private:
@@ -80,6 +93,9 @@ class DesktopRemoteConfig : public RemoteConfig {
   WallClock::time_point backoffEnd_{};
   std::vector<WallClock::time_point> sourceReads_;  // within the throttle window
   int sourceReadCount_ = 0;
+  bool toldOffline_ = false;
+  struct Cancel;
+  std::shared_ptr<Cancel> cancel_;
   std::unique_ptr<Worker> worker_;  // last: joined before the rest goes
 };
 

@@ -10,9 +10,11 @@
 
 namespace engine {
 
-EventRecorder::EventRecorder(const std::string& databasePath, const std::string& jsonLinesPath)
-    : db_(std::make_unique<ServiceDatabase>(databasePath)), jsonLinesPath_(jsonLinesPath) {
-  db_->Exec(
+EventRecorder::EventRecorder(const std::string& databasePath, const std::string& jsonLinesPath, bool refuseDamaged)
+    : db_(std::make_unique<ServiceDatabase>(databasePath, refuseDamaged ? ServiceDatabase::OnDamage::Refuse
+                                                                         : ServiceDatabase::OnDamage::MoveAside)),
+      jsonLinesPath_(jsonLinesPath) {
+  db_->SetSchema(
       "CREATE TABLE IF NOT EXISTS events (id INTEGER PRIMARY KEY, time TEXT NOT NULL, frame INTEGER NOT NULL, "
       "kind TEXT NOT NULL, name TEXT NOT NULL, params TEXT NOT NULL)");
 }
@@ -22,8 +24,8 @@ EventRecorder::~EventRecorder() = default;
 void EventRecorder::Record(const std::string& kind, const std::string& name, nlohmann::json params) {
   const std::string time = FormatTime(WallClock::now());
   const long frame = Time::frameCount();
-  db_->Exec("INSERT INTO events (time, frame, kind, name, params) VALUES (?, CAST(? AS INTEGER), ?, ?, ?)",
-            {time, std::to_string(frame), kind, name, params.dump()});
+  db_->Write({{"INSERT INTO events (time, frame, kind, name, params) VALUES (?, CAST(? AS INTEGER), ?, ?, ?)",
+               {time, std::to_string(frame), kind, name, params.dump()}}});
   if (jsonLinesPath_.empty()) return;
   nlohmann::json line{{"time", time}, {"frame", frame}, {"kind", kind}, {"name", name}, {"params", params}};
   std::lock_guard lock(mutex_);
@@ -34,6 +36,8 @@ void EventRecorder::Record(const std::string& kind, const std::string& name, nlo
     Log::Warning("analytics events cannot be written to " + jsonLinesPath_);
   }
 }
+
+std::string EventRecorder::Refused() const { return db_->Refused(); }
 
 std::vector<EventRecorder::Row> EventRecorder::Rows() const {
   std::vector<Row> rows;

@@ -20,12 +20,17 @@ class EventRecorder {
     nlohmann::json params;
   };
 
-  // Empty paths: no table file (kept in memory) and no JSON lines.
-  EventRecorder(const std::string& databasePath, const std::string& jsonLinesPath);
+  // Empty paths: no table file (kept in memory) and no JSON lines. A table file that is not
+  // one of the game's is moved aside (the player's own), or left as it
+  // is with `refuseDamaged` (a file named by hand).
+  EventRecorder(const std::string& databasePath, const std::string& jsonLinesPath,
+                bool refuseDamaged = false);
   ~EventRecorder();
 
   void Record(const std::string& kind, const std::string& name, nlohmann::json params = nlohmann::json::object());
   std::vector<Row> Rows() const;
+  // Why a table file named by hand was left alone (the events are then kept in memory).
+  std::string Refused() const;
 
  private:
   std::unique_ptr<ServiceDatabase> db_;

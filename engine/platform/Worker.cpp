@@ -17,7 +17,7 @@ struct Worker::Impl {
       jobs.pop_front();
       busy = true;
       lock.unlock();
-      job();
+      RunJob(job);
       lock.lock();
       busy = false;
       if (jobs.empty()) idle.notify_all();

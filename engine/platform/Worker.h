@@ -21,6 +21,8 @@ class Worker {
   void Wait();
 
  private:
+  // Runs one job; what it throws is logged, never let out of the thread.
+  static void RunJob(const std::function<void()>& job);
   struct Impl;
   std::shared_ptr<Impl> impl_;
 };

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/store/StoreFile.h"
 
 namespace engine {
 namespace {
@@ -156,60 +157,17 @@ bool RunOnce(sqlite3* db, const char* sql, OpenError& error, std::string* result
   return true;
 }
 
-bool Exists(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
 constexpr int kBusyWaitMs = 500;
 constexpr int kBusyWaitAtCloseMs = 3000;  // nothing else is left to do then
 
 // Looks at what is at `path` without opening it: nothing yet or a plain file can be opened;
 // anything else (a folder, a pipe, a device, a dangling link) is refused with the reason.
 bool Inspect(const std::string& path, OpenError& error) {
-  struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
-    if (errno == ENOENT) {
-      struct stat link {};
-      if (::lstat(path.c_str(), &link) == 0) {
-        error = {SQLITE_CANTOPEN, "a link to nothing"};
-        return false;
-      }
-      return true;  // created on open
-    }
-    error = {SQLITE_CANTOPEN, std::strerror(errno)};
-    return false;
-  }
-  if (S_ISDIR(st.st_mode)) {
-    error = {SQLITE_CANTOPEN, "a folder, not a file"};
-    return false;
-  }
-  if (!S_ISREG(st.st_mode)) {
-    // A pipe would block the open, a device would grow journal files beside it.
-    error = {SQLITE_CANTOPEN, "not a plain file"};
-    return false;
-  }
-  return true;
+  std::string why = StoreFile::NotAPlainFile(path);
+  if (why.empty()) return true;
+  error = {SQLITE_CANTOPEN, why};
+  return false;
 }
-
-// The -wal, -shm and -journal files that opening a file makes beside it (even a look at a
-// file whose header says "write-ahead log" makes them): those an open made go again when the
-// file is refused, so it is left exactly as it was.
-class Sidecars {
- public:
-  explicit Sidecars(const std::string& path) : path_(path) {
-    for (int i = 0; i < 3; ++i) had_[i] = Exists(path_ + kSuffix[i]);
-  }
-  void RemoveNew() const {
-    for (int i = 0; i < 3; ++i)
-      if (!had_[i]) std::remove((path_ + kSuffix[i]).c_str());
-  }
-
- private:
-  static constexpr const char* kSuffix[3] = {"-wal", "-shm", "-journal"};
-  std::string path_;
-  bool had_[3] = {};
-};
 
 // Whether an existing database is ours: sound pages, and no tables or our prefs table among them.
 bool CheckContents(sqlite3* db, OpenError& error) {
@@ -302,29 +260,6 @@ std::unique_ptr<Connection> Connect(const std::string& path, bool inMemory, Open
 
 // Renames the file (and its write-ahead log and index, which belong to it) to an unused
 // "<path>.broken-<unix seconds>" name. Returns the new name, or empty with `why` set.
-std::string MoveAside(const std::string& path, std::string& why) {
-  std::string target = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr)));
-  for (int n = 2; Exists(target) || Exists(target + "-wal"); ++n) {
-    target = path + ".broken-" + std::to_string(static_cast<long long>(std::time(nullptr))) +
-             "-" + std::to_string(n);
-  }
-  if (std::rename(path.c_str(), target.c_str()) != 0) {
-    why = std::strerror(errno);
-    return {};
-  }
-  for (const char* suffix : {"-wal", "-shm"}) {
-    std::string from = path + suffix;
-    if (!Exists(from)) continue;
-    // The log holds the file's latest commits: it stays with the file (SQLite would delete it
-    // beside the new, empty store).
-    if (std::rename(from.c_str(), (target + suffix).c_str()) != 0) {
-      why = std::string("moved the file but not its ") + suffix + " file: " + std::strerror(errno);
-      return {};
-    }
-  }
-  return target;
-}
-
 void UseMemory(State& s) {
   s.connection.reset();
   s.path.clear();
@@ -435,7 +370,8 @@ bool Disconnect(State& s) {
     if (sqlite3_step(commit) != SQLITE_DONE) Fail(s.connection.get(), "Close: committing the open batch");
     s.depth = 0;
   }
-  if (s.connection && s.deferring) {
+  // A batch that met the lock but wrote nothing leaves nothing to lose.
+  if (s.connection && s.deferring && !s.pending.Empty()) {
     sqlite3_busy_timeout(s.connection->db.get(), kBusyWaitAtCloseMs);
     if (!Flush(s)) {
       std::string keys;
@@ -539,11 +475,11 @@ bool PlayerPrefs::Open(const std::string& path, OnDamage onDamage, std::string* 
   OpenError error;
   std::unique_ptr<Connection> c;
   if (Inspect(path, error)) {
-    Sidecars sidecars(path);
+    StoreFile::Sidecars sidecars(path);
     c = Connect(path, false, error);
     if (!c) sidecars.RemoveNew();
   }
-  if (!c && error.FileAtFault() && Exists(path)) {
+  if (!c && error.FileAtFault() && StoreFile::Exists(path)) {
     if (onDamage == OnDamage::Refuse) {
       // The caller that named the file reports it, once.
       if (problem) *problem = error.message;
@@ -552,7 +488,7 @@ bool PlayerPrefs::Open(const std::string& path, OnDamage onDamage, std::string* 
       return false;
     }
     std::string why;
-    std::string target = MoveAside(path, why);
+    std::string target = StoreFile::MoveAside(path, why);
     if (target.empty()) {
       Log::Warning("PlayerPrefs: cannot open " + Quoted(path) + " as a database (" + error.message +
                    ") and cannot move it aside (" + why + "); the store runs in memory");
@@ -592,7 +528,7 @@ std::string PlayerPrefs::Path() {
 std::size_t PlayerPrefs::PendingChanges() {
   auto& s = TheState();
   std::lock_guard lock(s.mutex);
-  return s.deferring ? std::max<std::size_t>(1, s.pending.Count()) : 0;
+  return s.deferring ? s.pending.Count() : 0;
 }
 
 bool PlayerPrefs::HasKey(std::string_view key) {

@@ -49,7 +49,7 @@ class PlayerPrefs {
   // Commits any open batch, writes what waits in memory, closes the file and returns to an
   // empty in-memory store. False when changes waiting in memory could not be written.
   static bool Close();
-  // Changes waiting in memory for the lock (at least 1 while any wait).
+  // Changes waiting in memory for the lock.
   static std::size_t PendingChanges();
   // The file in use, or empty while the store is in memory.
   static std::string Path();

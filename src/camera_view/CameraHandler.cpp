@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/IGameManager.h"
+#include "helper/MathHelper.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/VibrationHandler.h"
 
@@ -66,8 +67,7 @@ void CameraHandler::MoveToDesiredPosition() {
 }
 
 int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
-  const float coins = peak * scoreMultiplier * static_cast<float>(multiplyBy);
-  return static_cast<int>(coins);
+  return Helper::MathHelper::ClampCoins(static_cast<double>(peak) * scoreMultiplier * multiplyBy);
 }
 
 void CameraHandler::TrackEruption() {

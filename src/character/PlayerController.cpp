@@ -92,7 +92,7 @@ void PlayerController::EnableCollider() {
 
 void PlayerController::FirstSpawn() {
   if (isDoneSpawnFirstMinion) return;
-  didoziCollected += 1;
+  if (didoziCollected < std::numeric_limits<int>::max()) didoziCollected += 1;
   SpawnMinion(1, true);
   isDoneSpawnFirstMinion = true;
 }

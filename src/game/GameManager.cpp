@@ -6,6 +6,7 @@
 
 #include "audio/AudioHandler.h"
 #include "camera_view/CameraHandler.h"
+#include "helper/MathHelper.h"
 #include "camera_view/CameraSetAwake.h"
 #include "character/PlayerController.h"
 #include "debugging/DebugHandler.h"
@@ -332,7 +333,7 @@ void GameManager::TimeScalePause(bool isOn) {
 }
 
 void GameManager::AddGold(int amount, float goldAddDuration, bool isSave) {
-  gold += amount;
+  gold = Helper::MathHelper::ClampCoins(static_cast<double>(gold) + amount);
   onGetGoldEvent.Invoke(gold, goldAddDuration);
   if (isSave) SaveGame();
 }

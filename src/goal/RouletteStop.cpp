@@ -53,7 +53,7 @@ void RouletteStop::OnDisable() {
 
 void RouletteStop::UpdateTMPText() {
   const int m = radialMultiplierLength ? radialMultiplierLength->GetMultiplication(GetCurrentRadialValue()) : 1;
-  totalCoin = m * currentCoin;
+  totalCoin = Helper::MathHelper::ClampCoins(static_cast<double>(m) * currentCoin);
   if (goldTMP) goldTMP->SetText(std::to_string(totalCoin));
   if (claimTMP) claimTMP->SetText("CLAIM x" + std::to_string(m));
 }

@@ -1,6 +1,7 @@
 #include "helper/MathHelper.h"
 
 #include <cmath>
+#include <limits>
 
 #include "engine/math/Mathf.h"
 #include "engine/math/Random.h"
@@ -54,6 +55,12 @@ engine::Quaternion MathHelper::SmoothDampQuaternion(const engine::Quaternion& cu
                                                     engine::Vector3& currentVelocity, float smoothTime) {
   return engine::Quaternion::Euler(
       SmoothDampEuler(current.eulerAngles(), target.eulerAngles(), currentVelocity, smoothTime));
+}
+
+int MathHelper::ClampCoins(double coins) {
+  if (!(coins > 0)) return 0;
+  constexpr int top = std::numeric_limits<int>::max();
+  return coins >= static_cast<double>(top) ? top : static_cast<int>(coins);
 }
 
 }  // namespace Tavo::Helper

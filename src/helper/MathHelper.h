@@ -22,6 +22,9 @@ class MathHelper {
   // Damps each Euler angle towards the target; the velocity's components are per axis.
   static engine::Quaternion SmoothDampQuaternion(const engine::Quaternion& current, const engine::Quaternion& target,
                                                  engine::Vector3& currentVelocity, float smoothTime);
+  // Coins and gold are kept in the store's int: a sum or product of them saturates at
+  // [0, INT_MAX] (NaN is 0), so no payout is negative and no gold total wraps.
+  static int ClampCoins(double coins);
   static engine::Vector3 SmoothDampEuler(const engine::Vector3& current, const engine::Vector3& target,
                                          engine::Vector3& currentVelocity, float smoothTime);
 };

@@ -33,6 +33,13 @@ namespace Tavo::HyperCasualGame::RemoteService {
 
 namespace {
 
+// A remote value as a log line shows it: a stage list can be megabytes, logged at every load.
+std::string Preview(const std::string& text) {
+  constexpr std::size_t kShown = 200;
+  if (text.size() <= kShown) return text;
+  return text.substr(0, kShown) + " ... (" + std::to_string(text.size()) + " bytes)";
+}
+
 // The component on `go` that takes the record R.
 template <class R>
 IRemoteConfigUpdate<R>* Receiver(engine::GameObject& go) {
@@ -117,7 +124,7 @@ void RemoteServiceInit::UpdateGameManager() {
   auto* before = gm->StageCollidableDefinitionData();
   gm->UpdateCollidableDefinitionData(text);
   // Text that is not a stage list is logged by the reader and leaves the list as it was.
-  if (gm->StageCollidableDefinitionData() != before) engine::Log::Info("Stage Definition Updated \n" + text);
+  if (gm->StageCollidableDefinitionData() != before) engine::Log::Info("Stage Definition Updated \n" + Preview(text));
 }
 
 void RemoteServiceInit::UpdateSkybox() {
@@ -216,7 +223,7 @@ void RemoteServiceInit::UpdateShopHandler() {
   const std::string prices = GetValueString(RCShopHandler::SkinDefinitionV2);
   // Text that is not a skin definition is logged by the shop and changes no price.
   if (!prices.empty() && shop->UpdateSkinDefinitionPrice(prices))
-    engine::Log::Info("Skin Definition Price Updated \n" + prices);
+    engine::Log::Info("Skin Definition Price Updated \n" + Preview(prices));
   const std::pair<RCShopHandler, Group> lists[] = {{RCShopHandler::DidoziSkinSelect, Group::Default},
                                                    {RCShopHandler::DidoziRewardSkinSelect, Group::Reward},
                                                    {RCShopHandler::ColaSkinSelect, Group::Cola},
@@ -256,12 +263,15 @@ void RemoteServiceInit::FetchDataAsync() {
 
 void RemoteServiceInit::FetchComplete(engine::TaskOutcome task) {
   if (task == engine::TaskOutcome::Canceled) engine::Log::Info("Fetch canceled.");
-  else if (task == engine::TaskOutcome::Faulted) engine::Log::Info("Fetch encountered an error.");
+  // A failed fetch is what every run without a network sees: the provider says it once, these
+  // lines are for a closer look.
+  else if (task == engine::TaskOutcome::Faulted) engine::Log::Debug("Fetch encountered an error.");
   else engine::Log::Info("Fetch completed successfully!");
 
   auto& service = engine::RemoteConfig::Current();
   const engine::ConfigInfo info = service.Info();
-  engine::Log::Info(std::string(engine::ToString(info.lastFetchStatus)));
+  engine::Log::Write(info.lastFetchStatus == engine::LastFetchStatus::Failure ? engine::LogLevel::Debug : engine::LogLevel::Info,
+                     engine::ToString(info.lastFetchStatus));
   switch (info.lastFetchStatus) {
     case engine::LastFetchStatus::Success:
       engine::Log::Info("activate fetched");
@@ -270,9 +280,9 @@ void RemoteServiceInit::FetchComplete(engine::TaskOutcome task) {
       break;
     case engine::LastFetchStatus::Failure:
       if (info.lastFetchFailureReason == engine::FetchFailureReason::Throttled)
-        engine::Log::Info("Fetch throttled until " + engine::FormatTime(info.throttledEndTime));
+        engine::Log::Debug("Fetch throttled until " + engine::FormatTime(info.throttledEndTime));
       else if (info.lastFetchFailureReason == engine::FetchFailureReason::Error)
-        engine::Log::Info("Fetch failed for unknown reason");
+        engine::Log::Debug("Fetch failed for unknown reason");
       break;
     case engine::LastFetchStatus::Pending: engine::Log::Info("Latest Fetch call still pending."); break;
   }

@@ -16,6 +16,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/IRemoteService.h"
 #include "services/RCKeys.h"
+#include "services/RemoteRanges.h"
 #include "services/RemoteValueText.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
@@ -66,9 +67,13 @@ class RemoteServiceInit : public IRemoteService {
   std::string GetValueString(T key) const {
     return engine::RemoteConfig::Current().GetValue(KeyName(key));
   }
+  // The value read from the key's text, if it is within the key's playable range.
   template <class T, class V>
   void SetRCValue(T key, V& value) const {
-    ParseRemoteValue(KeyName(key), GetValueString(key), value);
+    const std::string text = GetValueString(key);
+    V candidate = value;
+    ParseRemoteValue(KeyName(key), text, candidate);
+    TakeInRange(KeyName(key), text, candidate, value);
   }
 
   bool isGetDataInstant = false;

@@ -222,6 +222,22 @@ TEST_F(GameManagerTest, GoldChangesAreAnnouncedAndSavedOnRequest) {
   EXPECT_EQ(gold, (std::vector<std::pair<int, float>>{{500, 1.0f}, {380, 1.0f}}));
 }
 
+// Gold lives in the store's int: a win near its top saturates there, a spend never goes below 0.
+TEST_F(GameManagerTest, GoldSaturatesAtTheStoresRangeAndNeverGoesBelowZero) {
+  engine::PlayerPrefs::SetInt("Gold", 2147483640);
+  LoadToStageStart();
+  ASSERT_EQ(Gm().Gold(), 2147483640);
+  Gm().AddGold(5000, 0, true);
+  EXPECT_EQ(Gm().Gold(), 2147483647);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), 2147483647);
+  Gm().AddGold(2147483647, 0, true);
+  EXPECT_EQ(Gm().Gold(), 2147483647);
+  Gm().AddGold(-2147483647, 0, true);
+  Gm().AddGold(-2147483647, 0, true);
+  EXPECT_EQ(Gm().Gold(), 0);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("Gold"), 0);
+}
+
 TEST_F(GameManagerTest, TheNextStageLoadsTheAdvancedIndexAfterAnInterstitial) {
   // Every progression reward taken: the coin flight leads to the next stage.
   engine::PlayerPrefs::SetInt("ProgressionRewardSkinIndex", 100);

@@ -2,6 +2,8 @@
 // sequence played on the game scene from the landing to the result screen.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <cmath>
 #include <memory>
 #include <set>
@@ -58,7 +60,10 @@ TEST(CameraRig, CoinsAreThePeakTimesBothMultipliersTruncated) {
     float peak, score;
     int multiplyBy, coins;
   } cases[] = {{12.7f, 1, 1, 12}, {12.7f, 1, 3, 38}, {12.7f, 1, 10, 127}, {12.7f, 1.5f, 2, 38},
-               {7.9f, 1, 1, 7},   {-0.5f, 1, 1, 0},  {0.0f, 1, 5, 0}};
+               {7.9f, 1, 1, 7},   {-0.5f, 1, 1, 0},  {0.0f, 1, 5, 0},
+               // A payout is never negative and saturates at the store's int.
+               {12.7f, 1e9f, 1, 2147483647}, {12.7f, -5, 1, 0}, {3e38f, 3e38f, 10, 2147483647},
+               {std::numeric_limits<float>::quiet_NaN(), 1, 1, 0}, {12.7f, 1, -10, 0}};
   for (const auto& c : cases)
     EXPECT_EQ(CameraHandler::CoinsFor(c.peak, c.score, c.multiplyBy), c.coins) << c.peak << " x" << c.multiplyBy;
 }

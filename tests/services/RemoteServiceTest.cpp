@@ -1,4 +1,5 @@
 // Remote values reaching the game scene: the set-up on each load, value parsing, fetch outcomes.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,50 @@ TEST_F(RemoteServiceTest, ActiveValuesReachTheNewSceneAndKeysWithoutValueKeepThe
   remote->active = {{"VerticalForce", "fast"}};
   Reload();
   EXPECT_FLOAT_EQ(Player().VerticalForce(), 0.0f) << "a value that is not a number gives 0";
+}
+
+// A server's typo must not stop a stage or wipe the gold: every tuned value outside its
+// playable range is refused with one line a run, and the scene's value stays.
+TEST_F(RemoteServiceTest, ValuesOutsideTheirPlayableRangeAreRefusedAndTheValueInUseStays) {
+  using Tavo::HyperCasualGame::Stage::GoalController;
+  LoadChecked();
+  H().StepSeconds(1.1);
+  auto* goal = engine::GameObject::FindObjectOfType<GoalController>();
+  ASSERT_NE(goal, nullptr);
+  const float vertical = Player().VerticalForce(), force = goal->Force();
+  const float score = GoalController::ScoreMultiplier(), endMove = goal->PlayerEndMoveDuration();
+  const float minJump = goal->MinJumpForce(), maxJump = goal->MaxJumpForce();
+  const int didozi = Player().DidoziCollected(), maxMinion = Player().MaxMinion();
+  const engine::Vector3 pullback = Gm().CameraHandler()->PullbackDirection();
+
+  const std::map<std::string, std::string> refused{
+      {"VerticalForce", "1e9"},        {"ScoreMultiplier", "-5"},        {"Force", "3e38"},
+      {"MinJumpForce", "3e38"},        {"MaxJumpForce", "3e38"},         {"PlayerEndMoveDuration", "1e9"},
+      {"DidoziCollected", "2147483647"}, {"MaxMinion", "100000000"},     {"PullbackDirection", "(0, 1e30, 0)"},
+      {"BounceBackVerticalMultiplier", "1e10"}};
+  remote->active = refused;
+  H().log().Clear();
+  Reload();
+  H().StepSeconds(1.1);
+  goal = engine::GameObject::FindObjectOfType<GoalController>();
+  ASSERT_NE(goal, nullptr);
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), vertical);
+  EXPECT_FLOAT_EQ(goal->Force(), force);
+  EXPECT_FLOAT_EQ(GoalController::ScoreMultiplier(), score);
+  EXPECT_FLOAT_EQ(goal->MinJumpForce(), minJump);
+  EXPECT_FLOAT_EQ(goal->MaxJumpForce(), maxJump);
+  EXPECT_FLOAT_EQ(goal->PlayerEndMoveDuration(), endMove);
+  EXPECT_EQ(Player().DidoziCollected(), didozi);
+  EXPECT_EQ(Player().MaxMinion(), maxMinion);
+  EXPECT_EQ(Gm().CameraHandler()->PullbackDirection(), pullback);
+  EXPECT_EQ(H().log().Count("outside its playable range"), refused.size());
+  for (const auto& [key, text] : refused) EXPECT_EQ(H().log().Count("remote value " + key + "="), 1u) << key;
+
+  H().log().Clear();
+  Reload();
+  H().StepSeconds(1.1);
+  EXPECT_EQ(H().log().Count("outside its playable range"), 0u) << "said once a run";
+  EXPECT_FLOAT_EQ(Player().VerticalForce(), vertical);
 }
 
 TEST(RemoteValueParsing, EachValueFormByItsRules) {

@@ -21,7 +21,7 @@ struct Worker::Impl {
       self->scheduled = false;
       auto job = std::move(self->jobs.front());
       self->jobs.pop_front();
-      job();
+      RunJob(job);
       Schedule(self);
     });
   }
@@ -39,7 +39,7 @@ void Worker::Wait() {
   while (!impl_->jobs.empty()) {
     auto job = std::move(impl_->jobs.front());
     impl_->jobs.pop_front();
-    job();
+    RunJob(job);
   }
 }
 

@@ -319,6 +319,12 @@ TEST_F(PlayerPrefsFile, CloseWritesWhatWaitsAndReportsWhatItCouldNot) {
 
   Reader other(File());
   ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
+  // A batch that met the lock and wrote nothing (a run with no --pref) loses nothing.
+  { PlayerPrefs::Batch nothing; }
+  EXPECT_EQ(PlayerPrefs::PendingChanges(), 0u);
+  EXPECT_TRUE(PlayerPrefs::Close());
+  EXPECT_FALSE(log_->Contains("lost"));
+  ASSERT_TRUE(PlayerPrefs::Open(File()));
   PlayerPrefs::SetInt("Gold", 40);
   EXPECT_FALSE(PlayerPrefs::Close());
   EXPECT_EQ(log_->Count("1 changes are lost: \"Gold\""), 1u);
