@@ -67,7 +67,9 @@ void CameraHandler::MoveToDesiredPosition() {
 }
 
 int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
-  return Helper::MathHelper::ClampCoins(static_cast<double>(peak) * scoreMultiplier * multiplyBy);
+  // In float as it always was (the coins of a run must not change by a rounding); an overflow
+  // to infinity saturates.
+  return Helper::MathHelper::ClampCoins(peak * scoreMultiplier * static_cast<float>(multiplyBy));
 }
 
 void CameraHandler::TrackEruption() {
