@@ -22,6 +22,7 @@ struct BuildState {
   ReadContext ctx;
   std::vector<ObjectHandle> built;  // components to notify after fields are set
   std::function<GameObject*(const std::string&)> findRoot;
+  std::size_t objects = 0;  // built so far, the copies of templates included
 };
 
 Vector3 ReadVector(const nlohmann::json& j, Vector3 v, ReadContext& ctx) {
@@ -150,6 +151,20 @@ int Height(const GameObject& go) {
   return below + 1;
 }
 
+std::size_t Count(const GameObject& go) {
+  std::size_t n = 1;
+  for (auto& child : go.children()) n += Count(*child);
+  return n;
+}
+
+// Templates that include each other a few times over multiply: seven of them, ten copies each,
+// are a million objects from a kilobyte of files. Each file is bounded in what it expands to.
+void CountObjects(std::size_t n, BuildState& st) {
+  st.objects += n;
+  if (st.objects > SceneSerializer::kMaxObjects)
+    st.ctx.Fail("at most " + std::to_string(SceneSerializer::kMaxObjects) + " objects, templates' copies included");
+}
+
 std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, BuildState& st) {
   struct Level {
     Level() { ++tBuildDepth; }
@@ -175,9 +190,11 @@ std::unique_ptr<GameObject> BuildObject(const nlohmann::json& j, BuildState& st)
     if (tBuildDepth - 1 + Height(*tmpl) > SceneSerializer::kMaxDepth)
       st.ctx.Fail("objects nested at most " + std::to_string(SceneSerializer::kMaxDepth) +
                   " levels deep (template '" + key + "' is " + std::to_string(Height(*tmpl)) + " levels)");
+    CountObjects(Count(*tmpl), st);
     go = Object::CloneDetached(*tmpl);
     fromTemplate = true;
   } else {
+    CountObjects(1, st);
     go = std::make_unique<GameObject>("GameObject");
   }
   ApplyObjectHeader(j, *go, st.ctx);

@@ -10,6 +10,7 @@
 //    "children": [extra objects]}
 // Rotations are Euler degrees. References to objects are paths from the file's root
 // ("GameManager/LevelChanger"); for a template, from the template's root object.
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,9 @@ class SceneSerializer {
  public:
   // Deepest nesting of objects a scene or template may have, templates' own levels included.
   static constexpr int kMaxDepth = 256;
+  // Most objects one scene or template file may build, the copies of the templates it
+  // instantiates included.
+  static constexpr std::size_t kMaxObjects = 20000;
 
   // Builds every object of a scene document into `scene` without waking anything.
   // Throws JsonError naming `source` and the location on a malformed document.

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <mutex>
 #include <set>
+#include <sstream>
 
 #include "engine/core/Log.h"
 
@@ -25,8 +26,10 @@ void Refuse(std::string_view key, const std::string& text, const RemoteRange& r)
   std::lock_guard lock(mutex);
   std::string what = std::string(key) + "=" + text.substr(0, 64);
   if (!told.insert(what).second) return;
-  engine::Log::Warning("remote value " + what + " is outside its playable range [" + std::to_string(r.min) + ", " +
-                       std::to_string(r.max) + "]; kept the value in use");
+  std::ostringstream line;
+  line << "remote value " << what << " is outside its playable range [" << r.min << ", " << r.max
+       << "]; kept the value in use";
+  engine::Log::Warning(line.str());
 }
 
 template <class N>

@@ -14,7 +14,20 @@ namespace Tavo::HyperCasualGame::Stage {
 
 bool StageCollidableDefinitionData::OverwriteFromJson(std::string_view json) {
   try {
-    engine::JsonUtility::FromJsonOverwrite(json, *this);
+    const nlohmann::json j = engine::JsonUtility::Parse(json, "stage list");
+    // A list of a hundred thousand items took gigabytes to lay out: bounded before it is read.
+    std::size_t stages = 0, items = 0;
+    if (auto list = j.find("stageCollidableList"); j.is_object() && list != j.end() && list->is_array()) {
+      stages = list->size();
+      for (const auto& stage : *list)
+        if (auto placed = stage.find("savedTransformInfoList"); stage.is_object() && placed != stage.end() && placed->is_array())
+          items += placed->size();
+    }
+    if (stages > kMaxStages || items > kMaxItems)
+      throw engine::JsonError("stage list: " + std::to_string(stages) + " stages of " + std::to_string(items) +
+                              " items, at most " + std::to_string(kMaxStages) + " stages of " + std::to_string(kMaxItems) +
+                              " items in all");
+    engine::JsonUtility::Overwrite(j, *this);
     return true;
   } catch (const engine::JsonError& e) {
     engine::Log::Warning(std::string("stage list not replaced: ") + e.what());

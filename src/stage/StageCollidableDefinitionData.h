@@ -3,6 +3,7 @@
 // Remote configuration replaces it whole with a text in its JSON form:
 //   {"stageCollidableList":[{"savedTransformInfoList":[{"collidableType":1,
 //     "position":{"x":0,"y":0.5,"z":12},"rotation":{...},"scale":{...}}]}]}
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,10 @@ class StageCollidableDefinitionData : public engine::ScriptableObject {
  public:
   const std::vector<StageCollidable>& StageCollidableList() const { return stageCollidableList; }
   void SetStageCollidableList(std::vector<StageCollidable> list) { stageCollidableList = std::move(list); }
+
+  // The most a stage list may hold.
+  static constexpr std::size_t kMaxStages = 1000;
+  static constexpr std::size_t kMaxItems = 100000;
 
   // Reads the JSON form over this asset. Text that is not JSON, or JSON of another shape,
   // changes nothing and writes one log line; the result says whether the text was taken.

@@ -153,6 +153,26 @@ TEST_F(RemoteServiceTest, TheStageListIsReplacedOnlyByAStageListText) {
   Reload();
   ASSERT_EQ(Gm().StageCount(), 1);
   EXPECT_TRUE(H().log().Contains("Stage Definition Updated \n" + list));
+
+  // A long list is taken but logged in part (every stage load logged it whole); one past the
+  // bound is refused with one line.
+  auto stages = [](std::size_t n) {
+    std::string text = R"({"stageCollidableList":[)";
+    for (std::size_t i = 0; i < n; ++i) text += std::string(i ? "," : "") + R"({"savedTransformInfoList":[]})";
+    return text + "]}";
+  };
+  remote->active = {{"StageDefinition", stages(50)}};
+  H().log().Clear();
+  Reload();
+  ASSERT_EQ(Gm().StageCount(), 50);
+  EXPECT_TRUE(H().log().Contains("Stage Definition Updated"));
+  EXPECT_FALSE(H().log().Contains(stages(50)));
+  remote->active = {{"StageDefinition", stages(1001)}};
+  H().log().Clear();
+  Reload();
+  EXPECT_NE(Gm().StageCount(), 1001);
+  EXPECT_EQ(H().log().Count("stage list not replaced"), 1u);
+  EXPECT_TRUE(H().log().Contains("at most 1000 stages"));
 }
 
 TEST_F(RemoteServiceTest, AnUnavailableServiceAppliesNothingButStillLetsTheStageGo) {

@@ -169,6 +169,14 @@ TEST_F(SceneFiles, CyclesDepthAndNumbersOutOfRangeAreOneErrorNamingTheFileAndWhe
   Write("templates/Ping.template.json", R"({"name": "Ping", "children": [{"template": "Pong"}]})");
   Write("templates/Pong.template.json", R"({"name": "Pong", "children": [{"name": "x", "children": [{"template": "Ping"}]}]})");
   Write("templates/Tall.template.json", Nested(200));
+  // Seven templates of ten copies of the one before: a million objects from 1.6 kB of files.
+  Write("templates/Times0.template.json", R"({"name": "T0"})");
+  for (int i = 1; i <= 7; ++i) {
+    std::string copies;
+    for (int c = 0; c < 10; ++c) copies += std::string(c ? "," : "") + R"({"template": "Times)" + std::to_string(i - 1) + R"("})";
+    Write("templates/Times" + std::to_string(i) + ".template.json",
+          R"({"name": "T)" + std::to_string(i) + R"(", "children": [)" + copies + "]}");
+  }
   struct Case {
     const char* name;
     std::string objects;
@@ -181,6 +189,7 @@ TEST_F(SceneFiles, CyclesDepthAndNumbersOutOfRangeAreOneErrorNamingTheFileAndWhe
       {"TooDeep", Nested(limit + 1), {"objects[0].children[0]", "at most 256 levels"}},
       {"TooDeepThroughATemplate", Nested(limit - 100, R"({"template": "Tall"})"), {"template 'Tall' is 200 levels"}},
       {"VeryDeep", Nested(30000), {"nested deeper than"}},
+      {"Multiplying", R"({"template": "Times7"})", {"template 'Times7'", "Times5.template.json", "at most 20000 objects"}},
       {"FieldOverflow", R"({"name": "A", "components": [{"type": "Step", "label": "a", "other": null, "enabled": 1e400}]})", {"byte", "number overflow"}},
       {"LayerOutOfRange", R"({"name": "A", "layer": 4294967296})", {"objects[0].layer"}},
   };
