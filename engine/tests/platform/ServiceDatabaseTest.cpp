@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <thread>
 
 #include "ServiceTestUtil.h"
 #include "engine/platform/DesktopRemoteConfig.h"
@@ -133,15 +132,9 @@ TEST(ServiceDatabaseTest, ActivatedRemoteValuesAreWrittenWhenTheLockGoes) {
   {
     ServiceDatabase other(o.databasePath);
     ASSERT_TRUE(other.Exec("BEGIN IMMEDIATE"));
-    std::thread release([&] {
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-      other.Exec("COMMIT");
-    });
-    {
-      engine::DesktopRemoteConfig rc(o);
-      EXPECT_EQ(rc.GetValue("VerticalForce"), "300");
-      release.join();
-    }
+    engine::DesktopRemoteConfig rc(o);  // fetches and activates at start, under the lock
+    EXPECT_EQ(rc.GetValue("VerticalForce"), "300");
+    ASSERT_TRUE(other.Exec("COMMIT"));
   }
   o.source.clear();
   engine::DesktopRemoteConfig offline(o);
