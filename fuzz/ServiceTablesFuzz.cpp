@@ -11,6 +11,7 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/platform/DesktopLocalNotifications.h"
 #include "engine/platform/EventRecorder.h"
 
@@ -25,6 +26,7 @@ std::string Bytes(const std::string& path) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   engine::Log::SetConsole(false);
+  static engine::Runtime runtime;  // the events are stamped with its frame
   const char* dir = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
   gPath = std::string(dir) + "/didozi-fuzz-tables-" + std::to_string(::getpid()) + ".db";
   return 0;
