@@ -115,6 +115,7 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
       {"--prefs " + P("fifo"), "fifo"},
       {"--prefs /dev/null", "/dev/null"},
       {"--prefs " + P("p.db") + " --content " + P("content"), "Game.scene.json"},
+      {"--prefs " + P("p.db") + " --analytics " + P("junk.db"), "junk.db: cannot be used as the analytics table"},
   };
   for (auto& c : cases) {
     Outcome r = Exec("--headless --seconds 0.1 " + c.args);

@@ -113,6 +113,19 @@ TEST_F(RemoteConfigTest, AFailedFetchChangesNothingAndLogsOneLine) {
     EXPECT_EQ(rc.GetValue("VerticalForce"), "300");
     EXPECT_EQ(h.log().Count("Remote configuration: the fetch from"), 1u);
   }
+  // Offline is what a run without a source expects: the failure is a debug line, and the run
+  // says once that it plays on the stored values.
+  DesktopRemoteConfig offline(Options(""));
+  h.log().Clear();
+  FetchAndWait(offline, 0s);
+  now += 1h;
+  FetchAndWait(offline, 0s);
+  EXPECT_EQ(h.log().Count("remote configuration: offline, using stored values"), 1u);
+  for (const engine::LogLine& line : h.log().Lines()) {
+    if (line.text.find("failed: offline") != std::string::npos) {
+      EXPECT_EQ(line.level, engine::LogLevel::Debug);
+    }
+  }
 }
 
 TEST_F(RemoteConfigTest, CacheExpirationThrottlingAndBackOff) {
