@@ -189,6 +189,7 @@ void TextLabel::SetText(std::string text) {
   dirty_ = true;
 }
 void TextLabel::SetFontSize(float size) { fontSize_ = size, dirty_ = true; }
+void TextLabel::SetOutlineWidth(float w) { outlineWidth_ = w; }
 void TextLabel::SetFontStyle(FontStyles s) { fontStyle_ = s, dirty_ = true; }
 void TextLabel::SetAlignment(TextAlignmentOptions a) { alignment_ = a, dirty_ = true; }
 void TextLabel::SetRichText(bool on) { richText_ = on, dirty_ = true; }
@@ -427,6 +428,21 @@ void TextLabel::Populate(QuadBatch& batch) {
     glm::vec4 p = m * glm::vec4(x, y, 0.0f, 1.0f);
     return Vector3(p.x, p.y, p.z);
   };
+  // The outline first, all of it, so that no glyph's outline covers its neighbour's fill.
+  const float outline = std::clamp(outlineWidth_, 0.0f, kMaxOutlineWidth);
+  if (outline > 0.0f) {
+    Color32 c32(Color(outlineColor_.r * t.r, outlineColor_.g * t.g, outlineColor_.b * t.b, outlineColor_.a * base.a));
+    for (const TextQuad& q : quads_) {
+      if (q.sprite) continue;
+      const float mode = 1.0f + (q.bold ? 0.02f : 0.0f) + outline;
+      const Rect& r = q.rect;
+      const Rect& uv = q.uv;
+      batch.AddTextQuad({W(r.xMin(), r.yMin()), c32, {uv.xMin(), uv.yMin()}, mode},
+                        {W(r.xMin(), r.yMax()), c32, {uv.xMin(), uv.yMax()}, mode},
+                        {W(r.xMax(), r.yMax()), c32, {uv.xMax(), uv.yMax()}, mode},
+                        {W(r.xMax(), r.yMin()), c32, {uv.xMax(), uv.yMin()}, mode});
+    }
+  }
   for (const TextQuad& q : quads_) {
     Color c = q.sprite ? Color(t.r, t.g, t.b, base.a)
                        : q.spanColor ? Color(q.color.r * t.r, q.color.g * t.g, q.color.b * t.b, q.color.a * base.a) : base;

@@ -3,6 +3,9 @@
 // <color=#RRGGBB[AA]> or <color=red> ... </color>, <b> ... </b>, <size=N> ... </size>,
 // <sprite=N> (sprite N of the label's sprite sheet, inline), <br>; other text between angle
 // brackets stays as written. DejaVu Sans, regular or bold, drawn from a distance-field atlas.
+// An outline (outlineWidth above 0, in distance-field units up to 0.4: 0.1 is about a
+// fortieth of the font size) is the same glyphs drawn fatter beneath, in outlineColor: it keeps
+// a text readable on any background at no cost in the shader.
 //
 // Units: on a canvas the font size is in canvas units (reference pixels); in the world
 // without a canvas one point is 0.1 world units, and the label is laid out around its own
@@ -43,6 +46,7 @@ struct TextQuad {
 class TextLabel : public Graphic {
  public:
   static constexpr float kWorldUnitsPerPoint = 0.1f;
+  static constexpr float kMaxOutlineWidth = 0.4f;
 
   ~TextLabel() override;
 
@@ -68,6 +72,10 @@ class TextLabel : public Graphic {
   void SetLineSpacing(float v);
   float characterSpacing() const { return characterSpacing_; }
   void SetCharacterSpacing(float v);
+  float outlineWidth() const { return outlineWidth_; }
+  void SetOutlineWidth(float w);
+  const Color& outlineColor() const { return outlineColor_; }
+  void SetOutlineColor(const Color& c) { outlineColor_ = c; }
   SpriteSheet& spriteAsset() const;
   void SetSpriteAsset(SpriteSheet* sheet);
 
@@ -102,6 +110,8 @@ class TextLabel : public Graphic {
     t.Field("lineSpacing", &TextLabel::lineSpacing_);
     t.Field("characterSpacing", &TextLabel::characterSpacing_);
     t.Field("spriteAsset", &TextLabel::spriteAsset_);
+    t.Field("outlineWidth", &TextLabel::outlineWidth_);
+    t.Field("outlineColor", &TextLabel::outlineColor_);
   }
 
  private:
@@ -121,6 +131,8 @@ class TextLabel : public Graphic {
   float lineSpacing_ = 0.0f;       // extra space between lines, in hundredths of the font size
   float characterSpacing_ = 0.0f;  // extra space between characters, in hundredths of an em
   mutable AssetRef<SpriteSheet> spriteAsset_;
+  float outlineWidth_ = 0.0f;
+  Color outlineColor_{0.0f, 0.0f, 0.0f, 1.0f};
 
   std::vector<TextQuad> quads_;
   Vector2 extent_;

@@ -66,6 +66,32 @@ TEST_F(LabelFixture, AColorTagColoursOnlyItsSpan) {
   EXPECT_EQ(batch.vertices[4 * 4].color, Color32(Color(0.2f, 0.2f, 0.2f)));
 }
 
+TEST_F(LabelFixture, AnOutlineDrawsTheGlyphsFatterBeneathInItsColourAndFadesWithTheLabel) {
+  label->SetText("+1 <sprite=0>");
+  label->SetColor(Color(1, 1, 1, 0.5f));
+  QuadBatch plain;
+  label->Populate(plain);
+  ASSERT_EQ(plain.vertices.size(), 3u * 4u);  // + 1 and the coin
+  label->SetOutlineWidth(0.25f);
+  label->SetOutlineColor(Color(0.2f, 0.1f, 0.0f));
+  QuadBatch outlined;
+  label->Populate(outlined);
+  // The two glyphs once more, first, and not the sprite.
+  ASSERT_EQ(outlined.vertices.size(), 5u * 4u);
+  for (std::size_t i = 0; i < 8; ++i) {
+    const QuadVertex& v = outlined.vertices[i];
+    EXPECT_EQ(v.color, Color32(Color(0.2f, 0.1f, 0.0f, 0.5f))) << i;
+    EXPECT_FLOAT_EQ(v.mode, plain.vertices[i].mode + 0.25f) << i;
+    EXPECT_EQ(v.position, plain.vertices[i].position) << i;
+  }
+  for (std::size_t i = 0; i < plain.vertices.size(); ++i) EXPECT_EQ(outlined.vertices[i + 8].color, plain.vertices[i].color);
+  // Wider than the distance field reaches would draw the whole glyph box.
+  label->SetOutlineWidth(3.0f);
+  QuadBatch clamped;
+  label->Populate(clamped);
+  EXPECT_FLOAT_EQ(clamped.vertices[0].mode, plain.vertices[0].mode + TextLabel::kMaxOutlineWidth);
+}
+
 TEST_F(LabelFixture, BoldTagsUseTheBoldFontAndUnknownTagsStayText) {
   label->SetText("a<b>b</b>c <i>");
   const auto& q = label->layout();
