@@ -108,8 +108,9 @@ MATERIALS = {
     "StageCoinGold": ("#FFC928", 0.8, 0),
     "StageGoldBar": ("#F2A900", 0.9, 0),
     "StageJewel": ("#C23BFF", 0.9, 0),
-    "StageGateMultiply": ("#2F8BFF80", 0.6, 2),
-    "StageGateDivide": ("#FF3B4E80", 0.6, 2),
+    # Green grows the swarm, red shrinks it: told apart from far off by colour, not only sign.
+    "StageGateMultiply": ("#1FC85AB0", 0.6, 2),
+    "StageGateDivide": ("#F0303FB0", 0.6, 2),
     "StageGatePost": ("#FFFFFF", 0.5, 0),
     "StagePadForward": ("#39D96B", 0.4, 0),
     "StagePadBackward": ("#FF8A1F", 0.4, 0),
@@ -199,7 +200,10 @@ def gate_template():
             components=[mesh("Cube", "StageGatePost"), box(v(1, 1, 1))]),
         obj("PostRight", tag="Obstacle", position=v(2.9, 1.6, 0), scale=v(0.2, 3.2, 0.2),
             components=[mesh("Cube", "StageGatePost"), box(v(1, 1, 1))]),
-        obj("Sign", position=v(0, 1.7, -0.1), components=[label("x2", 14)]),
+        # White on the panel with a dark rim of the panel's hue (a dividing gate's is set red by
+        # the builder): readable through the panel of a gate in front.
+        obj("Sign", position=v(0, 1.7, -0.1), components=[
+            label("x2", 16) | {"outlineWidth": 0.25, "outlineColor": {"r": 0.0, "g": 0.22, "b": 0.08, "a": 1.0}}]),
     ]))
 
 

@@ -83,18 +83,7 @@ void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {
   if (!trans) return;
   UI::ScoreSet* score = trans->GetComponentInParent<UI::ScoreSet>();
   if (!score || score->Score().empty()) return;
-  IGameManager* gm = IGameManager::sSingleton();
-  engine::Camera* cam = gm ? gm->MainCamera() : nullptr;
-  Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::UI_Score);
-  if (!cam || !pool) return;
-  engine::Vector3 screen = cam->WorldToScreenPoint(trans->position());
-  screen.z = 0.0f;
-  Pool::SpawnableObject* spawned = pool->SpawnOut(screen);
-  Pool::PopUpTMP* popUp = spawned ? spawned->GetComponentInChildren<Pool::PopUpTMP>() : nullptr;
-  engine::TextLabel* label = popUp ? popUp->TmpUI() : nullptr;
-  if (!label) return;
-  label->SetText(score->Score());
-  Helper::CoroutineHelper::PopUPDisappear(*label, engine::Vector3::up, 50.0f, 0.25f, 0.2f, 0.5f, true);
+  Pool::PopUpTMP::ShowAt(trans->position(), score->Score());
 }
 
 void PlayerCollision::DisableTheGO(engine::Transform* trans) {

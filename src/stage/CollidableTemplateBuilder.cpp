@@ -49,7 +49,10 @@ std::unique_ptr<engine::GameObject> BuildStaticGate(const CollidableTypeParts& p
     Overwrite(*gate, {{"arithmeticOperator", static_cast<int>(op)},
                       {"multiplyDivideBy", parts.factor},
                       {"poolType", parts.isDivision ? 1002 : 1001}});
-    if (auto* label = root->GetComponentInChildren<engine::TextLabel>(true)) label->SetText(gate->SignFor(parts.factor));
+    if (auto* label = root->GetComponentInChildren<engine::TextLabel>(true)) {
+      label->SetText(gate->SignFor(parts.factor));
+      if (parts.isDivision) label->SetOutlineColor(engine::Color(0.3f, 0.0f, 0.03f));
+    }
   }
   if (parts.isDivision)
     if (engine::Transform* panel = root->transform().Find("Panel"))

@@ -11,6 +11,7 @@
 #include "engine/ui/TextLabel.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
+#include "helper/PopUpTMP.h"
 #include "helper/SpawnablePool.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpawnObjectMultiplyDivide)
@@ -29,6 +30,14 @@ void OnTagContactSpawnObjectMultiplyDivide::Start() {
 
 std::string OnTagContactSpawnObjectMultiplyDivide::SignFor(int value) const {
   return (arithmeticOperator == ArithmeticOperator::Division ? "\u00F7" : "x") + std::to_string(value);
+}
+
+std::string OnTagContactSpawnObjectMultiplyDivide::PassedText(int before, int after) const {
+  const bool down = arithmeticOperator == ArithmeticOperator::Division || arithmeticOperator == ArithmeticOperator::Subtraction;
+  const std::string color = down ? kBadTextColor : kGoodTextColor;
+  std::string text = "<color=" + color + "><size=120>" + SignFor(multiplyDivideBy) + (down ? "" : "!") + "</size>";
+  if (after != before) text += "<br>" + std::string(after > before ? "+" : "-") + std::to_string(after > before ? after - before : before - after);
+  return text + "</color>";
 }
 
 void OnTagContactSpawnObjectMultiplyDivide::SetText(int value) {
@@ -50,11 +59,16 @@ void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
     if (!pc) return;
   }
   engine::Ref<Character::PlayerController> player = pc;
+  engine::Ref<OnTagContactSpawnObjectMultiplyDivide> self(this);
   const int value = multiplyDivideBy;
   const auto op = arithmeticOperator;
-  Tavo::Helper::CoroutineHelper::WaitFor(0.0f, [player, value, op] {
+  // Over the middle of the panel, where the player was looking.
+  const engine::Vector3 at = transform().position() + engine::Vector3::up * 0.3f;
+  Tavo::Helper::CoroutineHelper::WaitFor(0.0f, [player, self, value, op, at] {
     if (!player) return;
+    const int before = player->DidoziCollected();
     player->CollectCoin(value, op);
+    if (self) Pool::PopUpTMP::ShowAt(at, self->PassedText(before, player->DidoziCollected()));
     auto kind = op == ArithmeticOperator::Division ? Pool::PoolType::Effect_Skull : Pool::PoolType::Effect_GetGold;
     if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(kind))
       pool->SpawnOut(player->transform().position(), player->transform().parent());

@@ -27,6 +27,13 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
 
   // The sign for a number: "÷" and the number for a divide gate, "x" and the number otherwise.
   std::string SignFor(int value) const;
+  // What pops up at the gate when it is passed: its sign and the change of the count, in the
+  // gate's colour ("x2!" over "+12", "÷2" over "-6").
+  std::string PassedText(int before, int after) const;
+  // A gate that grows the count reads green from far off, one that shrinks it red: the hues
+  // of the panels, lightened for text.
+  static constexpr const char* kGoodTextColor = "#6BFF95";
+  static constexpr const char* kBadTextColor = "#FF7A7A";
   void SetText(int value);
   // A new number at once; the sign follows one frame later, after the gate's first frame.
   void ChangeValue(int value);
