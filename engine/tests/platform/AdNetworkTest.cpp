@@ -10,7 +10,9 @@
 #include "engine/core/Transform.h"
 #include "engine/platform/DesktopAdNetwork.h"
 #include "engine/testing/Harness.h"
+#include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 
@@ -71,6 +73,13 @@ TEST_F(AdNetwork, ARewardedAdPausesTheGamePaysAtTheEndOfItsCountdownAndCloses) {
   h.StepSeconds(1.2);
   EXPECT_TRUE(close->gameObject().activeSelf());
   EXPECT_EQ(std::count(log.begin(), log.end(), "reward"), 1);
+  // The close button says what it does: a dark cross on its light disc.
+  engine::Transform* cross = close->Find("Cross");
+  ASSERT_NE(cross, nullptr);
+  auto* glyph = cross->GetComponent<engine::Image>();
+  ASSERT_NE(glyph, nullptr);
+  EXPECT_EQ(glyph->sprite(), engine::Sprite::Find("Cross"));
+  EXPECT_LT(glyph->color().r + 0.5f, close->GetComponent<engine::Image>()->color().r);
 
   close->GetComponent<engine::Button>()->onClick.Invoke();
   h.Step(2);
