@@ -101,7 +101,8 @@ def write(path, doc):
 
 # --- materials --------------------------------------------------------------------------------
 MATERIALS = {
-    "StageTrack": ("#8FD3F4", 0.2, 0),
+    # Deep enough that the white didozi stands out on it by 3:1 or more in every sky.
+    "StageTrack": ("#6440C8", 0.2, 0),
     "StageTrackEdge": ("#5AA9D6", 0.2, 0),
     "StageWall": ("#FFFFFF", 0.4, 0),
     "StageFallOut": ("#2B2B44", 0.0, 0),
@@ -179,7 +180,11 @@ def coin_templates():
                              {"type": "SkinSet", "skinType": name},
                              mesh("Skin" + name + "Shape", "Skin" + name),
                              {"type": "SelfRotate", "speed": 120, "rotation": v(0, 0, 1)}]))
-    coin = pickup("Stage_Gold_Coin", "Gold_Coin", looks)
+    # A gold halo behind the candy and a bob tell a pickup from the didozi that takes it.
+    glow = obj("Glow", PICKUP, position=v(0, 0.6, 0.2), scale=v(1.3, 1.3, 1.3), components=[
+        {"type": "SpriteRenderer", "sprite": "SoftCircle", "color": {"r": 1.0, "g": 0.78, "b": 0.1, "a": 0.9}}])
+    coin = pickup("Stage_Gold_Coin", "Gold_Coin", [obj("Bobbing", PICKUP, components=[
+        {"type": "Bob", "height": 0.18, "period": 1.1}], children=[glow] + looks)])
     coin["components"].append({"type": "OnEnableSkinSelect", "skinGroupType": SKIN_GROUP_DEFAULT})
     write(os.path.join(TEMPLATES, "Stage_Gold_Coin.template.json"), coin)
 
@@ -279,7 +284,8 @@ def goal_template():
         obj("GoalLine", TRIGGER, position=v(0, 2, 0), components=[
             box(v(TRACK_WIDTH, 40, 0.4), center=v(0, 18, 0), trigger=True),
             {"type": "OnPlayerContactChangeToState", "contactType": TRIGGER_CONTACT, "changeToGameState": GAME_STATE_GOAL}]),
-        obj("GoalSign", position=v(0, 3.6, 0), components=[label("GOAL", 12)]),
+        # Gone when the goal banner shows the same word.
+        obj("GoalSign", position=v(0, 3.6, 0), components=[label("GOAL", 12), {"type": "HideAtGoal"}]),
         obj("PostLeft", position=v(-3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
         obj("PostRight", position=v(3.2, 2, 0), scale=v(0.25, 4, 0.25), components=[mesh("Cube", "StageGatePost")]),
         obj("Floors", components=[{"type": "EndRewardMultiplier"}], children=floors),

@@ -4,6 +4,9 @@
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
 #include "helper/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/SpawnableObject.h"
@@ -43,8 +46,19 @@ void OnTagContactDisable::MinionHit() {
   }
   if (!parentTrans) return;
   Pool::SpawnableObject* minion = parentTrans->GetComponent<Pool::SpawnableObject>();
+  PuffInCandyColour(*parentTrans);
   parentTrans->gameObject().SetActive(false);
   if (minion) pc->MinusCoin(minion);
+}
+
+void OnTagContactDisable::PuffInCandyColour(engine::Transform& minion) {
+  // The lost didozi bursts into bits of itself: the candy's own colour reads as a loss, grey
+  // dots read as dirt.
+  Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::Effect_Hit);
+  Pool::SpawnableObject* puff = pool ? pool->SpawnOut(minion.position()) : nullptr;
+  auto* particles = puff ? puff->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
+  auto* model = minion.GetComponentInChildren<engine::MeshRenderer>(true);
+  if (particles && model && model->sharedMaterial()) particles->startColor = model->sharedMaterial()->color();
 }
 
 void OnTagContactDisable::OnDisable() {

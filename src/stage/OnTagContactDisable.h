@@ -34,6 +34,7 @@ class OnTagContactDisable : public OnContact {
 
  private:
   void MinionHit();
+  static void PuffInCandyColour(engine::Transform& minion);
 
   std::string onHitTagName;
   engine::LayerMask onHitLayerMask;

@@ -62,8 +62,8 @@ void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
   engine::Ref<OnTagContactSpawnObjectMultiplyDivide> self(this);
   const int value = multiplyDivideBy;
   const auto op = arithmeticOperator;
-  // Over the middle of the panel, where the player was looking.
-  const engine::Vector3 at = transform().position() + engine::Vector3::up * 0.3f;
+  // Over the top of the panel, where the player was looking, above the swarm's own count.
+  const engine::Vector3 at = transform().position() + engine::Vector3::up * 1.6f;
   Tavo::Helper::CoroutineHelper::WaitFor(0.0f, [player, self, value, op, at] {
     if (!player) return;
     const int before = player->DidoziCollected();

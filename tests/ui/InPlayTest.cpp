@@ -152,6 +152,18 @@ TEST(InPlay, TheStageNumberShowsUntilTheFirstTapAndTheCountOverTheSwarmIsTheGame
   EXPECT_TRUE(r.countShown);
   EXPECT_EQ(r.countText, std::to_string(r.gameCount)) << "after a pickup";
   EXPECT_GT(r.gameCount, afterGate);
+
+  // At the goal the banner says "GOAL!"; the track's own sign goes, so the word shows once.
+  auto goalSign = [&](const json& d) {
+    const json* o = FindObject(d, [](const json& n) { return n["name"] == "GoalSign"; });
+    return o && (*o)["activeInHierarchy"] == true;
+  };
+  EXPECT_TRUE(goalSign(dump()));
+  ASSERT_TRUE(play([&] { return gm->IsReachTheEnd(); }, 1800));
+  h.Step();
+  const json atGoal = dump();
+  EXPECT_FALSE(goalSign(atGoal));
+  EXPECT_FALSE(ReadDump(atGoal).countShown) << "the count goes when the swarm flies off";
   engine::PlayerPrefs::Close();
 }
 

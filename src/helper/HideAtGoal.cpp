@@ -1,0 +1,12 @@
+#include "helper/HideAtGoal.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "helper/IGameManager.h"
+
+void HideAtGoal::LateUpdate() {
+  auto* gm = Tavo::HyperCasualGame::IGameManager::sSingleton();
+  if (gm && gm->IsReachTheEnd()) gameObject().SetActive(false);
+}
+
+ENGINE_REGISTER_TYPE(HideAtGoal)
