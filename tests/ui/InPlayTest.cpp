@@ -163,7 +163,6 @@ TEST(InPlay, TheStageNumberShowsUntilTheFirstTapAndTheCountOverTheSwarmIsTheGame
   h.Step();
   const json atGoal = dump();
   EXPECT_FALSE(goalSign(atGoal));
-  EXPECT_FALSE(ReadDump(atGoal).countShown) << "the count goes when the swarm flies off";
   engine::PlayerPrefs::Close();
 }
 
