@@ -13,14 +13,6 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-namespace {
-
-// How far above the executable a developer build may sit in its source tree
-// (build/<preset>/app/didozi, build/<preset>/tests/...).
-constexpr int kLevelsAboveExecutable = 4;
-
-}  // namespace
-
 bool Files::Read(const std::string& path, std::string& bytes, std::string& error) {
   bytes.clear();
 #ifdef __ANDROID__
@@ -110,6 +102,9 @@ std::string Files::FindContentRoot() {
 #ifdef __ANDROID__
   return "";
 #else
+  // How far above the executable a developer build may sit in its source tree
+  // (build/<preset>/app/didozi, build/<preset>/tests/...); an APK has no such tree.
+  constexpr int kLevelsAboveExecutable = 4;
   const std::string exe = ExecutableFolder();
   if (!exe.empty()) {
     std::error_code ec;

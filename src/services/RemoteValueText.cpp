@@ -2,8 +2,12 @@
 
 #include <cctype>
 #include <charconv>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 #include <stdexcept>
+#include <string>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -19,18 +23,35 @@ std::string_view Trim(std::string_view s) {
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
 }
 
+// A decimal number for a float, on strtod: the phone's libc++ has no floating-point from_chars.
+// The game never changes the C locale, so the decimal point is '.'. Hexadecimal, a second sign,
+// infinity, NaN and values a float cannot hold are no number, as from_chars would have it.
+bool ParseDecimal(std::string_view text, float& out) {
+  if (text.empty() || text.front() == '+' || text.find_first_of("xX") != std::string_view::npos) return false;
+  const std::string s(text);  // strtod wants the end marked
+  char* end = nullptr;
+  errno = 0;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || errno == ERANGE || !std::isfinite(d)) return false;
+  if (std::fabs(d) > std::numeric_limits<float>::max()) return false;
+  out = static_cast<float>(d);
+  return true;
+}
+
 template <class N>
 bool ParseNumber(std::string_view text, N& out) {
   text = Trim(text);
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty()) return false;
-  N n{};
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
-  if (ec != std::errc() || end != text.data() + text.size()) return false;
-  if constexpr (std::is_floating_point_v<N>)
-    if (!std::isfinite(n)) return false;  // a tuning value of infinity or NaN is no number
-  out = n;
-  return true;
+  if constexpr (std::is_floating_point_v<N>) {
+    return ParseDecimal(text, out);
+  } else {
+    N n{};
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), n);
+    if (ec != std::errc() || end != text.data() + text.size()) return false;
+    out = n;
+    return true;
+  }
 }
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {

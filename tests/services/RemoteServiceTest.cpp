@@ -103,7 +103,9 @@ TEST(RemoteValueParsing, EachValueFormByItsRules) {
     float want;
   };
   for (const FloatCase& c : std::vector<FloatCase>{{"", 2.5f}, {"12.5", 12.5f}, {"-0.25", -0.25f}, {"1e2", 100.0f},
-                                                   {"1,5", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f}}) {
+                                                   {"1,5", 0.0f}, {"nan", 0.0f}, {"inf", 0.0f},
+                                                   {" +.5 ", 0.5f}, {"++1", 0.0f}, {"0x10", 0.0f}, {"1e39", 0.0f},
+                                                   {"1e-400", 0.0f}, {"2.5x", 0.0f}}) {
     float v = 2.5f;
     ParseRemoteValue("K", c.text, v);
     EXPECT_FLOAT_EQ(v, c.want) << '"' << c.text << '"';
