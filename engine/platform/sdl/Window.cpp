@@ -200,13 +200,22 @@ bool Window::RecreateContext() {
     impl_->device->Abandon();
     impl_->device.reset();
   }
-  if (impl_->context) SDL_GL_DeleteContext(impl_->context);
-  impl_->context = SDL_GL_CreateContext(impl_->window);
-  if (!impl_->context) {
-    Log::Error(std::string("cannot make the GL context again: ") + SDL_GetError());
-    return false;
+  // On Android SDL makes a new context itself when the app returns and its own is gone, makes it
+  // current and keeps it as the window's: the renderer moves into that one. Making another here
+  // would leave two contexts, one of them leaked at every loss.
+  SDL_GLContext current = SDL_GL_GetCurrentContext();
+  if (current && current != impl_->context) {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);  // the lost one; SDL keeps no hold of it
+    impl_->context = current;
+  } else {
+    if (impl_->context) SDL_GL_DeleteContext(impl_->context);
+    impl_->context = SDL_GL_CreateContext(impl_->window);
+    if (!impl_->context) {
+      Log::Error(std::string("cannot make the GL context again: ") + SDL_GetError());
+      return false;
+    }
+    SDL_GL_MakeCurrent(impl_->window, impl_->context);
   }
-  SDL_GL_MakeCurrent(impl_->window, impl_->context);
   SDL_GL_SetSwapInterval(impl_->vsync ? 1 : 0);
   if (!MakeDevice()) return false;
   Log::Info("GL context made again; the renderer's objects follow");
@@ -340,8 +349,9 @@ bool Window::PumpEvents() {
         break;
       case SDL_APP_DIDENTERFOREGROUND:
         impl_->minimised = false;
-        // SDL keeps the context over a pause when it can; when the system took it, nothing
-        // is current any more and everything on the GPU has to be made again.
+        // SDL keeps the context over a pause when it can; when the system took it, SDL has made
+        // a new one current (Android) or nothing is current, and everything on the GPU has to be
+        // made again.
         if (SDL_GL_GetCurrentContext() != impl_->context || !glIsProgram(impl_->device ? impl_->device->sky.id : 0))
           RecreateContext();
         updatePause();

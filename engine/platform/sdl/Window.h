@@ -54,10 +54,12 @@ class Window {
   bool SaveScreenshot(const std::string& path) const;
   // Waits until the GPU has finished the frame (benchmarks).
   void Finish() const;
-  // Makes a new GL context after the old one was lost (Android may drop it while the app is in
-  // the background): every program, mesh and texture is made again in it, meshes and textures
-  // uploaded again on their next draw. Done by PumpEvents when the app comes back and finds its
-  // context gone; tests call it directly. False, with a log line, if no context can be made.
+  // Moves the renderer into a new GL context after the old one was lost (Android may drop it
+  // while the app is in the background): the one SDL made current on the way back if it did
+  // (SDL 2.26 on Android does), else one made here. Every program, mesh and texture is made
+  // again in it, meshes and textures uploaded again on their next draw. Done by PumpEvents when
+  // the app comes back and finds its context gone; tests call it directly. False, with a log
+  // line, if no context can be made.
   bool RecreateContext();
 
   // Resizes the window (tests); Screen follows at the next PumpEvents.

@@ -1,3 +1,4 @@
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
@@ -291,7 +292,8 @@ TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges)
 
 // An Android app sent to the background may lose its GL context with everything in it; the
 // frame after the context is made again must be the frame before, every program, mesh and
-// texture made anew in the new context.
+// texture made anew in the new context. On Android SDL makes that context itself as the app
+// returns: the window must take SDL's, not make one more.
 TEST(OffscreenRender, AfterTheContextIsLostAndMadeAgainTheSameFrameIsDrawn) {
   et::Harness h;
   h.NewScene();
@@ -309,15 +311,38 @@ TEST(OffscreenRender, AfterTheContextIsLostAndMadeAgainTheSameFrameIsDrawn) {
     return img;
   };
   const et::PngImage before = frame("context_before.png");
+  auto expectSameFrame = [&](const et::PngImage& after) {
+    ASSERT_EQ(after.width, before.width);
+    ASSERT_EQ(after.height, before.height);
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < before.rgb.size(); ++i) differing += before.rgb[i] != after.rgb[i];
+    EXPECT_EQ(differing, 0u);
+    // Not an empty frame twice: the box's texture and the lit sphere are on it.
+    const auto box = after.At(270 * 0.72f, 480 * 0.5f), sphere = after.At(270 * 0.3f, 480 * 0.5f);
+    EXPECT_TRUE(box.r > 150 || box.b > 150) << box.r << "," << box.g << "," << box.b;
+    EXPECT_GT(sphere.r + sphere.g + sphere.b, 300);
+  };
+
+  // As SDL does on Android: a new context made current on the way back to the foreground.
+  SDL_Window* sdlWindow = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(sdlWindow, nullptr);
+  SDL_GLContext sdlMade = SDL_GL_CreateContext(sdlWindow);
+  ASSERT_NE(sdlMade, nullptr) << SDL_GetError();
+  SDL_Event back{};
+  back.type = SDL_APP_DIDENTERFOREGROUND;
+  SDL_PushEvent(&back);
+  {
+    SCOPED_TRACE("SDL's new context");
+    expectSameFrame(frame("context_after_sdl.png"));
+  }
+  EXPECT_EQ(SDL_GL_GetCurrentContext(), sdlMade) << "the window made a second context";
+  EXPECT_TRUE(h.log().Contains("GL context made again"));
+
+  // Where nothing made a context on the way back, the window makes its own.
   ASSERT_TRUE(window->RecreateContext()) << et::JoinLog(h.log());
-  const et::PngImage after = frame("context_after.png");
-  ASSERT_EQ(after.width, before.width);
-  ASSERT_EQ(after.height, before.height);
-  std::size_t differing = 0;
-  for (std::size_t i = 0; i < before.rgb.size(); ++i) differing += before.rgb[i] != after.rgb[i];
-  EXPECT_EQ(differing, 0u);
-  // Not an empty frame twice: the box's texture and the lit sphere are on it.
-  const auto box = after.At(270 * 0.72f, 480 * 0.5f), sphere = after.At(270 * 0.3f, 480 * 0.5f);
-  EXPECT_TRUE(box.r > 150 || box.b > 150) << box.r << "," << box.g << "," << box.b;
-  EXPECT_GT(sphere.r + sphere.g + sphere.b, 300);
+  EXPECT_NE(SDL_GL_GetCurrentContext(), sdlMade);
+  {
+    SCOPED_TRACE("the window's own new context");
+    expectSameFrame(frame("context_after.png"));
+  }
 }
