@@ -7,14 +7,32 @@ if(NOT EXISTS ${TP}/SDL2/CMakeLists.txt OR NOT EXISTS ${TP}/sqlite3/sqlite3.c)
   message(FATAL_ERROR "android/third_party is not there: run android/fetch-sources.sh first")
 endif()
 
-# SDL2: a shared library of its own, as SDL's Java activity loads it before the game.
+# SDL2: a shared library of its own, as SDL's Java activity loads it before the game. Built here,
+# it is the only SDL of the build: nothing may fall back to an SDL of the machine's (the NDK has
+# none, and a second copy would never be started by SDL's Java side).
 set(SDL_SHARED ON CACHE BOOL "" FORCE)
 set(SDL_STATIC OFF CACHE BOOL "" FORCE)
 set(SDL_TEST OFF CACHE BOOL "" FORCE)
+if(CMAKE_CROSSCOMPILING AND NOT ANDROID)
+  # The arm64 Linux build runs headless under qemu: no window system to build SDL for.
+  foreach(off SDL_X11 SDL_WAYLAND SDL_KMSDRM)
+    set(${off} OFF CACHE BOOL "" FORCE)
+  endforeach()
+endif()
 add_subdirectory(${TP}/SDL2 ${CMAKE_BINARY_DIR}/third_party/SDL2 EXCLUDE_FROM_ALL)
+# Executables of a desktop trial find that SDL beside them through a relative run path, so the
+# build holds no absolute path of this machine.
+set(CMAKE_BUILD_RPATH_USE_ORIGIN ON)
 
 # SDL2_mixer, static, with the formats that need no further library (the game's sounds are WAV).
+# A static SDL2_mixer links SDL2::SDL2-static, which is the shared SDL above under that name; its
+# fallbacks to a find_package(SDL2) are switched off, so a missing target stops the configure
+# rather than taking the machine's SDL.
 set(BUILD_SHARED_LIBS OFF)
+add_library(SDL2::SDL2-static INTERFACE IMPORTED GLOBAL)
+set_target_properties(SDL2::SDL2-static PROPERTIES INTERFACE_LINK_LIBRARIES SDL2)
+set(CMAKE_DISABLE_FIND_PACKAGE_SDL2 ON)
+set(CMAKE_DISABLE_FIND_PACKAGE_PrivateSDL2 ON)
 foreach(off SDL2MIXER_INSTALL SDL2MIXER_SAMPLES SDL2MIXER_VENDORED SDL2MIXER_DEPS_SHARED SDL2MIXER_CMD
             SDL2MIXER_FLAC SDL2MIXER_MOD SDL2MIXER_MIDI SDL2MIXER_OPUS SDL2MIXER_MP3)
   set(${off} OFF CACHE BOOL "" FORCE)

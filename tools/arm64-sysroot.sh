@@ -7,11 +7,13 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 sysroot="${1:-${DIDOZI_ARM64_SYSROOT:-$root/build/arm64-sysroot}}"
 
-# What the game and its tests link against, with their headers.
+# The C and C++ libraries, the desktop's GL loader and the test framework. SDL2, SDL2_mixer,
+# Bullet, SQLite, httplib and the header-only libraries are not here: the arm64 build compiles
+# them from the pinned sources (android/fetch-sources.sh), as the phone's build does, so the
+# sysroot holds no copy it could take instead.
 pkgs=(
   libc6-dev libstdc++-12-dev
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libtweeny-dev libstb-dev
-  libsdl2-dev libsdl2-mixer-dev libbullet-dev libepoxy-dev libcpp-httplib-dev
+  libepoxy-dev
   libgtest-dev libgmock-dev
 )
 

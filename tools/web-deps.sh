@@ -9,7 +9,7 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 deps="$root/build/web-deps"
-src="$deps/src"
+src="$root/android/third_party"  # the pinned sources, shared with the Android and arm64 builds
 prefix="$deps/prefix"
 jobs="${WEB_DEPS_JOBS:-$(nproc)}"
 
@@ -37,7 +37,7 @@ if [ -f "$prefix/.stamp" ] && [ "$(cat "$prefix/.stamp")" = "$stamp" ]; then
   exit 0
 fi
 
-step "the pinned Debian sources (android/fetch-sources.sh)" "$root/android/fetch-sources.sh" --into "$src" --no-java
+step "the pinned Debian sources (android/fetch-sources.sh)" "$root/android/fetch-sources.sh" --no-java
 # A run that failed leaves its build folders for the next to continue in.
 rm -rf "$prefix"
 mkdir -p "$prefix/lib/pkgconfig" "$prefix/include/bullet" "$prefix/include/sqlite" "$deps/build"
