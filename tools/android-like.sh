@@ -13,9 +13,11 @@ out=build/android-like
 flags="-D__ANDROID__ -DANDROID -isystem $root/tools/android-like/include -Werror"
 # ANDROID=ON takes the CMake files' Android branches (the game as libmain.so); the libraries'
 # headers are the desktop's packages of the same versions as the pinned sources.
-# No optimisation: the compile is what is checked, and clang warns the same without it.
+# No optimisation: the compile is what is checked, and clang warns the same without it. The
+# shared headers are precompiled once a library (half the time on CI's two cores); the clang
+# preset keeps one parse per file for includes a file forgets.
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE= -DANDROID=ON -DDIDOZI_THIRD_PARTY_SOURCES=OFF \
-  -DDIDOZI_BUILD_TESTS=OFF -DDIDOZI_BUILD_BENCH=OFF \
+  -DDIDOZI_BUILD_TESTS=OFF -DDIDOZI_BUILD_BENCH=OFF -DDIDOZI_PRECOMPILE_HEADERS=ON \
   -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DCMAKE_C_FLAGS="$flags" -DCMAKE_CXX_FLAGS="-stdlib=libc++ $flags" >/dev/null
 # Every object file of ours: the phone's targets compile, none links.
