@@ -14,7 +14,7 @@ flags="-D__ANDROID__ -DANDROID -isystem $root/tools/android-like/include -Werror
 # ANDROID=ON takes the CMake files' Android branches (the game as libmain.so); the libraries'
 # headers are the desktop's packages of the same versions as the pinned sources.
 # No optimisation: the compile is what is checked, and clang warns the same without it. The
-# shared headers are precompiled once a library (half the time on CI's two cores); the clang
+# shared headers are precompiled once a library (about 40 % less compile time here); the clang
 # preset keeps one parse per file for includes a file forgets.
 cmake -S . -B "$out" -G Ninja -DCMAKE_BUILD_TYPE= -DANDROID=ON -DDIDOZI_THIRD_PARTY_SOURCES=OFF \
   -DDIDOZI_BUILD_TESTS=OFF -DDIDOZI_BUILD_BENCH=OFF -DDIDOZI_PRECOMPILE_HEADERS=ON \
