@@ -230,6 +230,7 @@ def pad_templates():
 TRACK_LENGTH = 10.0
 TRACK_WIDTH = 6.0
 WALL_HEIGHT = 0.9
+FALL_OUT_TOP = -5.0  # how far below the track a didozi over a gap may sink before it is lost
 MAX_GAP = 3.5  # the widest gap between pieces of track that still has a fall-out under it
 
 
@@ -252,7 +253,7 @@ def terrain_template():
         obj("WallRight", TERRAIN, tag="Obstacle", position=v(half + 0.15, WALL_HEIGHT / 2, TRACK_LENGTH / 2),
             scale=v(0.3, WALL_HEIGHT, TRACK_LENGTH), components=[mesh("Cube", "StageWall"), box(v(1, 1, 1))]),
         # Reaches a few metres past both ends of the piece, under the gaps a stage leaves.
-        obj("FallOut", TRIGGER, position=v(0, -6, TRACK_LENGTH / 2), components=[
+        obj("FallOut", TRIGGER, position=v(0, FALL_OUT_TOP - 1, TRACK_LENGTH / 2), components=[
             box(v(60, 2, TRACK_LENGTH + 2 * MAX_GAP)),
             {"type": "OnPlayerContactChangeToState", "contactType": COLLISION, "changeToGameState": GAME_STATE_GAME_OVER}]),
     ]))
@@ -320,8 +321,10 @@ def item(kind, x, z, y=0.0, rot_y=0.0, sx=1.0):
             "scale": v(sx, 1, 1)}
 
 
-def terrain(z, length=SECTION, width=TRACK_WIDTH):
-    return item("Terrain", 0, z) | {"scale": v(round(width / TRACK_WIDTH, 3), 1, round(length / TRACK_LENGTH, 3))}
+def terrain(z, length=SECTION, width=TRACK_WIDTH, depth=-FALL_OUT_TOP):
+    # The piece's height scales its fall-out's depth (its floor's top stays level with the track).
+    height = 1 if depth == -FALL_OUT_TOP else round(depth / -FALL_OUT_TOP, 3)
+    return item("Terrain", 0, z) | {"scale": v(round(width / TRACK_WIDTH, 3), height, round(length / TRACK_LENGTH, 3))}
 
 
 # Items of a section: (what, kind, ...) at a distance along it.
@@ -346,9 +349,21 @@ def narrow(width, *items):
     return section(("narrow", width), *items)
 
 
-def gap(length, *items):
-    # Open air for `length` metres, then track: the didozi must hop across or fall out.
-    return section(("gap", length), *items)
+def roof(clearance, *items):
+    # Track under a low roof: a piece of track laid upside-down overhead, its fall-out hanging
+    # `clearance` metres above the track. A didozi tapped too high is lost on it; the roof
+    # over it shows where.
+    return section(("roof", clearance), *items)
+
+
+ROOF_HEIGHT = 0.1  # the roof piece's height scale: its fall-out hangs 0.5-0.7 m under its floor
+
+
+def gap(length, *items, depth=-FALL_OUT_TOP):
+    # Open air for `length` metres, then track: the didozi must hop across or fall out. The
+    # fall-out lies `depth` metres below the track (the pieces on both sides are laid shallower
+    # for less): a shallow one leaves no time for a late tap.
+    return section(("gap", length, depth), *items)
 
 
 def stage(sections):
@@ -359,8 +374,17 @@ def stage(sections):
             items.append(terrain(z))
         elif track[0] == "narrow":
             items.append(terrain(z, width=track[1]))
+        elif track[0] == "roof":
+            items.append(terrain(z))
+            over = terrain(z, depth=-FALL_OUT_TOP * ROOF_HEIGHT)
+            over["position"]["y"] = round(track[1] + (1 - FALL_OUT_TOP) * ROOF_HEIGHT + ROOF_HEIGHT, 3)
+            items.append(over)
         elif track[0] == "gap":
-            items.append(terrain(z + track[1], SECTION - track[1]))
+            # The piece before the gap reaches over it with its fall-out too: as shallow.
+            before = items[-1]
+            if track[2] < before["scale"]["y"] * -FALL_OUT_TOP:
+                before["scale"]["y"] = round(track[2] / -FALL_OUT_TOP, 3)
+            items.append(terrain(z + track[1], SECTION - track[1], depth=track[2]))
         for what, kind, x, at, *rest in things:
             if what == "gate":
                 items.append(item(kind, x, z + at, sx=rest[0]))
@@ -393,6 +417,7 @@ def rest(rate):
     return {"role": "rest", "casual": rate}
 
 
+ROOF = 3.5  # the clearance under a hard stage's low roof: a casual player's quick taps reach it now and then
 G = "Gold_Coin"
 STAGES = [
     # The first ten teach one thing each and grow by a section a stage.
@@ -449,18 +474,18 @@ STAGES = [
         section("track", coins("Coin", (-1, 1))),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", coins("GoldBar"))]),
-    ("A gauntlet of obstacles", mid(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX10")), narrow(2.0), section("track", coins("Coin")),
+    ("A gauntlet of obstacles", hard(70), [
+        section("track", coins(G)), section("track", gate("MultiplierX10")), narrow(2.0), roof(ROOF, coins("Coin")),
         narrow(1.8), section("track", gate("MultiplierX3")), narrow(2.0, coins("Jewel")), narrow(1.6),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
-    ("A rest: coins and one big gate", mid(100), [
+    ("A rest: coins and one big gate", rest(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", coins("Coin", (-1, 0, 1))),
         section("track", gate("MultiplierX9")), section("track", coins(G))]),
-    ("Three gaps", mid(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.0), section("track", coins("Coin")),
+    ("Three gaps", hard(65), [
+        section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.0), roof(ROOF, coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX4")), gap(3.0), section("track", coins(G, (-1, 1))),
         section("track", gate("DivisionX2")), section("track", coins("Jewel"))]),
-    ("Gates that bob up and down", mid(100), [
+    ("Gates that bob up and down", rest(100), [
         section("track", coins(G)), section("track", gate("MultiplierX2_YMove_2")),
         section("track", gate("MultiplierX3_YMove_3")), section("track", gate("DivisionX4_YMove_2")),
         section("track", coins("Gold_Coin_YMove_2")), section("track", gate("MultiplierX6_YMove_1")),
@@ -473,14 +498,14 @@ STAGES = [
         section("track", gate("MultiplierX9_ZMove_2")), section("track", coins("Gold_Coin_ZMove_3")),
         section("track", gate("DivisionX6_ZMove_1")), section("track", gate("MultiplierX8_ZMove_3")),
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
-    ("The big numbers, and their price", mid(100), [
+    ("The big numbers, and their price", hard(70), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), section("track", gate("MultiplierX9")),
-        section("track", gate("DivisionX10")), section("track", coins(G, (-1, 1))),
+        section("track", gate("DivisionX10")), roof(ROOF, coins(G, (-1, 1))),
         section("track", gate("MultiplierX10")), section("track", gate("DivisionX9")),
         section("track", gate("MultiplierX7")), section("track", coins("Jewel"))]),
-    ("A divide gauntlet: a dip", mid(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX10")), section("track", gate("DivisionX6")),
-        section("track", gate("DivisionX7")), section("track", coins("Coin")), section("track", gate("DivisionX8")),
+    ("A divide gauntlet: a dip", rest(100), [
+        section("track", coins(G)), section("track", gate("MultiplierX10")), section("track", gate("DivisionX2")),
+        section("track", gate("DivisionX3")), section("track", coins("Coin")), section("track", gate("DivisionX2")),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
     ("Coins that swing wide", mid(100), [
         section("track", coins("Gold_Coin_XMove_3")), section("track", gate("MultiplierX3")),
@@ -489,14 +514,14 @@ STAGES = [
         section("track", coins("Gold_Coin_XYMove_3")), section("track", gate("DivisionX2_XMove_3")),
         section("track", coins("Gold_Coin_XZMove_3")), section("track", coins("Gold_Coin_YZMove_3")),
         section("track", gate("MultiplierX8"))]),
-    ("Pads both ways", mid(100), [
+    ("Pads both ways", hard(70), [
         section("track", coins(G)), section("track", pad("SpeedBoostForward")), section("track", gate("MultiplierX7")),
-        section("track", pad("SpeedBoostBackward")), section("track", coins(G, (-1, 0, 1))),
+        section("track", pad("SpeedBoostBackward")), roof(ROOF, coins(G, (-1, 0, 1))),
         section("track", pad("SpeedBoostForward")), section("track", pad("SpeedBoostForward")),
         section("track", gate("MultiplierX4")), section("track", pad("SpeedBoostBackward")),
         section("track", gate("DivisionX3")), section("track", coins("GoldBar", (-1, 1))),
         section("track", gate("MultiplierX3"))]),
-    ("A gap after a push", mid(100), [
+    ("A gap after a push", rest(100), [
         section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostForward")),
         gap(3.0), section("track", gate("MultiplierX5_XMove_3")), section("track", coins("Coin")),
         section("track", pad("SpeedBoostBackward")), gap(2.0), section("track", gate("DivisionX4")),
@@ -517,38 +542,38 @@ STAGES = [
     ("A short breather: a dip", mid(100), [
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX3")),
         section("track", coins(G))]),
-    ("The long narrow road", mid(100), [
+    ("The long narrow road", hard(70), [
         section("track", coins(G)), section("track", gate("MultiplierX9")), narrow(2.6, coins("Coin")),
         narrow(2.4, gate("MultiplierX2", width=0.4)), narrow(2.2), narrow(2.0, coins(G)), narrow(2.2),
-        narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), section("track", coins("Jewel")),
+        narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), roof(ROOF, coins("Jewel")),
         section("track", gate("MultiplierX3"))]),
-    ("Moving dividers to slip past", mid(100), [
+    ("Moving dividers to slip past", rest(100), [
         section("track", coins(G)), section("track", gate("MultiplierX10")),
         section("track", gate("DivisionX7_XMove_2", x=1.5, width=0.5)), section("track", coins("Coin")),
         section("track", gate("DivisionX8_XMove_3", x=-1.5, width=0.5)), section("track", gate("MultiplierX6_XMove_3")),
         section("track", gate("DivisionX9_ZMove_2")), section("track", gate("MultiplierX4_YMove_3")),
         section("track", coins(G, (-1, 1))), section("track", gate("MultiplierX7_ZMove_1")),
         section("track", gate("MultiplierX4"))]),
-    ("Gap, pass, gap", mid(100), [
+    ("Gap, pass, gap", hard(70), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.5), narrow(2.2, coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX5")), narrow(2.0), gap(3.0),
         section("track", gate("DivisionX2_ZMove_2")), section("track", gate("MultiplierX6")),
-        section("track", coins("GoldBar"))]),
-    ("The whole catalogue of moving gates", mid(100), [
+        roof(ROOF, coins("GoldBar"))]),
+    ("The whole catalogue of moving gates", rest(100), [
         section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", gate("MultiplierX2_XMove_3")),
         section("track", gate("MultiplierX9_XMove_1")), section("track", gate("DivisionX6_XMove_2")),
         section("track", gate("MultiplierX10_YMove_1")), section("track", gate("DivisionX7_YMove_3")),
         section("track", gate("MultiplierX8_YMove_2")), section("track", gate("DivisionX10_ZMove_1")),
         section("track", gate("MultiplierX10_ZMove_3")), section("track", gate("DivisionX3_ZMove_3")),
         section("track", coins(G, (-1, 0, 1)))]),
-    ("The long haul", mid(100), [
+    ("The long haul", hard(70), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX5")), section("track", coins("Coin")),
         section("track", pad("SpeedBoostForward")), gap(2.5), section("track", gate("MultiplierX4_XMove_1")),
         narrow(2.4, coins("Jewel")), section("track", gate("DivisionX4")), section("track", gate("MultiplierX10")),
-        section("track", pad("SpeedBoostBackward")), section("track", coins("Gold_Coin_XYMove_2")),
+        section("track", pad("SpeedBoostBackward")), roof(ROOF, coins("Gold_Coin_XYMove_2")),
         gap(2.0), section("track", gate("DivisionX5_YMove_2")), section("track", gate("MultiplierX3")),
         section("track", coins(G))]),
-    ("The last stage: a finale of every idea", mid(100), [
+    ("The last stage: a finale of every idea", rest(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX10")),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         gap(2.5), narrow(2.2, coins("Coin")), section("track", gate("MultiplierX6_YMove_3")),
