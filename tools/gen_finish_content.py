@@ -184,8 +184,10 @@ def panels():
 def finish_template():
     write(os.path.join(TEMPLATES, "Stage_Finish.template.json"), obj("Stage_Finish", components=[
         # The eruption grows with the swarm up to about 400 didozi, so a stage that ends with
-        # more didozi pays more across the range the stages reach.
-        {"type": "GoalController", "force": 1.25, "minJumpForce": 100, "maxJumpForce": 600,
+        # more didozi pays more across the range the stages reach. The score multiplier turns the
+        # peak (7 m for a handful of didozi, 124 m at the cap) into the coins the shop's prices
+        # expect, now that only the candy's own landing floor multiplies them.
+        {"type": "GoalController", "force": 1.25, "scoreMultiplier": 4, "minJumpForce": 100, "maxJumpForce": 600,
          "colaDidozi": "Stage_Finish/Bottle/Cola",
          "bottleHandler": "Stage_Finish/Bottle/Cola/Scaler/Swell", "bubblesTrans": "Stage_Finish/Bottle/Cola/Bubbles"},
         {"type": "PanelController", "panelParent": "Stage_Finish/Panels/PanelParent",

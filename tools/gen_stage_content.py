@@ -270,10 +270,12 @@ def goal_template():
     depth = 3.0
     for i in range(1, 11):
         z = 1.0 + depth * (i - 1) + depth / 2
+        # The floor the candy itself lands on sets the multiplier: a minion of the swarm brushing
+        # one on its way to the bottle does not.
         floors.append(obj(f"X{i}", TERRAIN, position=v(0, -0.5, z), scale=v(TRACK_WIDTH, 1, depth - 0.05),
                           components=[mesh("Cube", f"StageFloorX{i}"), box(v(1, 1, 1)),
                                       {"type": "OnMultiplierContact", "contactType": COLLISION,
-                                       "onHitLayerMask": PLAYER_OR_MINION, "multiplier": i}]))
+                                       "onHitLayerMask": [PLAYER], "multiplier": i}]))
         floors.append(obj(f"LabelX{i}", position=v(0, 0.02, z), rotation=v(90, 0, 0),
                           components=[label(f"x{i}", 12)]))
     end = 1.0 + depth * 10
@@ -474,14 +476,14 @@ STAGES = [
         section("track", coins("Coin", (-1, 1))),
         section("track", gate("MultiplierX3_XMove_2", x=-1.45, width=0.5), gate("DivisionX2_XMove_2", x=1.45, width=0.5)),
         section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", coins("GoldBar"))]),
-    ("A gauntlet of obstacles", hard(70), [
+    ("A gauntlet of obstacles", hard(75), [
         section("track", coins(G)), section("track", gate("MultiplierX10")), narrow(2.0), roof(ROOF, coins("Coin")),
         narrow(1.8), section("track", gate("MultiplierX3")), narrow(2.0, coins("Jewel")), narrow(1.6),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
     ("A rest: coins and one big gate", rest(100), [
         section("track", coins(G, (-1, 0, 1))), section("track", coins("Coin", (-1, 0, 1))),
         section("track", gate("MultiplierX9")), section("track", coins(G))]),
-    ("Three gaps", hard(65), [
+    ("Three gaps", hard(70), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.0), roof(ROOF, coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX4")), gap(3.0), section("track", coins(G, (-1, 1))),
         section("track", gate("DivisionX2")), section("track", coins("Jewel"))]),
@@ -498,14 +500,14 @@ STAGES = [
         section("track", gate("MultiplierX9_ZMove_2")), section("track", coins("Gold_Coin_ZMove_3")),
         section("track", gate("DivisionX6_ZMove_1")), section("track", gate("MultiplierX8_ZMove_3")),
         section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
-    ("The big numbers, and their price", hard(70), [
+    ("The big numbers, and their price", hard(75), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), section("track", gate("MultiplierX9")),
-        section("track", gate("DivisionX10")), roof(ROOF, coins(G, (-1, 1))),
+        section("track", gate("DivisionX10")), roof(ROOF - 0.2, coins(G, (-1, 1))),
         section("track", gate("MultiplierX10")), section("track", gate("DivisionX9")),
         section("track", gate("MultiplierX7")), section("track", coins("Jewel"))]),
     ("A divide gauntlet: a dip", rest(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX10")), section("track", gate("DivisionX2")),
-        section("track", gate("DivisionX3")), section("track", coins("Coin")), section("track", gate("DivisionX2")),
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX10")), section("track", gate("DivisionX2")),
+        section("track", gate("MultiplierX4")), section("track", coins("Coin")), section("track", gate("DivisionX2")),
         section("track", gate("MultiplierX2")), section("track", coins(G))]),
     ("Coins that swing wide", mid(100), [
         section("track", coins("Gold_Coin_XMove_3")), section("track", gate("MultiplierX3")),
@@ -516,10 +518,10 @@ STAGES = [
         section("track", gate("MultiplierX8"))]),
     ("Pads both ways", hard(70), [
         section("track", coins(G)), section("track", pad("SpeedBoostForward")), section("track", gate("MultiplierX7")),
-        section("track", pad("SpeedBoostBackward")), roof(ROOF, coins(G, (-1, 0, 1))),
+        section("track", pad("SpeedBoostBackward")), section("track", coins(G, (-1, 0, 1))),
         section("track", pad("SpeedBoostForward")), section("track", pad("SpeedBoostForward")),
         section("track", gate("MultiplierX4")), section("track", pad("SpeedBoostBackward")),
-        section("track", gate("DivisionX3")), section("track", coins("GoldBar", (-1, 1))),
+        section("track", gate("DivisionX3")), roof(ROOF, coins("GoldBar", (-1, 1))),
         section("track", gate("MultiplierX3"))]),
     ("A gap after a push", rest(100), [
         section("track", coins(G)), section("track", gate("MultiplierX6")), section("track", pad("SpeedBoostForward")),
@@ -540,27 +542,27 @@ STAGES = [
                 gate("DivisionX5_XMove_1", x=1.45, width=0.5)),
         section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX2"))]),
     ("A short breather: a dip", mid(100), [
-        section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX3")),
+        section("track", coins("Coin", (-1, 0, 1))), section("track", gate("MultiplierX8")),
         section("track", coins(G))]),
     ("The long narrow road", hard(70), [
-        section("track", coins(G)), section("track", gate("MultiplierX9")), narrow(2.6, coins("Coin")),
+        section("track", coins(G)), roof(ROOF, gate("MultiplierX9")), narrow(2.6, coins("Coin")),
         narrow(2.4, gate("MultiplierX2", width=0.4)), narrow(2.2), narrow(2.0, coins(G)), narrow(2.2),
-        narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), roof(ROOF, coins("Jewel")),
+        narrow(2.4, gate("MultiplierX4", width=0.4)), narrow(2.6), section("track", coins("Jewel")),
         section("track", gate("MultiplierX3"))]),
     ("Moving dividers to slip past", rest(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX10")),
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX10")),
         section("track", gate("DivisionX7_XMove_2", x=1.5, width=0.5)), section("track", coins("Coin")),
         section("track", gate("DivisionX8_XMove_3", x=-1.5, width=0.5)), section("track", gate("MultiplierX6_XMove_3")),
         section("track", gate("DivisionX9_ZMove_2")), section("track", gate("MultiplierX4_YMove_3")),
         section("track", coins(G, (-1, 1))), section("track", gate("MultiplierX7_ZMove_1")),
-        section("track", gate("MultiplierX4"))]),
+        section("track", gate("MultiplierX10"))]),
     ("Gap, pass, gap", hard(70), [
         section("track", coins(G)), section("track", gate("MultiplierX8")), gap(2.5), narrow(2.2, coins("Coin")),
         gap(2.5), section("track", gate("MultiplierX5")), narrow(2.0), gap(3.0),
         section("track", gate("DivisionX2_ZMove_2")), section("track", gate("MultiplierX6")),
         roof(ROOF, coins("GoldBar"))]),
     ("The whole catalogue of moving gates", rest(100), [
-        section("track", coins(G)), section("track", gate("MultiplierX4")), section("track", gate("MultiplierX2_XMove_3")),
+        section("track", coins(G, (-1, 0, 1))), section("track", gate("MultiplierX4")), section("track", gate("MultiplierX2_XMove_3")),
         section("track", gate("MultiplierX9_XMove_1")), section("track", gate("DivisionX6_XMove_2")),
         section("track", gate("MultiplierX10_YMove_1")), section("track", gate("DivisionX7_YMove_3")),
         section("track", gate("MultiplierX8_YMove_2")), section("track", gate("DivisionX10_ZMove_1")),
