@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 
 #include <nlohmann/json.hpp>
 
@@ -328,7 +329,10 @@ void PlayerController::ChangeToAnotherMinion() {
   if (minionList.size() != 1 || !minionList.front()) return;
   SpawnableObject& last = *minionList.front();
   minionPlayer = &last.transform();
-  transform().SetPosition(minionPlayer->position());
+  // The minion's place, but never lower than the swarm's centre: a minion of the cloud can hang
+  // inside the track, and a character put there would drop under it.
+  const engine::Vector3 at = minionPlayer->position();
+  transform().SetPosition({at.x, std::max(at.y, transform().position().y), at.z});
   if (rotateTransform) rotateTransform->SetRotation(minionPlayer->rotation());
   if (rgBody) rgBody->SetVelocity(engine::Vector3::zero);
   last.gameObject().SetActive(false);
@@ -377,6 +381,9 @@ void PlayerController::GetPickupable(engine::Transform* trans) {
 }
 
 void PlayerController::ReachGoal() {
+  // A bounce-back under way would hand the taps back when it ends.
+  if (bounceBackCR) bounceBackCR->StopCoroutine();
+  bounceBackCR.reset();
   isControl = false;
   if (boxCol) boxCol->SetEnabled(true);
   if (auto* gravity = GetComponent<AddGravity>()) gravity->SetEnabled(true);
@@ -405,37 +412,62 @@ void PlayerController::FlyMinionsOneByOne(engine::Vector3 toPosition, float dura
                                           std::function<void()> whenAllLanded) {
   if (followTransformPosition) followTransformPosition->SetEnabled(false);
   const int n = static_cast<int>(minionSelfRotateList.size());
-  if (n <= 0) return;
+  // Every flight counts once, arrived or not (a minion gone on the way, or missing from the
+  // start), so the eruption always follows the last one.
+  auto left = std::make_shared<int>(n);
+  auto arrived = [left, whenAllLanded]() {
+    if (--*left == 0 && whenAllLanded) whenAllLanded();
+  };
+  if (n <= 0) {
+    if (whenAllLanded) whenAllLanded();
+    return;
+  }
   const float step = (duration / static_cast<float>(n)) * 0.5f;
-  engine::Ref<PlayerController> self(this);
   for (int i = 0; i < n; ++i) {
     engine::Ref<::SelfRotateAddSpeed> spin = minionSelfRotateList[static_cast<std::size_t>(i)];
-    if (!spin) continue;
+    if (!spin) {
+      arrived();
+      continue;
+    }
     spin->SetEnabled(true);
     engine::Ref<engine::Transform> minion(&spin->transform());
     engine::Ref<engine::Rigidbody> body = minion->GetComponentInChildren<engine::Rigidbody>(true);
     if (body) body->SetUseGravity(false);
-    CoroutineHelper::WaitFor(step * static_cast<float>(i), [self, whenAllLanded, minion, body, toPosition, i]() {
-      if (!minion) return;
+    CoroutineHelper::WaitFor(step * static_cast<float>(i), [minion, body, toPosition, arrived]() {
+      if (!minion) {
+        arrived();
+        return;
+      }
       CoroutineHelper::LerpWithinSeconds<engine::Vector3>(
           minion->position(), toPosition, 0.5f,
           [minion](engine::Vector3 p) {
             if (minion) minion->SetPosition(p);
           },
-          [self, whenAllLanded, minion, body, i]() {
-            if (!minion) return;
-            auto* gravity = minion->GetComponentInParent<AddGravity>();
-            if (!gravity) return;
-            gravity->SetEnabled(true);
-            if (body) body->SetUseGravity(true);
-            if (self && whenAllLanded && static_cast<std::size_t>(i + 1) == self->minionSelfRotateList.size())
-              whenAllLanded();
+          [minion, body, arrived]() {
+            if (minion) {
+              if (auto* gravity = minion->GetComponentInParent<AddGravity>()) gravity->SetEnabled(true);
+              if (body) body->SetUseGravity(true);
+            }
+            arrived();
           });
     });
   }
 }
 
+void PlayerController::LandOnGoal(engine::Vector3 spot) {
+  if (isGoalHitGround) return;
+  transform().SetPosition(spot);
+  if (rgBody) {
+    rgBody->SetVelocity(engine::Vector3::zero);
+    rgBody->SetAngularVelocity(engine::Vector3::zero);
+  }
+  isGoalHitGround = true;
+  EnableMinionRgBody();
+}
+
 void PlayerController::GameOver() {
+  if (bounceBackCR) bounceBackCR->StopCoroutine();
+  bounceBackCR.reset();
   if (rgBody) {
     rgBody->SetUseGravity(false);
     rgBody->SetVelocity(engine::Vector3::zero);

@@ -64,6 +64,9 @@ class PlayerController : public CharacterHandler,
   void GetPickupable(engine::Transform* trans);
   void BounceBack();
   void ReachGoal();
+  // Counts the character as landed at the goal, set down at `spot` (the game manager's way out
+  // for a character that missed the floors or stayed in the air).
+  void LandOnGoal(engine::Vector3 spot);
   void ChipExchange();
   // `whenAllLanded` runs once the last minion has landed (the goal shoots its bubbles then).
   void FlyMinionsOneByOne(engine::Vector3 toPosition, float duration, std::function<void()> whenAllLanded);

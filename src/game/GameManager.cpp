@@ -185,6 +185,28 @@ void GameManager::Update() {
   if (engine::Input::GetMouseButton(0) && gameState == State::StageStart &&
       !Helper::UIHelper::IsHittingUILayer(HyperCasualGame::LayerHandler::UILayer()))
     SetToPlaying();
+  if (gameState == State::Playing) WatchPlayer();
+}
+
+const StageBounds& GameManager::Bounds() {
+  // The spawner lays the stage out after the first frames; until the goal is there, look again.
+  if (!stageBounds.IsValid()) stageBounds = StageBounds::FromScene();
+  return stageBounds;
+}
+
+void GameManager::WatchPlayer() {
+  if (!player1) return;
+  const StageBounds& bounds = Bounds();
+  const engine::Vector3 p = player1->Center();
+  // The contacts end the stage as a rule; these catch what the bodies let slip: the goal line
+  // flown over or passed between two physics steps, a fall under the floors or beside every
+  // fall-out.
+  if (bounds.IsBelowFallOuts(p) || (bounds.IsPastGoalLine(p) && bounds.IsBelowFloors(p))) {
+    engine::Log::Debug("the character fell past the stage's fall-outs");
+    GameOver();
+  } else if (bounds.IsPastGoalLine(p)) {
+    HitGoal();
+  }
 }
 
 void GameManager::OnDestroy() {
@@ -230,17 +252,31 @@ void GameManager::HitGoal() {
       break;
   }
   gameState = State::Goal;
+  engine::Log::Debug("the goal is reached");
   Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::GoalClip);
   if (uiHandler) uiHandler->GoalScreen();
   if (uiParticleEffectHandler) uiParticleEffectHandler->EnableConfetti();
   if (player1) player1->ReachGoal();
   engine::Ref<Character::PlayerController> player = player1;
   engine::Ref<GameManager> self(this);
-  // No time-out: a player that never lands never brings the goal sequence.
-  CoroutineHelper::WaitUntilFuncReturnsTrue([player] { return player && player->IsGoalHitGround(); },
-                                            [self] {
-                                              if (self) self->onReachedGoalEvent.Invoke();
-                                            });
+  const float start = engine::Time::time();
+  // The character lands on a floor past the line, as a rule. One that fell below the floors,
+  // flew past them or is still in the air after a while is set down on the nearest floor, so
+  // the goal sequence always comes.
+  auto landed = [self, player, start] {
+    if (!self || !player) return true;
+    if (player->IsGoalHitGround()) return true;
+    const StageBounds& bounds = self->Bounds();
+    const engine::Vector3 p = player->Center();
+    if (!bounds.IsBelowFloors(p) && engine::Time::time() - start < kLandingTimeout) return false;
+    engine::Log::Debug("the character is set down on the nearest goal floor");
+    if (bounds.IsValid()) player->LandOnGoal(bounds.NearestFloorPoint(p, kSetDownLift, kSetDownInset));
+    else player->LandOnGoal(player->transform().position());
+    return true;
+  };
+  CoroutineHelper::WaitUntilFuncReturnsTrue(landed, [self] {
+    if (self) self->onReachedGoalEvent.Invoke();
+  });
 }
 
 void GameManager::GameOver() {

@@ -18,6 +18,7 @@
 #include "helper/IGameManager.h"
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
+#include "game/StageBounds.h"
 #include "helper/CoroutineRun.h"
 // The accessors of the ad service and the UI handler return the concrete handlers where the
 // interface returns what the folders below may ask of them.
@@ -70,6 +71,12 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
  public:
   // Registers before every other component's creation step reads the single instance.
   static constexpr int ExecutionOrder = -100;
+  // A character that has not landed this long after the goal line is set down on the nearest
+  // reward floor (a normal landing takes about a second).
+  static constexpr float kLandingTimeout = 3.0f;
+  // Where it is set down: this high over the floor's top, this far inside its edges.
+  static constexpr float kSetDownLift = 0.5f;
+  static constexpr float kSetDownInset = 0.75f;
 
   static GameManager* sSingleton() { return static_cast<GameManager*>(IGameManager::sSingleton()); }
 
@@ -162,6 +169,10 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   void SaveToAnalytic(engine::ProgressionStatus status);
   void NextStage();
   std::string StageNumberText() const;
+  // Holds a playing character to the stage's bounds: past the goal line is the goal, below the
+  // floors or the fall-outs a fall.
+  void WatchPlayer();
+  const StageBounds& Bounds();
 
 
   HyperCasualGame::GameState gameState = HyperCasualGame::GameState::TitleScreen;
@@ -199,6 +210,8 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   // Where NextStage was subscribed, to unsubscribe it again.
   engine::Ref<UI::UIFromPoolToEndRandom> nextStageIconHandler;
   engine::Ref<UI::SilhouetteHandler> nextStageSilhouetteHandler;
+  // Read from the stage once it is laid out.
+  StageBounds stageBounds;
 };
 
 }  // namespace Tavo::HyperCasualGame
