@@ -131,6 +131,11 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (o.verbose) engine::Log::SetConsoleLevel(engine::LogLevel::Info);
+  // The game is laid out upright (1080 x 1920, up to a square tablet); a landscape window would
+  // squeeze the stage into a strip and put its panels over each other.
+  if (!o.headless && o.windowWidth > o.windowHeight)
+    return Fail("--window " + std::to_string(o.windowWidth) + "x" + std::to_string(o.windowHeight) +
+                ": the game is played upright; give a window at least as tall as it is wide");
   if (!o.contentDir.empty()) engine::Assets::SetContentRoot(o.contentDir);
 
   std::shared_ptr<engine::FileSink> logFile;

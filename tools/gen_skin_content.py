@@ -527,7 +527,7 @@ def shop_object():
         ui("ExclamationMark", [rect((1, 1), size=(64, 64), pos=(-14, -14)), image("Circle", "#D0142C", raycast=False)],
            [ui("Mark", [rect(size=(64, 64)), text("!", 48)])], active=False)])
     return ui("Shop", [
-        rect(), {"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler"},
+        rect(), {"type": "Canvas", "sortingOrder": 5}, {"type": "CanvasScaler", "screenMatchMode": 1},
         {"type": "ShopHandler", "skinDefinition": "SkinDefinition", "unlockSkinSelect": "UnlockSkinSelect",
          "skinSelect": "DidoziSkinSelect", "rewardSkinSelect": "DidoziRewardSkinSelect",
          "colaSkinSelect": "ColaSkinSelect", "colaRewardSkinSelect": "ColaRewardSkinSelect",
@@ -542,24 +542,31 @@ def shop_object():
          "coveredCanvases": ["UI", "AdDebug"]}], [entry, panel])
 
 
+# Canvas units at the bottom of a panel with buttons kept free for the banner ad (its strip is 168).
+BANNER_RESERVE = 170
+
+
 def progression_children():
     base = "UI/ProgressionPanel"
+    # The panel opens while the player may still be tapping to hop or to collect (the lower half of
+    # the screen): its buttons sit under the title in the upper half, the picture below them.
+    picture = -190
     return [
         # Over the whole screen; the result screen beneath has gone (the UI handler hides it).
         ui("Dim", [rect((0, 0), (1, 1)), image(color="#101430", alpha=0.86)]),
         ui("Title", [rect((0.5, 0.5), size=(900, 140), pos=(0, 520)), text("NEW SKIN", 96, "#FFD54A")]),
-        ui("Halo", [rect((0.5, 0.5), size=(760, 760), pos=(0, 80)), image("SoftCircle", "#FFE27A", alpha=0.55,
+        ui("Halo", [rect((0.5, 0.5), size=(760, 760), pos=(0, picture)), image("SoftCircle", "#FFE27A", alpha=0.55,
                                                                          raycast=False)], active=False),
-        ui("Silhouette", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)), image(raycast=False, preserveAspect=True)]),
-        ui("Overlay", [rect((0.5, 0.5), size=(620, 620), pos=(0, 80)),
+        ui("Silhouette", [rect((0.5, 0.5), size=(620, 620), pos=(0, picture)), image(raycast=False, preserveAspect=True)]),
+        ui("Overlay", [rect((0.5, 0.5), size=(620, 620), pos=(0, picture)),
                        image(raycast=False, imageType=3, fillMethod=1, fillOrigin=0, fillAmount=0, preserveAspect=True)]),
-        ui("Percentage", [rect((0.5, 0.5), size=(600, 150), pos=(0, -320)), text("0%", 110)]),
+        ui("Percentage", [rect((0.5, 0.5), size=(600, 150), pos=(0, picture - 400)), text("0%", 110)]),
         # A rewarded ad gives the skin: the button wears the ad's play icon beside its words.
-        ui("GetButton", [rect((0.5, 0.5), size=(560, 150), pos=(0, -440)), image("Pill", "#137A33"), {"type": "Button"}],
+        ui("GetButton", [rect((0.5, 0.5), size=(560, 150), pos=(0, 330)), image("Pill", "#137A33"), {"type": "Button"}],
            [ui("Ad", [rect((0, 0.5), size=(104, 104), pos=(80, 0)), image("Circle", "#FFFFFF", raycast=False)],
                [ui("Play", [rect(size=(54, 54), pos=(5, 0)), image("Play", "#137A33", raycast=False)])]),
             ui("Label", [rect(amin=(0, 0), amax=(1, 1), pos=(50, 0)), text("GET IT", 64)])], active=False),
-        ui("NoButton", [rect((0.5, 0.5), size=(380, 100), pos=(0, -600)), image("Pill", "#4A5578"), {"type": "Button"}],
+        ui("NoButton", [rect((0.5, 0.5), size=(380, 100), pos=(0, 185)), image("Pill", "#4A5578"), {"type": "Button"}],
            [ui("Label", [rect(size=(380, 100)), text("NO, THANKS", 40)])], active=False),
     ], {"type": "SilhouetteHandler", "increaseByZeroToOne": 0.25, "duration": 0.25,
         "silhouetteImage": base + "/Silhouette", "overlayImage": base + "/Overlay", "getButton": base + "/GetButton",
@@ -579,8 +586,9 @@ def write_scene():
                 if child["name"] == "ProgressionPanel":
                     kids, handler = progression_children()
                     child["children"] = kids
-                    child["components"] = [c for c in child["components"] if c["type"] != "SilhouetteHandler"]
-                    child["components"].append(handler)
+                    child["components"] = [c for c in child["components"]
+                                           if c["type"] not in ("SilhouetteHandler", "SafeArea")]
+                    child["components"] += [{"type": "SafeArea", "bannerReserve": BANNER_RESERVE}, handler]
     with open(SCENE, "w") as f:
         f.write(json.dumps(scene, indent=2) + "\n")
 

@@ -57,7 +57,9 @@ GameObject& AdCanvas(const std::string& name, int sortingOrder) {
   root.SetLayer(5);
   root.AddComponent<RectTransform>();
   root.AddComponent<Canvas>().SetSortingOrder(sortingOrder);
-  root.AddComponent<CanvasScaler>();
+  // As the game's canvases: the whole 1080 x 1920 design fits on every screen shape, so the
+  // banner strip is as tall in the game's units as the room its panels keep free of it.
+  root.AddComponent<CanvasScaler>().SetScreenMatchMode(CanvasScaler::ScreenMatchMode::Expand);
   return root;
 }
 

@@ -12,6 +12,8 @@ class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
  public:
   engine::Event<int>& OnFlowOfCoinsEvent() { return onFlowOfCoinsEvent; }
   engine::TextLabel* Tmp() const { return tmp.get(); }
+  // Paid out already on this result screen.
+  bool IsCollected() const { return collected; }
 
   void Initialize(int coinCount);
   // The button's press; it pays once per result screen, however often it is tapped while the

@@ -10,6 +10,7 @@
 #include "helper/IGameManager.h"
 #include "helper/IUIHandler.h"
 #include "helper/CoroutineHelper.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "helper/MathHelper.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RouletteStop)
@@ -70,6 +71,8 @@ void RouletteStop::SelectRewardedButton() {
   if (isPressedReward) return;
   IGameManager* gm = IGameManager::sSingleton();
   UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  // The plain amount taken, the screen has had its choice.
+  if (ui && ui->NormalButtonFlowOfCoins() && ui->NormalButtonFlowOfCoins()->IsCollected()) return;
   engine::Ref<RouletteStop> self(this);
   // The amount is the one at the stop: the panel is hidden from then on, so nothing updates it.
   auto pay = [self] {
@@ -81,6 +84,8 @@ void RouletteStop::SelectRewardedButton() {
     if (!self) return;
     self->isPressedReward = false;
     if (engine::Transform* parent = self->transform().parent()) parent->gameObject().SetActive(true);
+    if (IGameManager* manager = IGameManager::sSingleton())
+      if (UI::IUIHandler* handler = manager->UIHandler()) handler->ShowCollectButton(true);
     self->Rotate();
   };
   if (!ui || !ui->EnableRewardAds(0, pay, forfeit)) return;
@@ -88,6 +93,7 @@ void RouletteStop::SelectRewardedButton() {
   UpdateTMPText();
   isPressedReward = true;
   ui->LogRouletteRewardPress();
+  ui->ShowCollectButton(false);
   if (engine::Transform* parent = transform().parent()) parent->gameObject().SetActive(false);
 }
 

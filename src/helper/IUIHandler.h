@@ -30,6 +30,9 @@ class IUIHandler {
   virtual bool EnableRewardAds(int value, std::function<void()> onReward = {}, std::function<void()> onForfeit = {}) = 0;
   // The roulette's rewarded press for the analytics.
   virtual void LogRouletteRewardPress() = 0;
+  // The result screen takes one choice: while the roulette's ad runs (and once it has paid) the
+  // collect button is gone; an ad closed early brings it back.
+  virtual void ShowCollectButton(bool show) = 0;
   // The coin-icon flight to the counter; returns how long it lasts.
   virtual float EnableFlowOfIcon(int count) = 0;
 };

@@ -3,7 +3,10 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
+
+#include <algorithm>
 
 namespace Tavo::HyperCasualGame::Helper {
 
@@ -13,7 +16,9 @@ void SafeArea::CalculateSafeArea() {
   const float h = static_cast<float>(engine::Screen::height());
   if (!rect || w <= 0.0f || h <= 0.0f) return;
   const engine::Rect area = engine::Screen::safeArea();
-  rect->SetAnchorMin({area.x / w, area.y / h});
+  engine::Canvas* canvas = GetComponentInParent<engine::Canvas>();
+  const float reserve = bannerReserve * (canvas ? canvas->rootCanvas().scaleFactor() : 1.0f);
+  rect->SetAnchorMin({area.x / w, std::min(area.y + reserve, area.y + area.height) / h});
   rect->SetAnchorMax({(area.x + area.width) / w, (area.y + area.height) / h});
 }
 

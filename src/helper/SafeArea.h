@@ -1,6 +1,8 @@
 #pragma once
 // Fits a user-interface panel into the part of the screen that notches and rounded corners leave
-// free: the panel's anchors become the safe area's corners as fractions of the screen.
+// free: the panel's anchors become the safe area's corners as fractions of the screen. A panel
+// with buttons also keeps `bannerReserve` canvas units free at the bottom, where the banner ad
+// lies over the game (its strip is 168 units of the same 1080 x 1920 design).
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
@@ -10,7 +12,9 @@ class SafeArea : public engine::MonoBehaviour {
  public:
   void CalculateSafeArea();
 
-  static void Reflect(engine::TypeInfo<SafeArea>& t) { t.Field("isExecuteUpdate", &SafeArea::isExecuteUpdate); }
+  static void Reflect(engine::TypeInfo<SafeArea>& t) {
+    t.Field("isExecuteUpdate", &SafeArea::isExecuteUpdate).Field("bannerReserve", &SafeArea::bannerReserve);
+  }
 
  protected:
   void Start() override { CalculateSafeArea(); }
@@ -21,6 +25,7 @@ class SafeArea : public engine::MonoBehaviour {
 
  private:
   bool isExecuteUpdate = false;
+  float bannerReserve = 0.0f;
 };
 
 }  // namespace Tavo::HyperCasualGame::Helper

@@ -44,20 +44,28 @@ void SilhouetteHandler::Start() {
     if (percentageText) percentageText->SetText(std::to_string(static_cast<int>(currentValue * 100)) + "%");
   }
   engine::Ref<SilhouetteHandler> self(this);
-  // The no button goes on without the skin.
+  // The panel takes one choice: the no button goes on without the skin; the get button takes
+  // it through a rewarded ad (without an ad it does nothing), and both buttons are gone while
+  // the ad runs, back only if it was closed before it paid.
   if (auto* no = noButton ? noButton->gameObject().GetComponent<engine::Button>() : nullptr)
     no->onClick.Subscribe([self] {
-      if (self) self->NextStage(false);
+      if (!self || self->isPressedButton) return;
+      self->ShowButtons(false);
+      self->NextStage(false);
     });
-  // The get button takes the skin through a rewarded ad; without an ad it does nothing.
   if (auto* get = getButton ? getButton->gameObject().GetComponent<engine::Button>() : nullptr)
     get->onClick.Subscribe([self] {
       IGameManager* gm = IGameManager::sSingleton();
       IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
-      if (!self || !ui || !ui->EnableRewardAds(0, [self] {
-            if (self) self->NextStage(true);
-          }))
-        return;
+      if (!self || self->isPressedButton || !ui) return;
+      auto pay = [self] {
+        if (self) self->NextStage(true);
+      };
+      auto forfeit = [self] {
+        if (self) self->ShowButtons(true);
+      };
+      if (!ui->EnableRewardAds(0, pay, forfeit)) return;
+      self->ShowButtons(false);
       if (auto* remote = RemoteService::IRemoteService::sSingleton())
         remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     });
@@ -114,7 +122,14 @@ void SilhouetteHandler::UpdateFill() {
       });
 }
 
+void SilhouetteHandler::ShowButtons(bool show) {
+  Show(getButton, show);
+  Show(noButton, show);
+}
+
 void SilhouetteHandler::NextStage(bool isGetReward) {
+  // One way on: a second press, or a reward paid after the other button, changes nothing.
+  if (isPressedButton) return;
   if (isGetReward) {
     isPressedReward = true;
     if (IGameManager* gm = IGameManager::sSingleton()) {

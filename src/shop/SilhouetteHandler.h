@@ -46,6 +46,7 @@ class SilhouetteHandler : public engine::MonoBehaviour {
   void OnDestroy() override;
 
  private:
+  void ShowButtons(bool show);
   float increaseByZeroToOne = 0.25f;
   float duration = 0.25f;
   engine::Ref<engine::Image> silhouetteImage;

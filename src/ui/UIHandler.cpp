@@ -39,6 +39,7 @@ void UIHandler::Awake() {
     rouletteStop = resultPanel->GetComponentInChildren<Minigame::RouletteStop>(true);
     normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<NormalButton_FlowOfCoins>(true);
   }
+  if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Subscribe(this, &UIHandler::HideRoulette);
   // Debug mode can be switched on in the middle of a stage (the options menu's gesture).
   if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->DebugHandler()) {
     debugHandler = gm->DebugHandler();
@@ -47,6 +48,7 @@ void UIHandler::Awake() {
 }
 
 void UIHandler::OnDestroy() {
+  if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Unsubscribe(this, &UIHandler::HideRoulette);
   if (debugHandler) debugHandler->OnEnableDebugEvent().Unsubscribe(this, &UIHandler::EnableDebugPanel);
 }
 
@@ -136,6 +138,15 @@ void UIHandler::GoalScreen() {
   if (goalCR && !goalCR->IsDone()) goalCR->StopCoroutine();
   engine::Ref<engine::Transform> panel = goalPanel;
   goalCR = Helper::CoroutineHelper::WaitFor(2.0f, [panel] { SetActive(panel, false); });
+}
+
+void UIHandler::HideRoulette(int) {
+  if (engine::Transform* roulette = rouletteStop ? rouletteStop->transform().parent() : nullptr)
+    roulette->gameObject().SetActive(false);
+}
+
+void UIHandler::ShowCollectButton(bool show) {
+  if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->gameObject().SetActive(show);
 }
 
 void UIHandler::ResutlScreen(int coinCount) {

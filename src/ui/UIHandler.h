@@ -57,6 +57,7 @@ class UIHandler : public engine::MonoBehaviour, public IUIHandler {
   void EnableRewardAdsInspector(int value);
   void EnableRewardAdsInspector();
   void LogRouletteRewardPress() override;
+  void ShowCollectButton(bool show) override;
   float EnableFlowOfIcon(int count) override;
 
   static void Reflect(engine::TypeInfo<UIHandler>& t) {
@@ -88,6 +89,8 @@ class UIHandler : public engine::MonoBehaviour, public IUIHandler {
   void OnDestroy() override;
 
  private:
+  // The plain collect was taken: the roulette goes.
+  void HideRoulette(int);
   static void SetActive(const engine::Ref<engine::Transform>& panel, bool active);
 
   engine::Ref<engine::TextLabel> goldText;

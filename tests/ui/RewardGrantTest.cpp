@@ -3,9 +3,12 @@
 // closed before then pays nothing.
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "../game/GameFixture.h"
+#include "engine/core/Application.h"
 #include "engine/store/PlayerPrefs.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Button.h"
 #include "goal/RouletteStop.h"
 #include "shop/ShopHandler.h"
@@ -32,6 +35,24 @@ class RewardGrantTest : public gametest::GameSceneTest {
     panel->gameObject().SetActive(true);
     H().StepSeconds(1.6);
     return *panel;
+  }
+  // A finger tap on the middle of a screen object, through the event system as a player's.
+  void TapOn(const std::string& path) {
+    const engine::Vector3 p = Find(path).transform().position();
+    H().Tap(p.x, 1920.0f - p.y);
+  }
+  int Shows(AdType type) const {
+    int n = 0;
+    for (const auto& show : adNetwork->shows) n += show.type == type ? 1 : 0;
+    return n;
+  }
+  // The result screen of a stage that paid `coins`, with both kinds of full-screen ad loaded.
+  void ResultWithAdsReady(int coins) {
+    LoadToStageStart();
+    adNetwork->FinishLoad(AdType::Rewarded);
+    adNetwork->FinishLoad(AdType::Interstitial);
+    Gm().ResultScreen(coins);
+    H().Step();
   }
   void PressRewardSkin(SkinType type) {
     auto* window = Find("Shop").GetComponent<Tavo::HyperCasualGame::Shop::ShopWindow>();
@@ -152,6 +173,126 @@ TEST_F(RewardGrantTest, ARouletteAdClosedEarlyBringsTheRouletteBackSwinging) {
   adNetwork->Close(AdType::Rewarded);
   H().StepSeconds(0.6);
   EXPECT_GE(coins, 40);
+}
+
+// The result screen takes one choice. The plain collect first: the roulette is gone while the
+// coins fly, a press where it was plays no ad, the plain amount is paid once and the interstitial
+// still comes before the next stage.
+TEST_F(RewardGrantTest, AfterThePlainCollectTheRouletteIsGoneAndTheInterstitialStillComes) {
+  ResultWithAdsReady(45);
+  const int gold = Gm().Gold();
+  TapOn("UI/ResultPanel/CollectButton");
+  EXPECT_EQ(Gm().Gold(), gold + 45);
+  H().StepSeconds(0.5);
+  EXPECT_FALSE(Find("UI/ResultPanel/Roulette").activeInHierarchy());
+  TapOn("UI/ResultPanel/Roulette/RewardButton");
+  H().StepSeconds(1.0);
+  EXPECT_EQ(Shows(AdType::Rewarded), 0) << "no ad for a choice already made";
+  EXPECT_FALSE(Roulette().IsPressedReward());
+  H().StepSeconds(6.0);
+  EXPECT_EQ(Gm().Gold(), gold + 45);
+  EXPECT_EQ(Shows(AdType::Interstitial), 1);
+}
+
+// The roulette first: the collect button is gone from the press on, so a tap on it just after
+// the ad closed (before the reward's half second) cannot pay the plain amount in its place.
+TEST_F(RewardGrantTest, ACollectTapJustAfterTheRouletteAdLeavesTheMultipliedAmountPaidOnce) {
+  ResultWithAdsReady(45);
+  const int gold = Gm().Gold();
+  int multiplied = -1;
+  Roulette().OnFinishedRewardedAdsEvent().Subscribe([&multiplied](int coins) { multiplied = coins; });
+  TapOn("UI/ResultPanel/Roulette/RewardButton");
+  ASSERT_EQ(Shows(AdType::Rewarded), 1);
+  EXPECT_FALSE(Find("UI/ResultPanel/CollectButton").activeInHierarchy());
+  adNetwork->Complete(AdType::Rewarded);
+  adNetwork->Close(AdType::Rewarded);
+  H().Step();
+  TapOn("UI/ResultPanel/CollectButton");
+  H().StepSeconds(0.6);
+  ASSERT_GE(multiplied, 2 * 45);
+  EXPECT_EQ(Gm().Gold(), gold + multiplied);
+  H().StepSeconds(6.0);
+  EXPECT_EQ(Gm().Gold(), gold + multiplied);
+  EXPECT_EQ(Shows(AdType::Interstitial), 0) << "a rewarded ad was watched on this screen";
+}
+
+// The progression panel the same: with GET IT's ad running, NO THANKS is gone; the skin is given
+// and the way on is taken once.
+TEST_F(RewardGrantTest, TheProgressionPanelTakesOneChoice) {
+  engine::PlayerPrefs::SetFloat("ProgressionRewardSkinValue", 0.75f);
+  LoadToStageStart();
+  adNetwork->FinishLoad(AdType::Rewarded);
+  auto& panel = FullProgression();
+  int ways = 0;
+  panel.OnButtonPress().Subscribe([&ways] { ++ways; });
+  TapOn("UI/ProgressionPanel/GetButton");
+  ASSERT_EQ(Shows(AdType::Rewarded), 1);
+  EXPECT_FALSE(Find("UI/ProgressionPanel/NoButton").activeInHierarchy());
+  TapOn("UI/ProgressionPanel/NoButton");
+  adNetwork->Complete(AdType::Rewarded);
+  adNetwork->Close(AdType::Rewarded);
+  H().Step();
+  TapOn("UI/ProgressionPanel/NoButton");
+  H().StepSeconds(0.6);
+  EXPECT_EQ(engine::PlayerPrefs::GetInt("RewardSkin1"), 1);
+  EXPECT_EQ(ways, 1);
+
+  // Turned down first, GET IT is gone with it.
+  engine::PlayerPrefs::DeleteAll();
+  engine::PlayerPrefs::SetFloat("ProgressionRewardSkinValue", 0.75f);
+  LoadToStageStart();
+  adNetwork->FinishLoad(AdType::Rewarded);
+  auto& again = FullProgression();
+  ways = 0;
+  again.OnButtonPress().Subscribe([&ways] { ++ways; });
+  const int shows = Shows(AdType::Rewarded);
+  TapOn("UI/ProgressionPanel/NoButton");
+  TapOn("UI/ProgressionPanel/GetButton");
+  H().StepSeconds(0.6);
+  EXPECT_EQ(Shows(AdType::Rewarded), shows);
+  EXPECT_EQ(ways, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A panel that opens under a finger already down takes nothing from it: the press began on the
+// stage, so its release over a button that appeared meanwhile is no click.
+TEST_F(RewardGrantTest, APressBegunBeforeAPanelOpenedDoesNotPressItsButtons) {
+  ResultWithAdsReady(45);
+  const engine::Vector3 at = Find("UI/ResultPanel/CollectButton").transform().position();
+  Find("UI/ResultPanel").SetActive(false);
+  const int gold = Gm().Gold();
+  H().Press(at.x, 1920.0f - at.y);
+  H().Step();
+  Find("UI/ResultPanel").SetActive(true);
+  H().Step();
+  H().Release(at.x, 1920.0f - at.y);
+  H().Step(2);
+  EXPECT_EQ(Gm().Gold(), gold) << "the held finger did not collect";
+  TapOn("UI/ResultPanel/CollectButton");
+  EXPECT_EQ(Gm().Gold(), gold + 45) << "a tap begun on the button does";
+}
+
+// The progression panel's buttons sit in the upper half of every screen shape, away from where
+// the player taps to hop and where the collect button was.
+TEST_F(RewardGrantTest, TheProgressionButtonsSitInTheUpperHalfOfEveryScreen) {
+  for (auto [w, h] : {std::pair{1080, 1920}, {1080, 2400}, {1440, 3200}, {1536, 2048}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    engine::Screen::SetSize(w, h);
+    LoadToStageStart();
+    Find("UI/ProgressionPanel").SetActive(true);
+    for (const char* path : {"UI/ProgressionPanel/GetButton", "UI/ProgressionPanel/NoButton"}) {
+      Find(path).SetActive(true);
+      H().Step();
+      engine::Vector3 corners[4];
+      Find(path).GetComponent<engine::RectTransform>()->GetWorldCorners(corners);
+      EXPECT_GT(corners[0].y, 0.5f * static_cast<float>(h)) << path << ": its lower edge, from the bottom";
+      EXPECT_LT(corners[1].y, static_cast<float>(h)) << path;
+    }
+  }
+  engine::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace
