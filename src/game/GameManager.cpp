@@ -189,8 +189,12 @@ void GameManager::Update() {
 }
 
 const StageBounds& GameManager::Bounds() {
-  // The spawner lays the stage out after the first frames; until the goal is there, look again.
-  if (!stageBounds.IsValid()) stageBounds = StageBounds::FromScene();
+  // The spawner lays the stage out after the first frames; until the goal is there, look again,
+  // once a second (a look walks the scene).
+  if (!stageBounds.IsValid() && engine::Time::unscaledTime() >= nextBoundsLook) {
+    stageBounds = StageBounds::FromScene();
+    nextBoundsLook = engine::Time::unscaledTime() + 1.0;
+  }
   return stageBounds;
 }
 

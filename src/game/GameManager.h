@@ -212,6 +212,7 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   engine::Ref<UI::SilhouetteHandler> nextStageSilhouetteHandler;
   // Read from the stage once it is laid out.
   StageBounds stageBounds;
+  double nextBoundsLook = 0.0;
 };
 
 }  // namespace Tavo::HyperCasualGame

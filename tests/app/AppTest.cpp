@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,16 @@ TEST_F(App, BadInputSceneOrStoreFilesNameTheFileAndExitTwo) {
 
 // The one rendered run of the suite: it runs under the leak checker like every test, with only
 // the GL driver's own leaks suppressed (by its library's name).
+// The game is laid out upright: a landscape window is refused with one line, before anything
+// opens; a tall phone's and a tablet's shape are fine.
+TEST_F(App, ALandscapeWindowIsRefusedWithOneLine) {
+  Outcome r = Exec("--window 960x540 --seconds 1", "SDL_VIDEODRIVER=offscreen");
+  EXPECT_EQ(r.code, 2);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+  EXPECT_NE(r.err.find("--window 960x540"), std::string::npos) << r.err;
+  EXPECT_EQ(Exec("--window 270x600 --seconds 0.1 --prefs " + P("tall.db"), "SDL_VIDEODRIVER=offscreen").code, 0);
+}
+
 TEST_F(App, AnOffscreenRunWritesItsScreenshotCleanly) {
   Outcome r = Exec("--seconds 0.3 --fps 30 --prefs " + P("p.db") + " --screenshot " + P("shot.png"), "SDL_VIDEODRIVER=offscreen");
   EXPECT_EQ(r.code, 0) << r.err;

@@ -1,4 +1,6 @@
 // The didozi count and its swarm: first spawn, every operator, the cap, losses and hand-over.
+#include <algorithm>
+
 #include "CharacterFixture.h"
 
 #include "helper/SpawnableObject.h"
@@ -71,6 +73,7 @@ TEST_P(CountTable, CountAndSwarmFollowTheOperator) {
   player->CollectCoin(c.start - 1, Op::Addition);
   ASSERT_EQ(player->DidoziCollected(), c.start);
   auto* firstMinion = player->MinionList().front().get();
+  const float centreY = player->transform().position().y;
   player->CollectCoin(c.value, c.op);
   EXPECT_EQ(player->DidoziCollected(), c.count);
   EXPECT_EQ(Minions(), c.minions);
@@ -83,10 +86,14 @@ TEST_P(CountTable, CountAndSwarmFollowTheOperator) {
   EXPECT_EQ(Model().gameObject().activeSelf(), single);
   EXPECT_EQ(player->BoxCol()->enabled(), single);
   if (single) {
-    // The last minion hands the character over: it stands where that minion was, hidden.
+    // The last minion hands the character over: it stands where that minion was, hidden, but
+    // never lower than the swarm's centre (a minion of the cloud may hang inside the track).
     auto& last = player->MinionList()[0]->transform();
     EXPECT_FALSE(last.gameObject().activeSelf());
-    EXPECT_LT(engine::Vector3::Distance(player->transform().position(), last.position()), 1e-3f);
+    const engine::Vector3 p = player->transform().position(), at = last.position();
+    EXPECT_NEAR(p.x, at.x, 1e-3f);
+    EXPECT_NEAR(p.z, at.z, 1e-3f);
+    EXPECT_NEAR(p.y, std::max(at.y, centreY), 1e-3f);
   }
 }
 

@@ -40,6 +40,7 @@ class RewardGrantTest : public gametest::GameSceneTest {
   void TapOn(const std::string& path) {
     const engine::Vector3 p = Find(path).transform().position();
     H().Tap(p.x, 1920.0f - p.y);
+    H().Step();  // the release, and with it the click
   }
   int Shows(AdType type) const {
     int n = 0;
@@ -51,6 +52,8 @@ class RewardGrantTest : public gametest::GameSceneTest {
     LoadToStageStart();
     adNetwork->FinishLoad(AdType::Rewarded);
     adNetwork->FinishLoad(AdType::Interstitial);
+    // As the goal leaves it: the options and the progress bar are gone from the screen.
+    Ui().GoalScreen();
     Gm().ResultScreen(coins);
     H().Step();
   }
