@@ -60,8 +60,9 @@ TEST_F(ShopRenderTest, TheSilhouetteFillsFromTheBottomAsItsPercentageSays) {
     Gm().UIHandler()->EnableProgressionRewardSkinPanel();
     H().StepSeconds(2.6);
     et::PngImage img = Shot(shots[i].file);
-    // The picture: 620 x 620 reference pixels 80 above the middle, half that here.
-    for (int y = 440 - 155; y <= 440 + 155; ++y)
+    // The picture: 620 x 620 reference pixels 190 below the middle of the panel, which keeps the
+    // banner's 170 free at the bottom (its middle 85 above the screen's); half that here.
+    for (int y = 532 - 155; y <= 532 + 155; ++y)
       for (int x = 270 - 155; x <= 270 + 155; x += 3)
         if (Brightness(img.At(static_cast<float>(x), static_cast<float>(img.height - 1 - y))) > 90) {
           filled[i].top = std::min(filled[i].top, y);
