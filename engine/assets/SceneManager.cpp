@@ -21,8 +21,6 @@ struct Entry {
 
 struct State {
   std::map<int, Entry> entries;
-  Event<Scene&, LoadSceneMode> loaded;
-  Event<Scene&> unloaded;
 };
 
 State& S() {
@@ -41,47 +39,38 @@ std::string Resolve(const std::string& file) {
   return (std::filesystem::path(Assets::ContentRoot()) / p).string();
 }
 
-void Load(int buildIndex, const std::string& name, const std::function<void(Scene&)>& fill) {
-  Runtime& rt = Runtime::Current();
-  S().unloaded.Invoke(rt.activeScene());
-  Scene& scene = rt.ResetActiveScene(name, buildIndex);
-  fill(scene);
-  rt.ActivateScene(scene);
-  S().loaded.Invoke(scene, LoadSceneMode::Single);
+// A scene built aside, not running: nothing in it wakes until the runtime takes it.
+std::unique_ptr<Scene> Staged(const std::string& name, int buildIndex) {
+  auto scene = std::make_unique<Scene>(name, buildIndex);
+  scene->MarkNotRunning();
+  return scene;
 }
 
-// Builds the new scene aside first, so that a malformed file leaves the running scene alone.
-void LoadFileScene(const std::string& path, int buildIndex, const std::string& fallbackName) {
+std::unique_ptr<Scene> BuildFileScene(const std::string& path, int buildIndex, const std::string& fallbackName) {
   nlohmann::json doc = SceneSerializer::ReadFile(path);
   std::string name = doc.is_object() && doc.contains("name") && doc["name"].is_string() ? doc["name"].get<std::string>()
                                                                                        : fallbackName;
-  auto staging = std::make_unique<Scene>(name, buildIndex);
-  staging->MarkNotRunning();
-  SceneSerializer::BuildScene(doc, *staging, path);
-  Load(buildIndex, name, [&](Scene& scene) {
-    scene.SetPath(path);
-    // All at once: taking roots off the front one by one costs a move of every later root.
-    for (auto& owned : staging->TakeRoots()) {
-      GameObject& go = *owned;
-      scene.AddRoot(std::move(owned));
-      go.SetSceneRecursive(&scene);
-    }
-  });
+  auto scene = Staged(name, buildIndex);
+  scene->SetPath(path);
+  SceneSerializer::BuildScene(doc, *scene, path);
+  return scene;
 }
 
-void LoadEntry(int buildIndex) {
+// Null, with a log line, for an index outside the build list. Throws JsonError for a file that
+// cannot be read.
+std::unique_ptr<Scene> BuildEntry(int buildIndex) {
   auto it = S().entries.find(buildIndex);
   if (it == S().entries.end()) {
     Log::Error("Scene with build index " + std::to_string(buildIndex) + " couldn't be loaded because it is not in the build list");
-    return;
+    return nullptr;
   }
-  Entry entry = it->second;
+  const Entry entry = it->second;
   if (entry.build) {
-    Load(buildIndex, entry.name, entry.build);
-    return;
+    auto scene = Staged(entry.name, buildIndex);
+    entry.build(*scene);
+    return scene;
   }
-  std::string path = Resolve(entry.file);
-  LoadFileScene(path, buildIndex, entry.name);
+  return BuildFileScene(Resolve(entry.file), buildIndex, entry.name);
 }
 
 }  // namespace
@@ -101,13 +90,11 @@ int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(S().entr
 Scene& SceneManager::GetActiveScene() { return Runtime::Current().activeScene(); }
 
 void SceneManager::LoadScene(int buildIndex) {
-  Runtime::Current().RequestSceneLoad([buildIndex] {
-    try {
-      LoadEntry(buildIndex);
-    } catch (const JsonError& e) {
-      Log::Error(e.what());
-    }
-  });
+  try {
+    if (auto scene = BuildEntry(buildIndex)) Runtime::Current().RequestScene(std::move(scene));
+  } catch (const JsonError& e) {
+    Log::Error(e.what());
+  }
 }
 
 void SceneManager::LoadScene(std::string_view name) {
@@ -119,11 +106,15 @@ void SceneManager::LoadScene(std::string_view name) {
   Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it is not in the build list");
 }
 
-void SceneManager::LoadSceneNow(int buildIndex) { LoadEntry(buildIndex); }
+void SceneManager::LoadSceneNow(int buildIndex) {
+  if (auto scene = BuildEntry(buildIndex)) Runtime::Current().AdoptScene(std::move(scene));
+}
 
-void SceneManager::LoadSceneFile(const std::string& path, int buildIndex) { LoadFileScene(path, buildIndex, NameOfFile(path)); }
+void SceneManager::LoadSceneFile(const std::string& path, int buildIndex) {
+  Runtime::Current().AdoptScene(BuildFileScene(path, buildIndex, NameOfFile(path)));
+}
 
-Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return S().loaded; }
-Event<Scene&>& SceneManager::sceneUnloaded() { return S().unloaded; }
+Event<Scene&, LoadSceneMode>& SceneManager::sceneLoaded() { return SceneEvents::loaded(); }
+Event<Scene&>& SceneManager::sceneUnloaded() { return SceneEvents::unloaded(); }
 
 }  // namespace engine

@@ -1,20 +1,18 @@
 #pragma once
 // Scenes by build index. A build entry is a scene file under the content root, or a scene built
-// in code (tests, tools). LoadScene takes effect at the end of the frame: every object outside the
-// persistent scene is destroyed, the scene is built, Awake/OnEnable run, the scene-loaded event is
-// raised, and Start runs before the next frame's updates.
+// in code (tests, tools). LoadScene builds the scene aside at once (a malformed file leaves the
+// running scene alone) and hands it to the runtime, which swaps it in at the end of the frame:
+// every object outside the persistent scene is destroyed, Awake/OnEnable run on the new one, the
+// scene-loaded event is raised, and Start runs before the next frame's updates.
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Scene.h"
 
 namespace engine {
-
-class Scene;
-
-enum class LoadSceneMode { Single = 0, Additive = 1 };
 
 class SceneManager {
  public:

@@ -81,7 +81,7 @@ void Runtime::AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s) {
   subsystems_[type] = std::move(s);
 }
 
-Scene& Runtime::ResetActiveScene(const std::string& name, int buildIndex) {
+void Runtime::TearDownActiveScene() {
   for (auto* s : orderedSubsystems_) s->SceneUnloading();
   Scene& old = *activeScene_;
   while (!old.roots_.empty()) {
@@ -90,12 +90,26 @@ Scene& Runtime::ResetActiveScene(const std::string& name, int buildIndex) {
     if (!old.roots_.empty() && old.roots_.back().get() == last) old.roots_.pop_back();
   }
   destroyQueue_.clear();
+}
+
+Scene& Runtime::ResetActiveScene(const std::string& name, int buildIndex) {
+  TearDownActiveScene();
   auto fresh = std::make_unique<Scene>(name, buildIndex);
   // The new scene is not running until ActivateScene, so building it wakes nothing.
   fresh->loaded_ = false;
   activeScene_ = std::move(fresh);
   loadedScenes_ = {activeScene_.get(), persistentScene_.get()};
   return *activeScene_;
+}
+
+void Runtime::AdoptScene(std::unique_ptr<Scene> built) {
+  SceneEvents::unloaded().Invoke(*activeScene_);
+  TearDownActiveScene();
+  built->loaded_ = false;
+  activeScene_ = std::move(built);
+  loadedScenes_ = {activeScene_.get(), persistentScene_.get()};
+  ActivateScene(*activeScene_);
+  SceneEvents::loaded().Invoke(*activeScene_, LoadSceneMode::Single);
 }
 
 namespace {
@@ -307,11 +321,7 @@ void Runtime::Frame(double unscaledDt) {
   // 8. End of frame.
   ForEachSubsystem([](Subsystem& s) { s.EndFrame(); });
   FlushDestroyQueue();
-  if (pendingLoad_) {
-    auto load = std::move(pendingLoad_);
-    pendingLoad_ = nullptr;
-    load();
-  }
+  if (pendingScene_) AdoptScene(std::move(pendingScene_));
   if (Application::IsQuitRequested() && !Application::isQuitting()) BroadcastApplicationQuit();
   frameEnded_.Invoke();
 }

@@ -114,13 +114,17 @@ class Runtime : private RoutineScheduler::Clock {
   // Collects enabled behaviours of every loaded scene (for broadcasts and tests).
   std::vector<MonoBehaviour*> AllBehaviours() const;
 
-  // Scene loading requests, carried out at the end of the frame.
-  void RequestSceneLoad(std::function<void()> load) { pendingLoad_ = std::move(load); }
-  bool HasPendingSceneLoad() const { return static_cast<bool>(pendingLoad_); }
+  // A scene built aside (not running) takes the active scene's place: at the end of the frame
+  // (the last request of a frame wins), or at once. The old scene's objects are destroyed, the
+  // new one's wake in execution order, and the scene events are raised.
+  void RequestScene(std::unique_ptr<Scene> built) { pendingScene_ = std::move(built); }
+  bool HasPendingSceneLoad() const { return pendingScene_ != nullptr; }
+  void AdoptScene(std::unique_ptr<Scene> built);
 
   Event<>& frameEnded() { return frameEnded_; }
 
  private:
+  void TearDownActiveScene();
   double GameTime() const override { return time_.time; }
   double RealTime() const override { return time_.realtime; }
   void AddSubsystem(std::type_index type, std::unique_ptr<Subsystem> s);
@@ -160,7 +164,7 @@ class Runtime : private RoutineScheduler::Clock {
     double at;
   };
   std::vector<PendingDestroy> destroyQueue_;
-  std::function<void()> pendingLoad_;
+  std::unique_ptr<Scene> pendingScene_;
   Event<> frameEnded_;
 };
 

@@ -8,6 +8,16 @@
 
 namespace engine {
 
+Event<Scene&, LoadSceneMode>& SceneEvents::loaded() {
+  static Event<Scene&, LoadSceneMode> event;
+  return event;
+}
+
+Event<Scene&>& SceneEvents::unloaded() {
+  static Event<Scene&> event;
+  return event;
+}
+
 Scene::Scene(std::string name, int buildIndex) : name_(std::move(name)), buildIndex_(buildIndex) {}
 
 Scene::~Scene() {

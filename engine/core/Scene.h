@@ -6,9 +6,22 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Event.h"
+
 namespace engine {
 
 class GameObject;
+class Scene;
+
+enum class LoadSceneMode { Single = 0, Additive = 1 };
+
+// Raised by the runtime as it swaps one scene for the next (SceneManager shows them as
+// sceneLoaded and sceneUnloaded): the asset layer builds a scene and hands it down; nothing below
+// calls back up to it.
+struct SceneEvents {
+  static Event<Scene&, LoadSceneMode>& loaded();
+  static Event<Scene&>& unloaded();
+};
 
 class Scene {
  public:
