@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/assets/SceneSerializer.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
 #include "engine/core/Backend.h"
 #include "engine/core/Log.h"
@@ -173,6 +175,11 @@ int main(int argc, char** argv) {
 
   if (!backend->Start())
     return Fail(o.headless ? "the headless platform could not start" : "the window could not be opened (try --headless)");
+  // A headless run is heard by nobody: no sound device is opened (nor probed) unless the
+  // environment names an audio driver (a recording through the disk driver). A window opens
+  // its device beside the first frames instead of before them.
+  if (o.headless) engine::AudioSystem::SetDeviceWanted(std::getenv("SDL_AUDIODRIVER") != nullptr);
+  else engine::AudioSystem::OpenDeviceInBackground();
 
   engine::RuntimeOptions ro;
   ro.seed = o.seed ? *o.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -1,11 +1,10 @@
 // The swarm load of the physics budget: 501 minion spheres (radius 0.25) packed in a ball of
 // radius 1, position Y frozen, no gravity, on a layer that ignores itself, sweeping back and
 // forth through 50 static trigger gates above a static floor. One step through the engine is
-// set against the same load in a bare Bullet world set up as a careful Bullet user would: the
-// default dbvt broadphase with group/mask filtering (minions off each other, static objects off
-// each other), the analytic sphere-box test registered, both worlds warmed up past the steps in
-// which the pairs first form. What is left is the dbvt walking every swarm pair only for the
-// filter to drop it, which the engine's per-layer trees never visit.
+// set against the same load in a bare Bullet world set up as a careful Bullet user would
+// (BareBullet.h: each stock broadphase, group/mask filtering with minions off each other and
+// static objects off each other, the analytic sphere-box test, static boxes left alone), both
+// worlds warmed up past the steps in which the pairs first form.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -13,8 +12,7 @@
 #include <random>
 #include <vector>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+#include "BareBullet.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Runtime.h"
@@ -107,24 +105,15 @@ void BM_PhysicsStep501(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep501)->Unit(benchmark::kMillisecond);
 
-void BM_BareBulletStep501(benchmark::State& state) {
-  btDefaultCollisionConfiguration configuration;
-  btCollisionDispatcher dispatcher(&configuration);
-  // Bullet's default configuration uses GJK for sphere against box; its analytic test is there
-  // for the asking.
-  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-  boxSphere.m_swapped = true;
-  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &configuration);
-  world.setGravity(btVector3(0, -9.81f, 0));
+void BM_BareBulletStep501(benchmark::State& state, bench::Broadphase kind) {
+  // Everything stays within the floor's length and the swarm's sweep.
+  bench::BareWorld bare(kind, btVector3(-20, -10, -45), btVector3(20, 20, 95), kGates + 1 + kMinions);
+  btDiscreteDynamicsWorld& world = *bare.world;
 
   std::vector<std::unique_ptr<btCollisionShape>> shapes;
   std::vector<std::unique_ptr<btCollisionObject>> objects;
   // Static objects only look for minions: the floor and the gates never make pairs among
-  // themselves.
+  // themselves. They sleep, so that their boxes are never recomputed.
   const int minionsOnly = 1 << kMinionLayer;
   auto addStatic = [&](btCollisionShape* shape, const btVector3& at, int group, bool trigger) {
     auto obj = std::make_unique<btCollisionObject>();
@@ -132,6 +121,7 @@ void BM_BareBulletStep501(benchmark::State& state) {
     obj->setWorldTransform(btTransform(btQuaternion::getIdentity(), at));
     obj->setCollisionFlags(obj->getCollisionFlags() | btCollisionObject::CF_STATIC_OBJECT |
                            (trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    obj->setActivationState(ISLAND_SLEEPING);
     world.addCollisionObject(obj.get(), group, minionsOnly);
     objects.push_back(std::move(obj));
   };
@@ -164,7 +154,7 @@ void BM_BareBulletStep501(benchmark::State& state) {
     if (++step % kStepsPerSweep == 0)
       for (auto* b : bodies) b->setLinearVelocity(-b->getLinearVelocity());
     world.stepSimulation(kDt, 0);
-    pairs += broadphase.getOverlappingPairCache()->getNumOverlappingPairs();
+    pairs += bare.pairCount();
   }
   state.counters["pairs"] = benchmark::Counter(pairs, benchmark::Counter::kAvgIterations);
   for (auto& obj : objects) {
@@ -172,6 +162,8 @@ void BM_BareBulletStep501(benchmark::State& state) {
     else world.removeCollisionObject(obj.get());
   }
 }
-BENCHMARK(BM_BareBulletStep501)->Unit(benchmark::kMillisecond);
+// Both of Bullet's stock broadphases; the faster one is the twin the engine is set against.
+BENCHMARK_CAPTURE(BM_BareBulletStep501, dbvt, bench::Broadphase::Dbvt)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_BareBulletStep501, sap, bench::Broadphase::SweepAndPrune)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -5,8 +5,6 @@
 // reload of the game scene from its file.
 #include <benchmark/benchmark.h>
 
-#include <btBulletDynamicsCommon.h>
-#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -15,6 +13,7 @@
 #include <vector>
 
 #include "AllocationCounter.h"
+#include "BareBullet.h"
 #include "character/PlayerController.h"
 #include "helper/SpawnableObject.h"
 #include "engine/assets/Assets.h"
@@ -198,6 +197,7 @@ struct StaticPiece {
   engine::Quaternion rotation;
   int layer = 0;
   bool trigger = false;
+  bool takeable = false;  // an item the game switches off when touched
 };
 
 std::unique_ptr<btCollisionShape> BareShape(const StaticPiece& p) {
@@ -221,20 +221,40 @@ std::unique_ptr<btCollisionShape> BareShape(const StaticPiece& p) {
   return nullptr;
 }
 
-// The first stage's static colliders and the swarm's bodies in a plain Bullet world, set up as a
-// careful Bullet user would: the default dbvt broadphase with the game's layer matrix as
-// group/mask filters (static objects never paired with each other, minions never with minions),
-// the analytic sphere-box test, the followers placed anew with the swarm before each step, as
-// the engine places the bodies whose container moved. It runs the same laps as the game.
-void BM_BareBulletStage(benchmark::State& state) {
-  std::vector<StaticPiece> pieces;
-  std::vector<engine::Vector3> slots;  // minion positions around the character
-  float startZ = 0, endZ = 0, speed = 0, height = 0;
+btTransform BarePose(const engine::Quaternion& r, const engine::Vector3& p) {
+  return btTransform(btQuaternion(r.x, r.y, r.z, r.w), btVector3(p.x, p.y, p.z));
+}
+
+// The first stage in a plain Bullet world set up as a careful Bullet user would (BareBullet.h):
+// the stage's static colliders asleep, the game's layer matrix as group/mask filters (static
+// objects never paired with each other, minions never with minions); the character's body
+// driven as the game's laps drive it; what rides with the character without a body of its own
+// (the swarm's trigger sphere) kinematic and placed with it; the swarm's bodies placed anew
+// around the character before each step, as the engine places the bodies whose container
+// moved. It runs the same laps as the game and takes the same items: those the game switched
+// off in a lap of its own (pickups, the gate) leave the world when touched, until the next lap.
+void BM_BareBulletStage(benchmark::State& state, bench::Broadphase kind) {
+  std::vector<StaticPiece> pieces, riders;  // riders: colliders without a body that move with the character
+  std::vector<engine::Vector3> slots;       // minion positions around the character
+  engine::Vector3 feetOffset;
+  float feetRadius = 0.15f;
+  int characterLayer = 0;
+  float startZ = 0, endZ = 0;
   {
     GameStage stage(static_cast<int>(state.range(0)) - 1);
     const engine::Vector3 centre = stage.player->transform().position();
+    const engine::Transform& root = *stage.player->transform().parent();
+    std::vector<engine::GameObject*> itemOf;  // the stage item each piece belongs to, if any
     for (auto* c : engine::GameObject::FindObjectsOfType<engine::Collider>()) {
       if (!c->isActiveAndEnabled()) continue;
+      if (c->attachedRigidbody() == stage.body) {
+        if (c->shape().kind == engine::Collider::Shape::Kind::Sphere && !c->isTrigger()) {
+          feetOffset = c->transform().TransformPoint(c->shape().center) - centre;
+          feetRadius = c->shape().radius * c->transform().lossyScale().x;
+          characterLayer = c->gameObject().layer();
+        }
+        continue;
+      }
       if (c->attachedRigidbody()) {
         if (c->gameObject().layer() == kMinionLayer && !c->isTrigger()) slots.push_back(c->transform().position() - centre);
         continue;
@@ -248,50 +268,85 @@ void BM_BareBulletStage(benchmark::State& state) {
       p.position = t.TransformPoint(p.shape.center);
       p.layer = c->gameObject().layer();
       p.trigger = c->isTrigger();
+      if (t.IsChildOf(root)) {
+        p.position = p.position - centre;
+        riders.push_back(std::move(p));
+        continue;
+      }
+      const engine::Transform* item = &t;
+      while (item && item->parent() != stage.items) item = item->parent();
+      itemOf.push_back(item ? &const_cast<engine::Transform*>(item)->gameObject() : nullptr);
       pieces.push_back(std::move(p));
     }
-    height = kRideHeight;  // where the character rides in the game's laps
     startZ = stage.startZ;
     endZ = stage.endZ;
-    // The swarm's speed in the game.
-    const float z0 = stage.player->transform().position().z;
-    for (int i = 0; i < 200; ++i) stage.Frame();
-    speed = std::max(0.5f, (stage.player->transform().position().z - z0) / (200 * kDt));
+    // One lap of the game tells which items it takes.
+    while (stage.Frame()) {}
+    for (std::size_t i = 0; i < pieces.size(); ++i) pieces[i].takeable = itemOf[i] && !itemOf[i]->activeSelf();
   }
 
-  btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher(&config);
-  btSphereBoxCollisionAlgorithm::CreateFunc sphereBox, boxSphere;
-  boxSphere.m_swapped = true;
-  dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
-  dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
-  btDbvtBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
-  btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-  world.setGravity(btVector3(0, -9.81f, 0));
+  // Sweep-and-prune wants the world's bounds: the statics' boxes and the swarm's lap.
+  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  btVector3 low(-5, -5, startZ - 10), high(5, 10, endZ + 10);
+  for (const StaticPiece& p : pieces) {
+    shapes.push_back(BareShape(p));
+    btVector3 a, b;
+    shapes.back()->getAabb(BarePose(p.rotation, p.position), a, b);
+    low.setMin(a), high.setMax(b);
+  }
+  const btVector3 margin(5, 5, 5);
+  bench::BareWorld bare(kind, low - margin, high + margin, static_cast<int>(pieces.size() + riders.size() + slots.size()) + 1);
+  btDiscreteDynamicsWorld& world = *bare.world;
 
   const int minionGroup = 1 << kMinionLayer;
-  std::vector<std::unique_ptr<btCollisionShape>> shapes;
+  const int characterGroup = 1 << characterLayer;
+  int movingGroups = minionGroup | characterGroup;
+  for (const StaticPiece& p : riders) movingGroups |= 1 << p.layer;
+  constexpr int kTakeable = -2;  // the user index of a static the game takes when touched
   std::vector<std::unique_ptr<btCollisionObject>> statics;
-  for (const StaticPiece& p : pieces) {
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    const StaticPiece& p = pieces[i];
+    auto obj = std::make_unique<btCollisionObject>();
+    obj->setCollisionShape(shapes[i].get());
+    obj->setWorldTransform(BarePose(p.rotation, p.position));
+    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    obj->setActivationState(ISLAND_SLEEPING);
+    if (p.takeable) obj->setUserIndex(kTakeable);
+    // Statics look only for what moves.
+    world.addCollisionObject(obj.get(), 1 << p.layer, engine::Physics::GetLayerCollisionMask(p.layer) & movingGroups);
+    statics.push_back(std::move(obj));
+  }
+  // What rides along: kinematic, placed with the character.
+  std::vector<std::unique_ptr<btCollisionObject>> riding;
+  for (const StaticPiece& p : riders) {
     shapes.push_back(BareShape(p));
     auto obj = std::make_unique<btCollisionObject>();
     obj->setCollisionShape(shapes.back().get());
-    obj->setWorldTransform(btTransform(btQuaternion(p.rotation.x, p.rotation.y, p.rotation.z, p.rotation.w),
-                                       btVector3(p.position.x, p.position.y, p.position.z)));
-    obj->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT | (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
-    // Statics look only for what moves: here the swarm.
-    const int mask = engine::Physics::GetLayerCollisionMask(p.layer) & minionGroup;
-    world.addCollisionObject(obj.get(), 1 << p.layer, mask);
-    statics.push_back(std::move(obj));
+    obj->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT | (p.trigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
+    obj->setActivationState(DISABLE_DEACTIVATION);
+    world.addCollisionObject(obj.get(), 1 << p.layer, engine::Physics::GetLayerCollisionMask(p.layer) & ~movingGroups);
+    riding.push_back(std::move(obj));
   }
+  // The character: a dynamic sphere (its feet) that does not turn, driven by its velocity.
+  btSphereShape feetShape(feetRadius);
+  btVector3 feetInertia;
+  feetShape.calculateLocalInertia(1.0f, feetInertia);
+  btRigidBody::btRigidBodyConstructionInfo feetInfo(1.0f, nullptr, &feetShape, feetInertia);
+  feetInfo.m_startWorldTransform.setOrigin(btVector3(feetOffset.x, kRideHeight + feetOffset.y, startZ + feetOffset.z));
+  btRigidBody character(feetInfo);
+  character.setAngularFactor(0);
+  character.setActivationState(DISABLE_DEACTIVATION);
+  character.setUserIndex(1 << 30);
+  world.addRigidBody(&character, characterGroup, engine::Physics::GetLayerCollisionMask(characterLayer) & ~characterGroup);
+  character.setGravity(btVector3(0, 0, 0));
+
   btSphereShape minionShape(0.22f);
   btVector3 inertia;
   minionShape.calculateLocalInertia(0.2f, inertia);
   std::vector<std::unique_ptr<btRigidBody>> minions;
   for (const engine::Vector3& s : slots) {
     btRigidBody::btRigidBodyConstructionInfo info(0.2f, nullptr, &minionShape, inertia);
-    info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y + height, s.z + startZ));
+    info.m_startWorldTransform.setOrigin(btVector3(s.x, s.y + kRideHeight, s.z + startZ));
     minions.push_back(std::make_unique<btRigidBody>(info));
     btRigidBody& b = *minions.back();
     b.setUserIndex(static_cast<int>(minions.size() - 1));
@@ -301,47 +356,62 @@ void BM_BareBulletStage(benchmark::State& state) {
     world.addRigidBody(&b, minionGroup, engine::Physics::GetLayerCollisionMask(kMinionLayer) & ~minionGroup);
     b.setGravity(btVector3(0, 0, 0));
   }
-  // As in the game, a pickup that a minion touches is taken: it leaves the world until the lap
-  // starts again, and the minion rides on.
-  const int pickupGroup = 1 << kPickupLayer;
-  std::vector<btCollisionObject*> taken;
+  // An item that a minion or the character touches is taken: it leaves the world until the
+  // lap starts again, and the swarm rides on.
+  struct Taken {
+    btCollisionObject* obj;
+    int group, mask;
+  };
+  std::vector<Taken> taken;
   int laps = 0, takenTotal = 0;
-  float z = startZ;
+  const btVector3 feet(feetOffset.x, feetOffset.y, feetOffset.z);
   auto step = [&] {
-    z += speed * kDt;
-    if (z > endZ) {
-      z = startZ;
+    btTransform pose = character.getWorldTransform();
+    btVector3 at = pose.getOrigin() - feet;
+    if (at.z() > endZ) {
       ++laps;
-      for (btCollisionObject* obj : taken)
-        world.addCollisionObject(obj, pickupGroup, engine::Physics::GetLayerCollisionMask(kPickupLayer) & minionGroup);
+      takenTotal += static_cast<int>(taken.size());
+      pose.getOrigin().setZ(startZ + feet.z());
+      character.setWorldTransform(pose);
+      at = pose.getOrigin() - feet;
+      for (const Taken& t : taken) world.addCollisionObject(t.obj, t.group, t.mask);
       taken.clear();
     }
+    // The game's laps: a steady height and speed.
+    character.setLinearVelocity(btVector3(0, (kRideHeight - at.y()) * 5.0f, kRunSpeed));
+    for (std::size_t i = 0; i < riding.size(); ++i)
+      riding[i]->setWorldTransform(BarePose(riders[i].rotation, riders[i].position + engine::Vector3(at.x(), at.y(), at.z())));
     for (std::size_t i = 0; i < minions.size(); ++i)
-      minions[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(slots[i].x, slots[i].y + height, slots[i].z + z)));
+      minions[i]->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(slots[i].x, slots[i].y, slots[i].z)));
     world.stepSimulation(kDt, 0);
-    for (int m = 0; m < dispatcher.getNumManifolds(); ++m) {
-      btPersistentManifold* manifold = dispatcher.getManifoldByIndexInternal(m);
+    for (int m = 0; m < bare.dispatcher.getNumManifolds(); ++m) {
+      btPersistentManifold* manifold = bare.dispatcher.getManifoldByIndexInternal(m);
       if (manifold->getNumContacts() == 0) continue;
       const btCollisionObject* a = manifold->getBody0();
       const btCollisionObject* b = manifold->getBody1();
-      if (a->getBroadphaseHandle()->m_collisionFilterGroup == pickupGroup) std::swap(a, b);
-      if (b->getBroadphaseHandle()->m_collisionFilterGroup != pickupGroup || a->getUserIndex() < 0) continue;
-      auto* pickup = const_cast<btCollisionObject*>(b);
-      if (std::find(taken.begin(), taken.end(), pickup) == taken.end()) taken.push_back(pickup);
+      if (a->getUserIndex() == kTakeable) std::swap(a, b);
+      if (b->getUserIndex() != kTakeable || a->getUserIndex() < 0) continue;
+      auto* item = const_cast<btCollisionObject*>(b);
+      if (std::none_of(taken.begin(), taken.end(), [&](const Taken& t) { return t.obj == item; }))
+        taken.push_back({item, item->getBroadphaseHandle()->m_collisionFilterGroup, item->getBroadphaseHandle()->m_collisionFilterMask});
     }
-    for (btCollisionObject* obj : taken)
-      if (obj->getBroadphaseHandle()) world.removeCollisionObject(obj), ++takenTotal;
+    for (const Taken& t : taken)
+      if (t.obj->getBroadphaseHandle()) world.removeCollisionObject(t.obj);
   };
   for (int i = 0; i < 50; ++i) step();
   for (auto _ : state) step();
   state.counters["minions"] = static_cast<double>(minions.size());
   state.counters["statics"] = static_cast<double>(statics.size());
   state.counters["items_per_lap"] = static_cast<double>(takenTotal) / std::max(laps, 1);
+  state.counters["laps"] = laps;
   for (auto& m : minions) world.removeRigidBody(m.get());
+  world.removeRigidBody(&character);
+  for (auto& r : riding) world.removeCollisionObject(r.get());
   for (auto& s : statics)
     if (s->getBroadphaseHandle()) world.removeCollisionObject(s.get());
 }
-BENCHMARK(BM_BareBulletStage)->Arg(501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_BareBulletStage, dbvt, bench::Broadphase::Dbvt)->Arg(501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK_CAPTURE(BM_BareBulletStage, sap, bench::Broadphase::SweepAndPrune)->Arg(501)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The swarm from one didozi to its cap at one gate, and the physics step in which the 500 new
 // bodies join the world.

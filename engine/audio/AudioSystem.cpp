@@ -4,7 +4,9 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -26,10 +28,15 @@ struct Device {
   bool open = false;
   bool failed = false;  // nothing could be opened; not retried until CloseDevice
   bool silent = false;
+  bool wanted = true;   // false: no device at all, clips only timed
   std::string driver;
   int generation = 0;
   std::vector<bool> used;
   bool warnedFull = false;
+  // The opening on a thread of its own; the main thread takes its result once `opened` is set.
+  std::thread opener;
+  std::atomic<bool> opened{false};
+  bool openerResult = false;
 
   ~Device() { Close(); }
 
@@ -42,9 +49,9 @@ struct Device {
     return true;
   }
 
-  bool Open() {
-    if (open) return true;
-    if (failed) return false;
+  // Everything that touches SDL's audio or the mixer while opening; on the opener thread or
+  // the main thread, never both at once.
+  static bool OpenMixer() {
     bool ok = TryOpen();
     if (!ok) {
       // No sound card (a server, a test machine): the dummy driver mixes into nothing, so
@@ -56,11 +63,43 @@ struct Device {
       if (ok) Log::Info("audio: no sound device (" + why + "); mixing silently");
     }
     if (!ok) {
-      failed = true;
       Log::Warning(std::string("audio: no mixer (") + SDL_GetError() + "); sounds are timed but not heard");
       return false;
     }
     Mix_Init(MIX_INIT_OGG);
+    return true;
+  }
+
+  void StartOpening() {
+#ifdef __EMSCRIPTEN__
+    return;  // a page without threads: the mixer opens on first use, as before
+#endif
+    if (open || failed || !wanted || opener.joinable()) return;
+    opened.store(false);
+    opener = std::thread([this] {
+      openerResult = OpenMixer();
+      opened.store(true, std::memory_order_release);
+    });
+  }
+
+  bool opening() const { return opener.joinable(); }
+
+  bool Open() {
+    if (open) return true;
+    if (failed || !wanted) return false;
+    bool ok;
+    if (opener.joinable()) {
+      // Until the opener is done the game goes on unheard; voices begin once it is.
+      if (!opened.load(std::memory_order_acquire)) return false;
+      opener.join();
+      ok = openerResult;
+    } else {
+      ok = OpenMixer();
+    }
+    if (!ok) {
+      failed = true;
+      return false;
+    }
     const char* name = SDL_GetCurrentAudioDriver();
     driver = name ? name : "";
     silent = driver == "dummy" || driver == "disk";
@@ -72,6 +111,10 @@ struct Device {
   }
 
   void Close() {
+    if (opener.joinable()) {
+      opener.join();
+      open = openerResult;  // opened but never taken: closed below
+    }
     failed = false;
     if (!open) return;
     Mix_HaltChannel(-1);
@@ -117,6 +160,8 @@ Device& D() {
 }  // namespace
 
 bool AudioSystem::OpenDevice() { return D().Open(); }
+void AudioSystem::OpenDeviceInBackground() { D().StartOpening(); }
+void AudioSystem::SetDeviceWanted(bool wanted) { D().wanted = wanted; }
 bool AudioSystem::isDeviceOpen() { return D().open; }
 bool AudioSystem::isSilent() { return !D().open || D().silent; }
 std::string AudioSystem::driverName() { return D().open ? D().driver : std::string(); }
@@ -140,6 +185,7 @@ struct AudioSystem::Impl {
     bool ended = false;
   };
   std::vector<Voice> voices;
+  int seenGeneration = 0;  // the mixer the voices were last given channels of
   bool paused = false;
   float volume = 1.0f;
 
@@ -208,6 +254,17 @@ AudioSystem::~AudioSystem() {
 
 void AudioSystem::BeginFrame() {
   auto& voices = impl_->voices;
+  // The mixer opened on its own thread since the last frame: the voices started before it
+  // begin now.
+  if (D().opening() && D().Open() && impl_->seenGeneration != D().generation) {
+    impl_->seenGeneration = D().generation;
+    for (auto& v : voices)
+      if (!v.ended && !v.started && v.channel < 0) {
+        v.channel = D().Acquire();
+        v.generation = D().generation;
+        impl_->Sync(v);
+      }
+  }
   if (voices.empty()) return;
   const double dt = Time::unscaledDeltaTime();
   for (auto& v : voices) {
@@ -257,6 +314,7 @@ void AudioSystem::Play(AudioSource& source, AudioClip& clip, bool loop, float vo
   if (OpenDevice()) {
     v.channel = D().Acquire();
     v.generation = D().generation;
+    impl_->seenGeneration = D().generation;
   }
   impl_->voices.push_back(v);
   impl_->Sync(impl_->voices.back());

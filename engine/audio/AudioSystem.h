@@ -21,8 +21,16 @@ class AudioSystem : public Subsystem {
   ~AudioSystem() override;
   void BeginFrame() override;
 
-  // Opens the mixer if it is not open; false when not even a silent one could be opened.
+  // Opens the mixer if it is not open; false when not even a silent one could be opened, while
+  // it is still opening in the background, or when no device is wanted.
   static bool OpenDevice();
+  // Starts opening the mixer on a thread of its own, so that the sound system's probe (which
+  // can sleep a tenth of a second) is not on the way to the first frame. Sounds played before
+  // it is open begin when it is, in the frame after.
+  static void OpenDeviceInBackground();
+  // Off: no device is ever opened and nothing is said about one; clips are only timed (a run
+  // nobody hears). On by default.
+  static void SetDeviceWanted(bool wanted);
   static bool isDeviceOpen();
   static bool isSilent();
   static std::string driverName();

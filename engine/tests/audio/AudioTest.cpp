@@ -3,12 +3,15 @@
 #include <memory>
 #include <sstream>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <unistd.h>
+#include <vector>
 
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
@@ -266,6 +269,57 @@ TEST_F(Audio, WithoutASoundDeviceTheDummyMixerStandsIn) {
   EXPECT_TRUE(s.isPlaying());
   h.Step(30);
   EXPECT_FALSE(s.isPlaying());
+}
+
+// A headless run: no device, not even the dummy, and not a word about one; clips keep time.
+TEST_F(Audio, WhenNoDeviceIsWantedNoneOpensAndNothingIsSaid) {
+  AudioSystem::CloseDevice();
+  AudioSystem::SetDeviceWanted(false);
+  auto clip = Tone("Tap", 0.5f);
+  auto& s = Source(clip.get());
+  s.Play();
+  AudioSystem::OpenDeviceInBackground();
+  h.Step(2);
+  EXPECT_FALSE(AudioSystem::isDeviceOpen());
+  EXPECT_TRUE(s.isPlaying());
+  EXPECT_FALSE(h.log().Contains("audio:"));
+  h.Step(30);
+  EXPECT_FALSE(s.isPlaying());
+  AudioSystem::SetDeviceWanted(true);
+}
+
+// A window's device opens on a thread of its own; a sound played meanwhile is heard once the
+// device is there (the disk driver writes what the mixer plays to a file).
+TEST_F(Audio, ADeviceOpenedInTheBackgroundPlaysTheVoicesStartedBeforeIt) {
+  AudioSystem::CloseDevice();
+  const fs::path raw = fs::temp_directory_path() / ("didozi-audio-bg-" + std::to_string(::getpid()) + ".raw");
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", raw.c_str(), 1);
+  AudioSystem::OpenDeviceInBackground();
+  auto clip = Tone("Loop", 5.0f);
+  auto& s = Source(clip.get());
+  s.SetLoop(true);
+  s.Play();
+  EXPECT_TRUE(s.isPlaying());
+  bool opened = false;
+  for (int i = 0; i < 500 && !opened; ++i) {
+    h.Step(1);
+    opened = AudioSystem::isDeviceOpen();
+    if (!opened) usleep(2000);
+  }
+  ASSERT_TRUE(opened);
+  h.Step(1);
+  usleep(300000);  // the disk driver writes in real time
+  AudioSystem::CloseDevice();
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  std::ifstream in(raw, std::ios::binary);
+  std::vector<char> bytes((std::istreambuf_iterator<char>(in)), {});
+  int peak = 0;
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    peak = std::max(peak, std::abs(static_cast<int>(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                                             static_cast<unsigned char>(bytes[i + 1]) << 8))));
+  EXPECT_GT(peak, 2000) << bytes.size() << " bytes of silence";
+  fs::remove(raw);
 }
 
 }  // namespace
