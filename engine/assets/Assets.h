@@ -116,8 +116,14 @@ template <class T>
 struct Codec<AssetRef<T>> {
   static void Read(const nlohmann::json& j, AssetRef<T>& v, ReadContext& ctx) {
     if (j.is_null()) v = AssetRef<T>();
-    else if (j.is_string()) v = AssetRef<T>(j.get<std::string>());
-    else ctx.Fail("an asset key or null");
+    else if (j.is_string()) {
+      v = AssetRef<T>(j.get<std::string>());
+      // A scene or template brings its assets with it: play does not stop to read and parse
+      // a file the first time an object that was built with the scene is switched on.
+      if (ctx.deferReferences) ctx.deferred.push_back([&v] { v.get(); });
+    } else {
+      ctx.Fail("an asset key or null");
+    }
   }
   static void Write(nlohmann::json& j, const AssetRef<T>& v, WriteContext&) {
     if (!v.key().empty()) j = v.key();

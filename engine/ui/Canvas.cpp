@@ -30,7 +30,10 @@ void UIRegistry::ScreenCanvases(std::vector<Canvas*>& out) {
   out.clear();
   for (Canvas* c : canvases())
     if (c->isScreenSpace() && c->isRootCanvas()) out.push_back(c);
-  std::stable_sort(out.begin(), out.end(), [](Canvas* a, Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
+  // A stable insertion sort: a handful of canvases, and std::stable_sort takes a buffer from
+  // the heap each time (this runs on every press).
+  for (std::size_t i = 1; i < out.size(); ++i)
+    for (std::size_t j = i; j > 0 && out[j]->sortingOrder() < out[j - 1]->sortingOrder(); --j) std::swap(out[j], out[j - 1]);
 }
 
 float CanvasScaler::ScaleFor(float w, float h) const {

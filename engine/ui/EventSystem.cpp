@@ -19,7 +19,8 @@ EventSystem* EventSystem::current() { return &Runtime::Current().GetSubsystem<Ev
 
 void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& results) const {
   results.clear();
-  std::vector<Canvas*> canvases;
+  // Kept between calls, as the results are: a press allocates nothing.
+  std::vector<Canvas*>& canvases = canvasScratch_;
   UIRegistry::ScreenCanvases(canvases);
   int depth = 0;
   for (Canvas* canvas : canvases) {
@@ -40,8 +41,10 @@ void EventSystem::RaycastAll(Vector2 p, std::vector<RaycastResult>& results) con
       return true;
     });
   }
-  // Canvases were visited in drawing order, so the last drawn is on top.
-  std::stable_sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
+  // Canvases were visited in drawing order, so the last drawn is on top. Each graphic has a
+  // depth of its own, so a plain sort keeps the order (std::stable_sort would take a buffer
+  // from the heap).
+  std::sort(results.begin(), results.end(), [](const RaycastResult& a, const RaycastResult& b) { return a.depth > b.depth; });
 }
 
 std::vector<RaycastResult> EventSystem::RaycastAll(Vector2 screenPosition) const {

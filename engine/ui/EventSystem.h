@@ -53,6 +53,7 @@ class EventSystem : public Subsystem {
   Vector2 downAt_, lastAt_;
   bool dragging_ = false;
   mutable std::vector<RaycastResult> scratch_;
+  mutable std::vector<Canvas*> canvasScratch_;
 };
 
 }  // namespace engine

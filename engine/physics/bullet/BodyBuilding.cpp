@@ -301,7 +301,8 @@ void WorldImpl::RebuildBody(BodyRec& b) {
   btTransform pose = BodyPoseFromTransform(b);
   btTransform inverse = pose.inverse();
 
-  std::vector<ColliderRec*> solids;
+  std::vector<ColliderRec*>& solids = solidsScratch;
+  solids.clear();
   b.hasTriggers = false;
   b.hasChildColliders = false;
   for (ColliderRec* c : b.colliders) {

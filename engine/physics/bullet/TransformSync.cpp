@@ -263,7 +263,10 @@ void WorldImpl::WriteBack() {
   if (writeOrderDirty) {
     writeOrder.clear();
     for (auto& b : bodies) writeOrder.push_back(b.get());
-    std::stable_sort(writeOrder.begin(), writeOrder.end(), [](BodyRec* x, BodyRec* y) { return x->depth < y->depth; });
+    // By depth, then in the bodies' order: what a stable sort by depth gives, without the
+    // buffer std::stable_sort takes from the heap each time a body joins.
+    std::sort(writeOrder.begin(), writeOrder.end(),
+              [](BodyRec* x, BodyRec* y) { return x->depth != y->depth ? x->depth < y->depth : x->index < y->index; });
     writeOrderDirty = false;
   }
   const Transform* cachedParent = nullptr;

@@ -279,6 +279,33 @@ void WorldImpl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 // --- construction -------------------------------------------------------------------------
 
+// The most a stage's play has at once, with room: bodies awake, contacts, contact points.
+constexpr int kReservedBodies = 4096;
+constexpr int kReservedContacts = 8192;
+
+WorldImpl::Solver::Solver() {
+  m_tmpSolverBodyPool.reserve(kReservedBodies);
+  m_tmpSolverContactConstraintPool.reserve(kReservedContacts);
+  m_tmpSolverContactFrictionConstraintPool.reserve(2 * kReservedContacts);
+  m_tmpConstraintSizesPool.reserve(64);
+  m_orderTmpConstraintPool.reserve(kReservedContacts);
+  m_orderFrictionConstraintPool.reserve(2 * kReservedContacts);
+}
+
+WorldImpl::DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s,
+                                        btCollisionConfiguration* c)
+    : btDiscreteDynamicsWorld(d, b, s, c) {
+  turning_.reserve(kReservedBodies);
+  swept_.reserve(kReservedBodies);
+  solving_.reserve(kReservedBodies);
+  solvingManifolds_.reserve(kReservedContacts);
+  unions_.reserve(kReservedContacts);
+  m_collisionObjects.reserve(kReservedBodies);
+  m_nonStaticRigidBodies.reserve(kReservedBodies);
+  // The islands' union-find keeps its size once grown.
+  getSimulationIslandManager()->getUnionFind().reset(kReservedBodies);
+}
+
 WorldImpl::WorldImpl() {
   boxSphere.m_swapped = true;
   dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);

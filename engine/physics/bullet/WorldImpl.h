@@ -201,7 +201,7 @@ struct WorldImpl {
   // Bullet's world, with straight-line integration for bodies whose rotation is frozen.
   class DynamicsWorld : public btDiscreteDynamicsWorld {
    public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* d, btBroadphaseInterface* b, btConstraintSolver* s, btCollisionConfiguration* c);
 
    protected:
     void predictUnconstraintMotion(btScalar dt) override;
@@ -236,7 +236,13 @@ struct WorldImpl {
   btDefaultCollisionConfiguration configuration;
   btCollisionDispatcher dispatcher{&configuration};
   LayeredBroadphase broadphase;
-  btSequentialImpulseConstraintSolver solver;
+  // Bullet's solver with its working arrays made at the size a full swarm among a stage's
+  // items needs, so that the first step with more contacts than any before does not allocate
+  // in the middle of play.
+  struct Solver : btSequentialImpulseConstraintSolver {
+    Solver();
+  };
+  Solver solver;
   DynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
   btEmptyShape emptyShape;
   std::unique_ptr<btOverlapFilterCallback> filter;
@@ -248,6 +254,7 @@ struct WorldImpl {
   std::vector<BodyRec*> dirtyBodies;
   std::vector<ColliderRec*> dirtyColliders;
   std::vector<BodyRec*> writeOrder;  // bodies, parents before children
+  std::vector<ColliderRec*> solidsScratch;  // RebuildBody's list of a body's solid colliders
   bool writeOrderDirty = true;
   std::uint32_t nextColliderId = 1;
   unsigned appliedSettings = 0;
