@@ -119,7 +119,10 @@ void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int
   if (firstFrame >= 0)
     state.SkipWithError(("frame " + std::to_string(firstFrame) + " (stage " + std::to_string(stageAtFirst) + ", " +
                          std::to_string(firstAt) + " s into it) allocated " + std::to_string(firstCount) +
-                         " times; DIDOZI_TRACE_ALLOCATIONS=1 shows where")
+                         " times; " + std::to_string(allocatingFrames) + " of " + std::to_string(counted) +
+                         " frames allocated, " + std::to_string(allocations) + " allocations in all, stage " +
+                         std::to_string(static_cast<int>(state.counters["stage_reached"])) +
+                         " reached; DIDOZI_TRACE_ALLOCATIONS=1 shows where")
                             .c_str());
 }
 BENCHMARK_CAPTURE(BM_PlayAllocations, stage1, Player::ScriptedTaps, 60.0, 0)->Iterations(1)->Unit(benchmark::kSecond);

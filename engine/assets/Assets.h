@@ -119,8 +119,12 @@ struct Codec<AssetRef<T>> {
     else if (j.is_string()) {
       v = AssetRef<T>(j.get<std::string>());
       // A scene or template brings its assets with it: play does not stop to read and parse
-      // a file the first time an object that was built with the scene is switched on.
-      if (ctx.deferReferences) ctx.deferred.push_back([&v] { v.get(); });
+      // a file the first time an object that was built with the scene is switched on. Keys
+      // that are no asset (yet) stay for the first use to look up, and to report.
+      if (ctx.deferReferences)
+        ctx.deferred.push_back([&v] {
+          if (Assets::Exists(v.key())) v.get();
+        });
     } else {
       ctx.Fail("an asset key or null");
     }
