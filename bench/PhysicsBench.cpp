@@ -7,7 +7,10 @@
 // worlds warmed up past the steps in which the pairs first form.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <random>
 #include <vector>
@@ -165,5 +168,77 @@ void BM_BareBulletStep501(benchmark::State& state, bench::Broadphase kind) {
 // Both of Bullet's stock broadphases; the faster one is the twin the engine is set against.
 BENCHMARK_CAPTURE(BM_BareBulletStep501, dbvt, bench::Broadphase::Dbvt)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_BareBulletStep501, sap, bench::Broadphase::SweepAndPrune)->Unit(benchmark::kMillisecond);
+
+// The floor of one step of the same load, written by hand as plainly as it allows: move each
+// sphere by its velocity (Y frozen), test it against the static boxes whose extent along the
+// run overlaps it (the boxes sorted along the run once), and keep a mask of the boxes each
+// sphere touches, whose change gives the enter and exit messages. What the engine adds to this
+// is the price of being a general physics world.
+void BM_FloorStep501(benchmark::State& state) {
+  struct Box {
+    float lo[3], hi[3];
+  };
+  std::vector<Box> boxes;
+  boxes.push_back({{-10, -1, -35}, {10, 0, 85}});  // the floor
+  for (int i = 0; i < kGates; ++i) boxes.push_back({{-3, 0, GateZ(i) - 0.25f}, {3, 4, GateZ(i) + 0.25f}});
+  // Boxes far longer than a gate (the floor) are tested against every sphere; the others are
+  // sorted along the run, and the longest of them bounds how far back one that reaches a
+  // sphere can start.
+  std::sort(boxes.begin(), boxes.end(), [](const Box& a, const Box& b) {
+    const bool al = a.hi[2] - a.lo[2] > 4, bl = b.hi[2] - b.lo[2] > 4;
+    return al != bl ? al : a.lo[2] < b.lo[2];
+  });
+  std::size_t firstShort = 0;
+  while (firstShort < boxes.size() && boxes[firstShort].hi[2] - boxes[firstShort].lo[2] > 4) ++firstShort;
+  float longest = 0;
+  std::vector<float> starts;
+  for (std::size_t b = firstShort; b < boxes.size(); ++b) {
+    longest = std::max(longest, boxes[b].hi[2] - boxes[b].lo[2]);
+    starts.push_back(boxes[b].lo[2]);
+  }
+
+  std::vector<Minion> swarm = MakeSwarm();
+  std::vector<std::uint64_t> touching(swarm.size(), 0);
+  constexpr float r = 0.25f;
+  long enters = 0, exits = 0;
+  double touchingPairs = 0;
+  int step = 0;
+  auto stepOnce = [&] {
+    if (++step % kStepsPerSweep == 0)
+      for (Minion& m : swarm) m.vx = -m.vx, m.vz = -m.vz;
+    int pairs = 0;
+    for (std::size_t i = 0; i < swarm.size(); ++i) {
+      Minion& m = swarm[i];
+      m.x += m.vx * kDt;
+      m.z += m.vz * kDt;
+      const float p[3] = {m.x, m.y, m.z};
+      auto touches = [&](const Box& box) {
+        float d2 = 0;
+        for (int k = 0; k < 3; ++k) {
+          const float c = std::clamp(p[k], box.lo[k], box.hi[k]) - p[k];
+          d2 += c * c;
+        }
+        return d2 <= r * r;
+      };
+      std::uint64_t now = 0;
+      for (std::size_t b = 0; b < firstShort; ++b)
+        if (touches(boxes[b])) now |= std::uint64_t{1} << b;
+      const auto first = firstShort + static_cast<std::size_t>(
+                                          std::lower_bound(starts.begin(), starts.end(), m.z - r - longest) - starts.begin());
+      for (std::size_t b = first; b < boxes.size() && boxes[b].lo[2] <= m.z + r; ++b)
+        if (touches(boxes[b])) now |= std::uint64_t{1} << b;
+      enters += std::popcount(now & ~touching[i]);
+      exits += std::popcount(touching[i] & ~now);
+      pairs += std::popcount(now);
+      touching[i] = now;
+    }
+    return pairs;
+  };
+  for (int i = 0; i < kWarmUpSteps; ++i) stepOnce();
+  for (auto _ : state) touchingPairs += stepOnce();
+  benchmark::DoNotOptimize(enters + exits);
+  state.counters["touching"] = benchmark::Counter(touchingPairs, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_FloorStep501)->Unit(benchmark::kMillisecond);
 
 }  // namespace
