@@ -27,12 +27,10 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/testing/Harness.h"
-#include "game/GameManager.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Tavo::HyperCasualGame::GameManager;
 
 constexpr double kFps = 60.0;  // the game's own fixed frame rate
 constexpr double kSettle = 1.0;  // seconds after a stage's scene is built that may allocate
@@ -73,8 +71,11 @@ void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int
       for (double t = 1.3; t < seconds; t += 0.9) taps.push_back({engine::ScriptedEvent::Tap, t, {540, 1400}});
       h.runtime().GetSubsystem<engine::ScriptedInput>().Add(taps);
     }
+    // A scene built (the next stage, or the same one again) starts the clock anew; the frame
+    // that built it is its own.
+    bool built = false;
+    const auto token = engine::SceneManager::sceneLoaded().Subscribe([&](engine::Scene&, engine::LoadSceneMode) { built = true; });
     engine::SceneManager::LoadSceneNow(0);
-    const GameManager* seen = nullptr;
     double stageStart = 0;
     const long total = static_cast<long>(seconds * kFps);
     for (long f = 0; f < total; ++f) {
@@ -86,10 +87,8 @@ void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int
       if (trace) bench::TraceAllocations(false);
       const std::uint64_t made = bench::AllocationCount() - before;
       ++frames;
-      // A new scene (the next stage, or the same one again) starts the clock anew; the frame
-      // that built it is its own.
-      if (GameManager::sSingleton() != seen) {
-        seen = GameManager::sSingleton();
+      if (built) {
+        built = false;
         stageStart = engine::Time::unscaledTime();
         continue;
       }
@@ -105,6 +104,7 @@ void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int
       }
       if (stages && engine::PlayerPrefs::GetInt("Stage", 0) >= stages) break;
     }
+    engine::SceneManager::sceneLoaded().Unsubscribe(token);
     state.counters["stage_reached"] = engine::PlayerPrefs::GetInt("Stage", 0) + 1;
     engine::SceneManager::ClearBuildScenes();
   }

@@ -323,6 +323,19 @@ WorldImpl::WorldImpl() {
   appliedGravity = Settings().gravity;
   appliedSettings = Settings().version;
   world.setGravity(ToBt(appliedGravity));
+  // The lists a stage's play fills, made at its size with the world (a scene load), so that
+  // play does not grow them.
+  bodies.reserve(kReservedBodies);
+  colliders.reserve(kReservedBodies);
+  bodyByObject.reserve(kReservedBodies);
+  colliderById.reserve(kReservedBodies);
+  dirtyBodies.reserve(kReservedBodies);
+  dirtyColliders.reserve(kReservedBodies);
+  writeOrder.reserve(kReservedBodies);
+  pairs.reserve(kReservedContacts);
+  freePairs.reserve(kReservedContacts);
+  touchingOrder.reserve(kReservedContacts);
+  buildingOrder.reserve(kReservedContacts);
 }
 
 WorldImpl::~WorldImpl() {
