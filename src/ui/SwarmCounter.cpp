@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "character/PlayerController.h"
+#include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
@@ -42,7 +43,11 @@ void SwarmCounter::LateUpdate() {
         top = player->SphereSize();
       }
   const engine::Vector3 screen = cam->WorldToScreenPoint(centre + engine::Vector3::up * (top + heightAbove));
-  Show(screen.z > 0.0f);
+  // Shown only in front of the camera and near the screen: a point close to the camera's plane
+  // projects thousands of screens away, where nobody sees it (and where two processors' roundings
+  // of it differ).
+  const float w = static_cast<float>(engine::Screen::width()), h = static_cast<float>(engine::Screen::height());
+  Show(screen.z > 0.05f && screen.x > -0.5f * w && screen.x < 1.5f * w && screen.y > -0.5f * h && screen.y < 1.5f * h);
   if (!visible) return;
   screenPosition = {screen.x, screen.y, 0.0f};
   bubble->SetPosition(screenPosition);
