@@ -102,6 +102,10 @@ Scene& Runtime::ResetActiveScene(const std::string& name, int buildIndex) {
   return *activeScene_;
 }
 
+// Out of line: the scene a request replaces is deleted here, where Scene is a complete type
+// (the header is read by files that never see Scene's definition).
+void Runtime::RequestScene(std::unique_ptr<Scene> built) { pendingScene_ = std::move(built); }
+
 void Runtime::AdoptScene(std::unique_ptr<Scene> built) {
   SceneEvents::unloaded().Invoke(*activeScene_);
   TearDownActiveScene();

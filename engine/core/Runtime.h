@@ -117,7 +117,7 @@ class Runtime : private RoutineScheduler::Clock {
   // A scene built aside (not running) takes the active scene's place: at the end of the frame
   // (the last request of a frame wins), or at once. The old scene's objects are destroyed, the
   // new one's wake in execution order, and the scene events are raised.
-  void RequestScene(std::unique_ptr<Scene> built) { pendingScene_ = std::move(built); }
+  void RequestScene(std::unique_ptr<Scene> built);
   bool HasPendingSceneLoad() const { return pendingScene_ != nullptr; }
   void AdoptScene(std::unique_ptr<Scene> built);
 
