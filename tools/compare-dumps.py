@@ -3,7 +3,9 @@
 
 Everything that is counted or named (the frame, game state, stage, object and minion counts,
 names, flags, texts and whole numbers) must be equal; decimals (positions, velocities, timers)
-may differ by rounding, up to --tolerance; Euler angles, in degrees and read back from
+may differ by rounding, up to --tolerance, or --relative of their size where that is more (a
+float holds about seven digits: a screen position of 1881 pixels rounds in steps of 0.00012, so
+two processors' roundings of it differ by more than 1e-4); Euler angles, in degrees and read back from
 rotations through atan2 (which magnifies a rounding near the poles), up to --angle-tolerance,
 359.99 and 0.01 being 0.02 apart. Prints a summary and exits 1 on a difference.
 """
@@ -44,7 +46,8 @@ def walk(a, b, path, out, angle=False):
         out["floats"] += 1
         if d > out[kind][0]:
             out[kind] = (d, path)
-        if d > (out["angleTolerance"] if angle else out["tolerance"]):
+        allowed = out["angleTolerance"] if angle else max(out["tolerance"], out["relative"] * max(abs(a), abs(b)))
+        if d > allowed:
             out["diffs"].append(f"{path}: {a!r} against {b!r} (differ by {d:.3g})")
     elif a != b or type(a) is not type(b):
         out["diffs"].append(f"{path}: {a!r} against {b!r}")
@@ -70,6 +73,7 @@ def main():
     ap.add_argument("other")
     ap.add_argument("--tolerance", type=float, default=1e-4)
     ap.add_argument("--angle-tolerance", type=float, default=1e-2, help="degrees")
+    ap.add_argument("--relative", type=float, default=1e-6, help="of the larger value's size")
     ap.add_argument("--label", default="arm64", help="the second run's name in the table")
     args = ap.parse_args()
     with open(args.native) as f:
@@ -77,7 +81,7 @@ def main():
     with open(args.other) as f:
         b = json.load(f)
     out = {"diffs": [], "floats": 0, "max": (0.0, ""), "angle": (0.0, ""), "tolerance": args.tolerance,
-           "angleTolerance": args.angle_tolerance}
+           "angleTolerance": args.angle_tolerance, "relative": args.relative}
     walk(a, b, "$", out)
     for label, key in (("frame", "frame"), ("state", "GameState"), ("stage", "Stage"), ("minions", "minions")):
         print(f"{label:8} {find(a, key)!s:>8} native  {find(b, key)!s:>8} {args.label}")
@@ -90,7 +94,7 @@ def main():
     if out["diffs"]:
         print(f"dumps differ: {len(out['diffs'])} values")
         return 1
-    print(f"dumps match (decimals to {args.tolerance:g}, angles to {args.angle_tolerance:g} degrees)")
+    print(f"dumps match (decimals to {args.tolerance:g} or {args.relative:g} of their size, angles to {args.angle_tolerance:g} degrees)")
     return 0
 
 
