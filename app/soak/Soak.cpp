@@ -6,9 +6,19 @@
 //
 //   didozi-soak [--stages N] [--prefs FILE] [--report FILE] [--max-growth PERCENT] [--verbose]
 //
-// Prints one line per stage and a summary; exits 1 when memory grew by more than the allowed
-// share from the first measured stage to the last, or when the store's stage and gold did not
-// grow with the stages won.
+// Prints one line per stage and a summary; exits 1 when a stage was lost, when the store's stage
+// did not move on by one with each stage won, when the gold stored did not grow by what the
+// stage's eruption paid (its peak x the score multiplier x the floor's multiplier, as the run
+// showed them), or when the live heap grew by more than the allowed share over the stages after
+// the first lap of the stage list.
+//
+// Why the live heap after the first lap, and not the resident size from the start: the first lap
+// fills what the game keeps for the rest of the run (the templates of each new kind of item, the
+// pools' copies, the routine and contact tables at their largest stage so far), and the stages
+// grow as they go, so memory rises through the first lap by design. Once every stage has been
+// played, a stage played again needs nothing new: growth from there on is a leak. The resident
+// size also holds pages the allocator keeps after a free (and, under the sanitizers, the
+// quarantine), so it is printed but not judged.
 #include <malloc.h>
 #include <unistd.h>
 #include <cstddef>
@@ -37,7 +47,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "engine/input/ScriptedInput.h"
 #include "engine/store/PlayerPrefs.h"
 #include "engine/core/Application.h"
+#include "camera_view/CameraHandler.h"
 #include "game/GameManager.h"
+#include "goal/EndRewardMultiplier.h"
+#include "goal/GoalController.h"
 #include "AppOptions.h"
 #include "Autoplayer.h"
 #include "ServiceSetup.h"
@@ -69,7 +82,7 @@ long HeapKb() {
 }
 
 struct Options {
-  int stages = 20;
+  int stages = 0;  // 0: two laps of the stage list
   std::string prefs;
   std::string report;
   double maxGrowth = 5.0;
@@ -87,7 +100,7 @@ bool Parse(int argc, char** argv, Options& o) {
     else if (a == "--verbose") o.verbose = true;
     else return false;
   }
-  return o.stages > 0 && o.stages <= 100000;
+  return o.stages >= 0 && o.stages <= 100000;
 }
 
 class Player {
@@ -98,20 +111,38 @@ class Player {
   }
   ~Player() { engine::SceneManager::sceneLoaded().Unsubscribe(loadToken_); }
 
+  // What the eruption paid as the run showed it, read when the camera rig has passed the peak.
+  struct Peak {
+    bool seen = false;
+    float height = 0, scoreMultiplier = 0;
+    int floorMultiplier = 0;
+    // The coin rule: the three factors multiplied in this order in floats, cut toward zero.
+    int Coins() const { return static_cast<int>(height * scoreMultiplier * static_cast<float>(floorMultiplier)); }
+  };
+
   // Plays the stage that is loaded now, as the autoplayer does from the command line: the start,
   // the hops, the result screen's button and any ad between stages. True when the store moved
   // on to the next stage and that stage has loaded.
-  bool PlayOne() {
+  bool PlayOne(Peak& peak) {
     const int stageBefore = engine::PlayerPrefs::GetInt("Stage");
     const long loadsBefore = loads_;
     const double start = engine::Time::unscaledTime();
     bool result = false;
+    peak = {};
     while (engine::Time::unscaledTime() - start < kStageLimit + (result ? kNextLimit : 0.0)) {
       GameManager* gm = GameManager::sSingleton();
       const GameState state = gm ? gm->GameState() : GameState::TitleScreen;
       if (state == GameState::GameOver) break;
       result = result || state == GameState::Result;
       if (result && loads_ != loadsBefore) break;
+      // The rig switches itself off on the step that finds the eruption falling.
+      if (!peak.seen && gm && state == GameState::EndAnimation && gm->CameraHandler() &&
+          !gm->CameraHandler()->enabled() && gm->CameraHandler()->HighestPoint() > -1e30f) {
+        peak.seen = true;
+        peak.height = gm->CameraHandler()->HighestPoint();
+        peak.scoreMultiplier = Tavo::HyperCasualGame::Stage::GoalController::ScoreMultiplier();
+        peak.floorMultiplier = Tavo::HyperCasualGame::EndRewardMultiplier::MultiplyBy();
+      }
       rt_.Frame(kFrame);
     }
     const bool won = engine::PlayerPrefs::GetInt("Stage") > stageBefore;
@@ -159,51 +190,79 @@ int main(int argc, char** argv) {
       {"scenes/Game.scene.json", "scenes/StageSelect.scene.json", "scenes/RopeSelect.scene.json"});
   engine::SceneManager::LoadSceneNow(0);
 
+  // One lap is the stage list as the game has it; the first lap only warms up.
+  const int lap = GameManager::sSingleton() ? std::max(1, GameManager::sSingleton()->StageCount()) : 1;
+  const int stages = o.stages > 0 ? o.stages : 2 * lap;
   Player player(*rt);
-  int won = 0, unpaid = 0, previousGold = 0;
+  int won = 0, wrongStage = 0, wrongGold = 0;
   std::vector<long> rss, heap;
   std::FILE* report = o.report.empty() ? nullptr : std::fopen(o.report.c_str(), "w");
-  for (int i = 1; i <= o.stages; ++i) {
-    const bool stageWon = player.PlayOne();
+  auto say = [report](const char* text) {
+    std::fputs(text, stdout);
+    if (report) std::fputs(text, report);
+  };
+  for (int i = 1; i <= stages; ++i) {
+    const int stageBefore = engine::PlayerPrefs::GetInt("Stage");
+    const int goldBefore = engine::PlayerPrefs::GetInt("Gold");
+    Player::Peak peak;
+    const bool stageWon = player.PlayOne(peak);
     won += stageWon ? 1 : 0;
+    const int stage = engine::PlayerPrefs::GetInt("Stage");
     const int gold = engine::PlayerPrefs::GetInt("Gold");
-    if (stageWon && gold <= previousGold) ++unpaid;
-    previousGold = gold;
+    // A stage won moves the store on by one and pays, through the plain collect the autoplayer
+    // takes, what its peak was worth; a stage lost changes neither.
+    const int expectedGold = goldBefore + (stageWon && peak.seen ? peak.Coins() : 0);
+    char line[320];
+    if (stage != stageBefore + (stageWon ? 1 : 0)) {
+      ++wrongStage;
+      std::snprintf(line, sizeof line, "stage %4d: the store's stage went from %d to %d\n", i, stageBefore, stage);
+      say(line);
+    }
+    if ((stageWon && !peak.seen) || gold != expectedGold) {
+      ++wrongGold;
+      std::snprintf(line, sizeof line,
+                    "stage %4d: peak %.6f x score %.3f x floor %d pays %d, but the stored gold went from %d to %d\n", i,
+                    peak.height, peak.scoreMultiplier, peak.floorMultiplier, peak.Coins(), goldBefore, gold);
+      say(line);
+    }
     rss.push_back(ResidentKb());
     heap.push_back(HeapKb());
-    char line[256];
     std::snprintf(line, sizeof line, "stage %4d %s  store Stage %d Gold %d  rss %ld KB  heap %ld KB\n", i,
-                  stageWon ? "won " : "lost", engine::PlayerPrefs::GetInt("Stage"), gold, rss.back(), heap.back());
-    std::fputs(line, stdout);
-    if (report) std::fputs(line, report);
+                  stageWon ? "won " : "lost", stage, gold, rss.back(), heap.back());
+    say(line);
   }
-  // Memory at the start is the mean over a window after the warm-up stages (pools, templates
-  // and caches fill during the first ones), at the end the mean over the last window: a stage
-  // ends at a different moment of its effects each time.
-  const std::size_t window = std::min<std::size_t>(5, std::max<std::size_t>(1, rss.size() / 4));
-  const std::size_t warmUp = std::min<std::size_t>(3, rss.size() - window);
+  // The live heap after the first lap: the mean over a window of stages after it, against the
+  // mean over the last window (a stage ends at a different moment of its effects each time).
+  const std::size_t measured = rss.size() > static_cast<std::size_t>(lap) ? rss.size() - lap : 0;
+  const std::size_t window = std::min<std::size_t>(5, std::max<std::size_t>(1, measured / 4));
+  const bool judged = measured >= 2 * window && measured >= 2;
   auto mean = [](const std::vector<long>& v, std::size_t from, std::size_t n) {
     long sum = 0;
     for (std::size_t k = from; k < from + n; ++k) sum += v[k];
     return n ? sum / static_cast<long>(n) : 0;
   };
-  const long firstRss = mean(rss, warmUp, window), lastRss = mean(rss, rss.size() - window, window);
-  const long firstHeap = mean(heap, warmUp, window), lastHeap = mean(heap, heap.size() - window, window);
+  const std::size_t from = judged ? static_cast<std::size_t>(lap) : 0;
+  const long firstRss = judged ? mean(rss, from, window) : 0, lastRss = judged ? mean(rss, rss.size() - window, window) : 0;
+  const long firstHeap = judged ? mean(heap, from, window) : 0;
+  const long lastHeap = judged ? mean(heap, heap.size() - window, window) : 0;
   const int storedStage = engine::PlayerPrefs::GetInt("Stage");
   const int storedGold = engine::PlayerPrefs::GetInt("Gold");
   const double rssGrowth = firstRss ? 100.0 * (lastRss - firstRss) / firstRss : 0;
   const double heapGrowth = firstHeap ? 100.0 * (lastHeap - firstHeap) / firstHeap : 0;
   char summary[512];
-  std::snprintf(summary, sizeof summary,
-                "%d stages, %d won; store Stage %d Gold %d; start (stages %zu-%zu): rss %ld KB heap %ld KB; end (last %zu): "
-                "rss %ld KB (%+.1f%%) heap %ld KB (%+.1f%%)\n",
-                o.stages, won, storedStage, storedGold, warmUp + 1, warmUp + window, firstRss, firstHeap, window, lastRss,
-                rssGrowth, lastHeap, heapGrowth);
-  std::fputs(summary, stdout);
-  if (report) {
-    std::fputs(summary, report);
-    std::fclose(report);
-  }
+  if (judged)
+    std::snprintf(summary, sizeof summary,
+                  "%d stages, %d won; store Stage %d Gold %d; after the first lap of %d (stages %zu-%zu): heap %ld KB "
+                  "rss %ld KB; end (last %zu): heap %ld KB (%+.1f%%) rss %ld KB (%+.1f%%)\n",
+                  stages, won, storedStage, storedGold, lap, from + 1, from + window, firstHeap, firstRss, window,
+                  lastHeap, heapGrowth, lastRss, rssGrowth);
+  else
+    std::snprintf(summary, sizeof summary,
+                  "%d stages, %d won; store Stage %d Gold %d; memory not judged: the first lap of %d stages fills "
+                  "what the game keeps, and %d stages leave too few after it\n",
+                  stages, won, storedStage, storedGold, lap, stages);
+  say(summary);
+  if (report) std::fclose(report);
   rt.reset();
   services.reset();
   engine::Assets::Clear();
@@ -212,19 +271,21 @@ int main(int argc, char** argv) {
     for (const char* suffix : {"", "-wal", "-shm"}) std::remove((prefs + suffix).c_str());
 
   int code = 0;
-  if (rss.size() >= 2 * window && rssGrowth > o.maxGrowth) {
-    std::fprintf(stderr, "didozi-soak: the resident size grew %.1f%% (allowed %.1f%%)\n", rssGrowth, o.maxGrowth);
+  if (judged && heapGrowth > o.maxGrowth) {
+    std::fprintf(stderr, "didozi-soak: the live heap grew %.1f%% after the first lap (allowed %.1f%%)\n", heapGrowth,
+                 o.maxGrowth);
     code = 1;
   }
   // The autoplayer wins every shipped stage: a soak that loses them tests the restart alone.
-  if (won < o.stages) {
-    std::fprintf(stderr, "didozi-soak: %d of %d stages lost or stuck\n", o.stages - won, o.stages);
+  if (won < stages) {
+    std::fprintf(stderr, "didozi-soak: %d of %d stages lost or stuck\n", stages - won, stages);
     code = 1;
   }
-  // Every stage won moves the store's stage on by one and pays something.
-  if (storedStage != won || unpaid > 0) {
-    std::fprintf(stderr, "didozi-soak: the store holds stage %d and gold %d after %d stages won (%d paid nothing)\n",
-                 storedStage, storedGold, won, unpaid);
+  if (storedStage != won || wrongStage > 0 || wrongGold > 0) {
+    std::fprintf(stderr,
+                 "didozi-soak: the store holds stage %d after %d stages won; %d stages moved the stage wrongly, %d "
+                 "stored other gold than their peak paid\n",
+                 storedStage, won, wrongStage, wrongGold);
     code = 1;
   }
   return code;

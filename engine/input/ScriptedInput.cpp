@@ -74,6 +74,10 @@ std::vector<ScriptedEvent> ScriptedInput::LoadFile(const std::string& path) {
 }
 
 void ScriptedInput::Add(std::vector<ScriptedEvent> events) {
+  // Events already applied go first: the autoplayer adds a tap at a time for as long as it plays,
+  // and a list that kept them all grew with every stage.
+  events_.erase(events_.begin(), events_.begin() + static_cast<long>(next_));
+  next_ = 0;
   events_.insert(events_.end(), events.begin(), events.end());
   std::stable_sort(events_.begin() + static_cast<long>(next_), events_.end(), [](auto& a, auto& b) { return a.t < b.t; });
 }
