@@ -156,9 +156,12 @@ def native_run(work, taps):
         walls.append(time.perf_counter() - start)
     # The frames alone: the whole run less a run of one frame (start-up and loading).
     per_frame = (walls[0] - walls[1]) / (SECONDS * FPS - 1) * 1000
-    note = " (a sanitizer build: slower than a release's)" if "/asan/" in native else ""
+    # Only a build without the sanitizers is a measure to hold the page's frames against: a
+    # sanitizer build's frames cost several times a release's, and made the page look faster.
+    sanitized = "/asan/" in native or "/clang/" in native or os.environ.get("DIDOZI_NATIVE_SANITIZED") == "1"
+    note = " (a sanitizer build: not a measure for the page's frames)" if sanitized else ""
     print(f"native headless ({os.path.relpath(native, ROOT)}): {per_frame:.2f} ms a frame on average{note}")
-    return dump, per_frame
+    return dump, (None if sanitized else per_frame)
 
 
 def main():
@@ -237,7 +240,11 @@ def main():
                 time.sleep(0.2)
             mains.append(driver.execute_script("return Module.didoziMainMs || null;") or fail("a headless page run did not end"))
         page_frame = (mains[0] - mains[1]) / (SECONDS * FPS - 1)
-        print(f"page, headless: {page_frame:.2f} ms a frame on average ({page_frame / native_frame:.1f}x native)")
+        if native_frame:
+            print(f"page, headless: {page_frame:.2f} ms a frame on average ({page_frame / native_frame:.1f}x the native release build)")
+        else:
+            print(f"page, headless: {page_frame:.2f} ms a frame on average (no release build of the game here to compare "
+                  f"with: cmake --preset release && cmake --build --preset play)")
 
         print("== reloaded: the store survived")
         driver.get(f"{base}/didozi.html")

@@ -2,6 +2,22 @@
 
 #include <array>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define ENGINE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ENGINE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define ENGINE_POOL_POISON(p, n) ASAN_POISON_MEMORY_REGION(p, n)
+#define ENGINE_POOL_UNPOISON(p, n) ASAN_UNPOISON_MEMORY_REGION(p, n)
+#endif
+#endif
+#ifndef ENGINE_POOL_POISON
+#define ENGINE_POOL_POISON(p, n) ((void)(p), (void)(n))
+#define ENGINE_POOL_UNPOISON(p, n) ((void)(p), (void)(n))
+#endif
+
 namespace engine {
 
 namespace {
@@ -30,10 +46,15 @@ Lists& ThreadLists() {
   return lists;
 }
 
+// A block waiting in a list is poisoned whole (under the sanitizer), its link included: a read or
+// write through a pointer kept after the free is caught until the block is handed out again.
+std::size_t BlockBytes(std::size_t c) { return (c + 1) * kStep; }
+
 Lists::~Lists() {
   tListsGone = true;
   for (std::size_t c = 0; c < kClasses; ++c)
     while (FreeBlock* b = head[c]) {
+      ENGINE_POOL_UNPOISON(b, BlockBytes(c));
       head[c] = b->next;
       ::operator delete(b);
     }
@@ -48,6 +69,7 @@ void* BlockPool::Allocate(std::size_t size) {
   const std::size_t c = ClassOf(size);
   Lists& lists = ThreadLists();
   if (FreeBlock* b = lists.head[c]) {
+    ENGINE_POOL_UNPOISON(b, BlockBytes(c));
     lists.head[c] = b->next;
     --lists.count[c];
     return b;
@@ -71,6 +93,7 @@ void BlockPool::Free(void* block, std::size_t size) noexcept {
   b->next = lists.head[c];
   lists.head[c] = b;
   ++lists.count[c];
+  ENGINE_POOL_POISON(b, BlockBytes(c));
 }
 
 }  // namespace engine

@@ -12,8 +12,12 @@ class BlockPool {
  public:
   static constexpr std::size_t kLargest = 2048;
   // Sanitizer builds take every block from the heap, so that a block used after it was freed
-  // is still caught there.
-#if defined(__SANITIZE_ADDRESS__)
+  // is still caught there after it has been handed out again. One test build of the pool's own
+  // tests recycles under the sanitizer all the same (ENGINE_BLOCK_POOL_RECYCLES), with each
+  // block poisoned while it waits in its list: the recycling itself is tested there.
+#if defined(ENGINE_BLOCK_POOL_RECYCLES)
+  static constexpr bool kRecycles = true;
+#elif defined(__SANITIZE_ADDRESS__)
   static constexpr bool kRecycles = false;
 #elif defined(__has_feature)
 #if __has_feature(address_sanitizer)

@@ -2,12 +2,16 @@
 // exact-one rule of the flags, bought skins, and text that names no skin.
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 
 #include "GameFixture.h"
 #include "engine/reflect/JsonUtility.h"
 #include "game/PrefsX.h"
 #include "game/SaveHandler.h"
+#include "game/SaveInfo.h"
+#include "setting/SettingHandler.h"
 #include "skin/SkinController.h"
 
 namespace {
@@ -92,6 +96,82 @@ TEST_F(SaveTest, TheRoundTripGoesThroughAStoreFile) {
   std::filesystem::remove(path);
   std::filesystem::remove(path.string() + "-wal");
   std::filesystem::remove(path.string() + "-shm");
+}
+
+// Every saved field, written by the game's own saves and read by a fresh load of the store file
+// (as the next start of the game reads it), through a row of states: each flag goes false, true
+// and false again, the numbers over their range, the skins over their kinds. Every field is
+// compared after every save, so a save that leaves out one write shows as the state before it.
+TEST_F(SaveTest, EverySavedFieldRoundTripsBothWaysThroughTheStoreFile) {
+  using Tavo::HyperCasualGame::Save::SaveInfo;
+  using Tavo::HyperCasualGame::Setting::SettingType;
+  struct State {
+    int stage, gold;
+    SkinType skin;
+    bool rewardedSkin;
+    SkinType cola;
+    bool rewardedCola;
+    int progressionIndex;
+    float progressionValue;
+    bool bgm, sfx, vibration;
+    SkinType bought;  // one more skin bought with this state; bought skins stay bought
+  };
+  const State states[] = {
+      {0, 0, SkinType::Default, false, SkinType::ColaA, false, 0, 0.0f, true, true, true, SkinType::Default},
+      {7, 250, SkinType::Mirror, true, SkinType::ColaC, true, 2, 0.5f, false, true, false, SkinType::ColorB},
+      {29, 2147483647, SkinType::RewardSkin3, false, SkinType::ColaD, true, 5, 1.0f, true, false, true, SkinType::ColaB},
+      {SaveHandler::kMaxStage, 1, SkinType::Poop, true, SkinType::ColaB, false, 1, 0.125f, false, false, false,
+       SkinType::RewardSkin1},
+      {0, 0, SkinType::Default, false, SkinType::ColaA, false, 0, 0.0f, true, true, true, SkinType::Poop},
+  };
+  const auto path = std::filesystem::temp_directory_path() / ("didozi-fields-" + std::to_string(::getpid()) + ".db");
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
+  std::vector<SkinType> bought;
+  int row = 0;
+  for (const State& st : states) {
+    ++row;
+    ASSERT_TRUE(PlayerPrefs::Open(path.string()));
+    LoadAndStart();
+    // The game's own ways to these values: the load hands the stage over, the rest by play.
+    Gm().Load(SaveInfo(st.stage, 0, Gm().IsEquipRewardedSkin(), Gm().EquippedSkinType(), Gm().IsEquipColaRewardedSkin(),
+                       Gm().EquippedColaSkinType()));
+    Gm().AddGold(st.gold - Gm().Gold(), 0, false);
+    Gm().EquipSkin(st.skin, st.rewardedSkin, false);
+    Gm().EquipColaSkin(st.cola, st.rewardedCola, false);
+    Gm().SaveGame();
+    Gm().SaveRewardProgression(st.progressionIndex, st.progressionValue);
+    Gm().SaveBoughtSkin(st.bought);
+    bought.push_back(st.bought);
+    auto* settings = Gm().SettingHandler();
+    ASSERT_NE(settings, nullptr);
+    settings->SaveSetting(SettingType::BGM, st.bgm);
+    settings->SaveSetting(SettingType::SFX, st.sfx);
+    settings->SaveSetting(SettingType::Vibration, st.vibration);
+    PlayerPrefs::Close();
+
+    ASSERT_TRUE(PlayerPrefs::Open(path.string()));
+    LoadAndStart();
+    EXPECT_EQ(Gm().Stage(), st.stage) << "state " << row;
+    EXPECT_EQ(Gm().Gold(), st.gold) << "state " << row;
+    EXPECT_EQ(Gm().EquippedSkinType(), st.skin) << "state " << row;
+    EXPECT_EQ(Gm().IsEquipRewardedSkin(), st.rewardedSkin) << "state " << row;
+    EXPECT_EQ(Gm().EquippedColaSkinType(), st.cola) << "state " << row;
+    EXPECT_EQ(Gm().IsEquipColaRewardedSkin(), st.rewardedCola) << "state " << row;
+    int index = -1;
+    float value = -1;
+    Gm().LoadRewardProgression(index, value);
+    EXPECT_EQ(index, st.progressionIndex) << "state " << row;
+    EXPECT_EQ(value, st.progressionValue) << "state " << row;
+    settings = Gm().SettingHandler();
+    EXPECT_EQ(settings->IsBGM(), st.bgm) << "state " << row;
+    EXPECT_EQ(settings->IsSFX(), st.sfx) << "state " << row;
+    EXPECT_EQ(settings->IsVibration(), st.vibration) << "state " << row;
+    for (const auto& [skin, isBought] : Gm().LoadBoughtSkins())
+      EXPECT_EQ(isBought, std::find(bought.begin(), bought.end(), skin) != bought.end())
+          << "state " << row << ", skin " << static_cast<int>(skin);
+    PlayerPrefs::Close();
+  }
+  for (const char* suffix : {"", "-wal", "-shm"}) std::filesystem::remove(path.string() + suffix);
 }
 
 TEST_F(SaveTest, FlagsAndBoughtSkinsCountOnlyExactlyOne) {

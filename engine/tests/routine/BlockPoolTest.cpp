@@ -8,6 +8,16 @@
 
 #include "engine/routine/BlockPool.h"
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/asan_interface.h>
+#define BLOCK_POOL_TEST_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#include <sanitizer/asan_interface.h>
+#define BLOCK_POOL_TEST_ASAN 1
+#endif
+#endif
+
 namespace {
 
 using engine::BlockPool;
@@ -50,6 +60,23 @@ TEST(BlockPool, AFreedBlockIsHandedOutAgainForTheSameSizeAndALargeOneIsNot) {
   void* b = BlockPool::Allocate((200 - 1) / step * step + 1);
   EXPECT_EQ(b, a);
   BlockPool::Free(b, 200);
+}
+
+TEST(BlockPool, AFreedBlockIsPoisonedWhileItWaitsForItsNextTenant) {
+#if defined(BLOCK_POOL_TEST_ASAN)
+  if (!BlockPool::kRecycles) GTEST_SKIP() << "this sanitizer build takes every block from the heap";
+  auto* a = static_cast<unsigned char*>(BlockPool::Allocate(100));
+  BlockPool::Free(a, 100);
+  // Every byte of the block, its first (the list's link) and its last included.
+  EXPECT_TRUE(__asan_address_is_poisoned(a));
+  EXPECT_TRUE(__asan_address_is_poisoned(a + 99));
+  auto* b = static_cast<unsigned char*>(BlockPool::Allocate(100));
+  ASSERT_EQ(b, a);
+  EXPECT_EQ(__asan_region_is_poisoned(b, 100), nullptr);
+  BlockPool::Free(b, 100);
+#else
+  GTEST_SKIP() << "poisoning is the sanitizer's";
+#endif
 }
 
 TEST(BlockPool, SharedObjectsAndBlocksFreedOnAnotherThread) {
