@@ -74,7 +74,8 @@ struct Paid {
 std::vector<Paid> PeaksIn(const std::string& log) {
   std::vector<Paid> paid;
   int floor = 1;
-  static const std::regex line(R"(^\d+ [\d.]+ (?:x (\d+)|highest point (-?[\d.]+))$)");
+  // "frame time [level: ]text"
+  static const std::regex line(R"(^\d+ [\d.]+ (?:[a-z]+: )?(?:x (\d+)|highest point (-?[\d.]+))$)");
   std::istringstream in(log);
   for (std::string l; std::getline(in, l);) {
     std::smatch m;

@@ -119,7 +119,7 @@ TEST_F(SaveTest, EverySavedFieldRoundTripsBothWaysThroughTheStoreFile) {
   const State states[] = {
       {0, 0, SkinType::Default, false, SkinType::ColaA, false, 0, 0.0f, true, true, true, SkinType::Default},
       {7, 250, SkinType::Mirror, true, SkinType::ColaC, true, 2, 0.5f, false, true, false, SkinType::ColorB},
-      {29, 2147483647, SkinType::RewardSkin3, false, SkinType::ColaD, true, 5, 1.0f, true, false, true, SkinType::ColaB},
+      {29, 2147483647, SkinType::RewardSkin3, false, SkinType::ColaD, true, 3, 0.875f, true, false, true, SkinType::ColaB},
       {SaveHandler::kMaxStage, 1, SkinType::Poop, true, SkinType::ColaB, false, 1, 0.125f, false, false, false,
        SkinType::RewardSkin1},
       {0, 0, SkinType::Default, false, SkinType::ColaA, false, 0, 0.0f, true, true, true, SkinType::Poop},

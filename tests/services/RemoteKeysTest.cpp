@@ -156,7 +156,8 @@ TEST_F(RemoteKeysTest, EveryDataKeyReplacesItsAsset) {
     if (info.SkinType() == SkinType::Diamond) priced = info.Price() == 4321;
   EXPECT_TRUE(priced) << "the Diamond skin's price";
   for (const auto& row : lists) {
-    const auto* select = Gm().ShopHandler()->SkinSelectOf(row.group);
+    auto* shop = Gm().ShopHandler();
+    const auto* select = row.group == SkinGroupType::Unlock ? shop->UnlockSkinSelect() : shop->SkinSelectOf(row.group);
     ASSERT_NE(select, nullptr) << row.key;
     std::vector<int> got;
     for (SkinType s : select->SkinTypeList()) got.push_back(static_cast<int>(s));
