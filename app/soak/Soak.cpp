@@ -6,7 +6,8 @@
 //
 //   didozi-soak [--stages N] [--prefs FILE] [--report FILE] [--max-growth PERCENT] [--verbose]
 //
-// Prints one line per stage and a summary; exits 1 when a stage was lost, when the store's stage
+// Prints one line per stage and a summary; exits 1 when a stage was stuck (neither won nor lost
+// in time) or more than a tenth were lost, when the store's stage
 // did not move on by one with each stage won, when the gold stored did not grow by what the
 // stage's eruption paid (its peak x the score multiplier x the floor's multiplier, as the run
 // showed them), or when the live heap grew by more than the allowed share over the stages after
@@ -110,6 +111,8 @@ class Player {
     loadToken_ = engine::SceneManager::sceneLoaded().Subscribe([this](engine::Scene&, engine::LoadSceneMode) { ++loads_; });
   }
   ~Player() { engine::SceneManager::sceneLoaded().Unsubscribe(loadToken_); }
+  // Whether the last stage played ended in a game over (not won, and not stuck either).
+  bool LastLost() const { return lastLost_; }
 
   // What the eruption paid as the run showed it, read when the camera rig has passed the peak.
   struct Peak {
@@ -128,11 +131,15 @@ class Player {
     const long loadsBefore = loads_;
     const double start = engine::Time::unscaledTime();
     bool result = false;
+    lastLost_ = false;
     peak = {};
     while (engine::Time::unscaledTime() - start < kStageLimit + (result ? kNextLimit : 0.0)) {
       GameManager* gm = GameManager::sSingleton();
       const GameState state = gm ? gm->GameState() : GameState::TitleScreen;
-      if (state == GameState::GameOver) break;
+      if (state == GameState::GameOver) {
+        lastLost_ = true;
+        break;
+      }
       result = result || state == GameState::Result;
       if (result && loads_ != loadsBefore) break;
       // The rig switches itself off on the step that finds the eruption falling.
@@ -157,6 +164,7 @@ class Player {
  private:
   engine::Runtime& rt_;
   engine::EventToken loadToken_{};
+  bool lastLost_ = false;
   long loads_ = 0;
 };
 
@@ -194,7 +202,7 @@ int main(int argc, char** argv) {
   const int lap = GameManager::sSingleton() ? std::max(1, GameManager::sSingleton()->StageCount()) : 1;
   const int stages = o.stages > 0 ? o.stages : 2 * lap;
   Player player(*rt);
-  int won = 0, wrongStage = 0, wrongGold = 0;
+  int won = 0, lost = 0, wrongStage = 0, wrongGold = 0;
   std::vector<long> rss, heap;
   std::FILE* report = o.report.empty() ? nullptr : std::fopen(o.report.c_str(), "w");
   auto say = [report](const char* text) {
@@ -207,6 +215,7 @@ int main(int argc, char** argv) {
     Player::Peak peak;
     const bool stageWon = player.PlayOne(peak);
     won += stageWon ? 1 : 0;
+    lost += !stageWon && player.LastLost() ? 1 : 0;
     const int stage = engine::PlayerPrefs::GetInt("Stage");
     const int gold = engine::PlayerPrefs::GetInt("Gold");
     // A stage won moves the store on by one and pays, through the plain collect the autoplayer
@@ -276,9 +285,12 @@ int main(int argc, char** argv) {
                  o.maxGrowth);
     code = 1;
   }
-  // The autoplayer wins every shipped stage: a soak that loses them tests the restart alone.
-  if (won < stages) {
-    std::fprintf(stderr, "didozi-soak: %d of %d stages lost or stuck\n", stages - won, stages);
+  // The hard stages are meant to be lost now and then, by the steady autoplayer too: a game over
+  // is restarted and the run goes on. A stage that neither ends in a win nor in a game over is
+  // stuck, and fails the run; so does a soak that mostly loses (it would test the restart alone).
+  const int stuck = stages - won - lost;
+  if (stuck > 0 || lost * 10 > stages) {
+    std::fprintf(stderr, "didozi-soak: %d of %d stages stuck, %d lost (at most a tenth may be lost)\n", stuck, stages, lost);
     code = 1;
   }
   if (storedStage != won || wrongStage > 0 || wrongGold > 0) {
