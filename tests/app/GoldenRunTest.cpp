@@ -5,7 +5,8 @@
 // here from those three, never taken from the game's own sums, so a payout that leaves out a
 // factor, or a save that drops the gold, is seen. Each run's recorded input replays it: the
 // replay must show the same peaks and store the same gold. A run may go on into the next stage;
-// every stage it was paid for counts.
+// every stage it was paid for counts. The frantic player plays them: its candy lands far along
+// the floors (the steady one's stays on the first, which would leave the floor's factor untested).
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -114,7 +115,7 @@ TEST_F(GoldenRun, TheCoinsPaidAndTheGoldStoredArePeakTimesScoreTimesFloor) {
     const std::string n = std::to_string(c.stage) + "-" + std::to_string(c.seed);
     const std::string common = " --headless --stage " + std::to_string(c.stage) + " --seed " + std::to_string(c.seed) +
                                " --seconds 45 --remote-config " + P("remote.json");
-    ASSERT_EQ(Exec(common + " --autoplay --prefs " + P(n + ".db") + " --log " + P(n + ".txt") + " --record " +
+    ASSERT_EQ(Exec(common + " --autoplay frantic --prefs " + P(n + ".db") + " --log " + P(n + ".txt") + " --record " +
                    P(n + ".jsonl")),
               0)
         << Slurp("stderr.txt");
