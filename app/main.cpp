@@ -31,7 +31,7 @@
 #include "engine/platform/headless/HeadlessBackend.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/store/PlayerPrefs.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "AllocationCounter.h"
 #include "BareBullet.h"
 #include "character/PlayerController.h"
-#include "helper/SpawnableObject.h"
+#include "pool/SpawnableObject.h"
 #include "engine/assets/Assets.h"
 #include "engine/assets/SceneManager.h"
 #include "engine/core/GameObject.h"

@@ -27,7 +27,7 @@ DATA = os.path.join(ROOT, "data")
 
 # --- the names, read from the game's own tables (src/) -----------------------------------------
 # Files give layers, masks and enum members by name; the game reads those (and older numbers).
-LAYERS = cpp_tables.values("helper/LayerHandler.h", "DIDOZI_LAYERS")
+LAYERS = cpp_tables.values("layers/LayerHandler.h", "DIDOZI_LAYERS")
 PICKUP, PLAYER, TERRAIN, TRIGGER = "Pickupable", "Player", "Terrain", "Trigger"
 PLAYER_OR_MINION = ["Player", "Minion"]
 KIND = cpp_tables.values("stage/CollidableType.h", "DIDOZI_COLLIDABLE_TYPES")
@@ -44,7 +44,7 @@ def named(header, macro, *members):
 
 COLLISION, TRIGGER_CONTACT = named("stage/ContactType.h", "DIDOZI_CONTACT_TYPES", "Collision", "Trigger")
 GAME_STATE_GOAL, GAME_STATE_GAME_OVER = named("helper/GameState.h", "DIDOZI_GAME_STATES", "Goal", "GameOver")
-EFFECT_GET_GOLD = named("helper/PoolType.h", "DIDOZI_POOL_TYPES", "Effect_GetGold")
+EFFECT_GET_GOLD = named("pool/PoolType.h", "DIDOZI_POOL_TYPES", "Effect_GetGold")
 MULTIPLICATION = named("helper/ArithmeticOperator.h", "DIDOZI_ARITHMETIC_OPERATORS", "Multiplication")
 SKIN_GROUP_DEFAULT = named("shop/SkinGroupType.h", "DIDOZI_SKIN_GROUP_TYPES", "Default")
 

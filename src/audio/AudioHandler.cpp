@@ -5,7 +5,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Audio {
 

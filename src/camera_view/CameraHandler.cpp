@@ -10,10 +10,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/MathHelper.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/VibrationHandler.h"
+#include "audio/VibrationHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::CameraView::CameraHandler)
 

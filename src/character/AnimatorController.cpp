@@ -2,7 +2,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 // The engine's animator controller asset already goes by "AnimatorController" in scene files,
 // so the character's holder is written "CharacterAnimatorController" there.

@@ -7,7 +7,7 @@
 #include "character/PlayerCollision.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "skin/SkinController.h"
 
 namespace Tavo::HyperCasualGame::Character {

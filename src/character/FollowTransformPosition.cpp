@@ -5,7 +5,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Character {
 

@@ -9,13 +9,13 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/IGameManager.h"
-#include "helper/LayerHandler.h"
-#include "helper/PoolManager.h"
-#include "helper/PopUpTMP.h"
-#include "helper/SpawnablePool.h"
-#include "helper/VibrationHandler.h"
-#include "helper/ScoreSet.h"
+#include "roles/IGameManager.h"
+#include "layers/LayerHandler.h"
+#include "pool/PoolManager.h"
+#include "effects/PopUpTMP.h"
+#include "pool/SpawnablePool.h"
+#include "audio/VibrationHandler.h"
+#include "effects/ScoreSet.h"
 
 namespace Tavo::HyperCasualGame::Character {
 

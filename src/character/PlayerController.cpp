@@ -18,16 +18,16 @@
 #include "engine/math/Random.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/SphereCollider.h"
-#include "helper/IGameManager.h"
-#include "helper/LayerHandler.h"
+#include "roles/IGameManager.h"
+#include "layers/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/PoolManager.h"
-#include "helper/SpawnablePool.h"
+#include "pool/PoolManager.h"
+#include "pool/SpawnablePool.h"
 #include "helper/UIHelper.h"
 #include "skin/SkinController.h"
-#include "helper/AddGravity.h"
-#include "helper/SelfRotate.h"
-#include "helper/SelfRotateAddSpeed.h"
+#include "motion/AddGravity.h"
+#include "motion/SelfRotate.h"
+#include "motion/SelfRotateAddSpeed.h"
 
 namespace Tavo::HyperCasualGame::Character {
 

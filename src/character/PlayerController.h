@@ -10,7 +10,7 @@
 #include "engine/core/Transform.h"
 #include "engine/render/MeshRenderer.h"
 #include "helper/CoroutineRun.h"
-#include "helper/PoolType.h"
+#include "pool/PoolType.h"
 #include "helper/IRemoteConfigUpdate.h"
 #include "helper/PlayerControllerUpdate.h"
 

@@ -15,7 +15,7 @@
 #include "engine/platform/ProgressionAnalytics.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/GameState.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
 #include "game/StageBounds.h"

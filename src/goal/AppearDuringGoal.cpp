@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::AppearDuringGoal)

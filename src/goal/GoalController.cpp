@@ -13,7 +13,7 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
 #include "goal/EndRewardMultiplier.h"
@@ -21,10 +21,10 @@
 #include "goal/PanelController.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/PoolManager.h"
+#include "pool/PoolManager.h"
 #include "shop/OnEnableSkinSelect.h"
-#include "helper/AddGravity.h"
-#include "helper/IUIHandler.h"
+#include "motion/AddGravity.h"
+#include "roles/IUIHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::GoalController)
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
-#include "helper/LayerHandler.h"
+#include "roles/IGameManager.h"
+#include "layers/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::StageCompleteCollision)

@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "services/AdServiceInit.h"
 
 namespace Tavo::Ads {

@@ -9,7 +9,7 @@
 #include "engine/core/Ref.h"
 #include "engine/platform/AdMediation.h"
 #include "engine/reflect/TypeInfo.h"
-#include "helper/IAdService.h"
+#include "roles/IAdService.h"
 
 namespace Tavo::Ads {
 

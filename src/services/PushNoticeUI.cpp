@@ -4,7 +4,7 @@
 
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/TextLabel.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "services/PushNotificationHandler.h"
 
 namespace Tavo::HyperCasualGame {

@@ -13,7 +13,7 @@
 #include "engine/platform/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "goal/GoalController.h"
 #include "helper/CameraHandlerUpdate.h"
 #include "helper/GoalControllerUpdate.h"

@@ -14,7 +14,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/platform/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
-#include "helper/IRemoteService.h"
+#include "roles/IRemoteService.h"
 #include "services/RCKeys.h"
 #include "services/RemoteRanges.h"
 #include "services/RemoteValueText.h"

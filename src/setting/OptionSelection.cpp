@@ -4,10 +4,10 @@
 #include "engine/anim/Tween.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/ListExtensions.h"
-#include "helper/IAdService.h"
+#include "roles/IAdService.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 

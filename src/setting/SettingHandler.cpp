@@ -4,7 +4,7 @@
 #include "engine/audio/AudioListener.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/store/PlayerPrefs.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
-#include "helper/IUIHandler.h"
+#include "roles/IGameManager.h"
+#include "roles/IUIHandler.h"
 #include "helper/CoroutineHelper.h"
 #include "setting/SettingHandler.h"
 #include "setting/TextureChange.h"

@@ -2,7 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "shop/ShopHandler.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {

@@ -7,10 +7,10 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
-#include "helper/LayerHandler.h"
+#include "roles/IGameManager.h"
+#include "layers/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/IRemoteService.h"
+#include "roles/IRemoteService.h"
 #include "shop/SkinSelection.h"
 
 namespace Tavo::HyperCasualGame::Shop {

@@ -3,7 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Image.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "shop/ShopHandler.h"
 #include "skin/SkinDefinition.h"
 

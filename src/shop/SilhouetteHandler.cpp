@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/IRemoteService.h"
-#include "helper/IUIHandler.h"
+#include "roles/IRemoteService.h"
+#include "roles/IUIHandler.h"
 #include "shop/ShopHandler.h"
 
 namespace Tavo::HyperCasualGame::UI {

@@ -7,10 +7,10 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/StringHelper.h"
-#include "helper/IRemoteService.h"
-#include "helper/IUIHandler.h"
+#include "roles/IRemoteService.h"
+#include "roles/IUIHandler.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
 

@@ -3,8 +3,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Collision.h"
-#include "helper/IGameManager.h"
-#include "helper/LayerHandler.h"
+#include "roles/IGameManager.h"
+#include "layers/LayerHandler.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnPlayerContactChangeToState)
 

@@ -7,10 +7,10 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/ParticleSystem.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/SpawnableObject.h"
-#include "helper/SpawnablePool.h"
+#include "pool/SpawnableObject.h"
+#include "pool/SpawnablePool.h"
 #include "stage/OnDisableParentDisable.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactDisable)

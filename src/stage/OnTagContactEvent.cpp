@@ -2,7 +2,7 @@
 
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactEvent)
 

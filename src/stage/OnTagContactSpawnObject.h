@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/core/LayerMask.h"
-#include "helper/PoolType.h"
+#include "pool/PoolType.h"
 #include "stage/OnContact.h"
 
 namespace Tavo::HyperCasualGame::Stage {

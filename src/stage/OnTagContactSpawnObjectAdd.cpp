@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
-#include "helper/SpawnablePool.h"
+#include "pool/SpawnablePool.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpawnObjectAdd)
 

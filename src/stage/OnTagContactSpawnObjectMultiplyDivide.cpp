@@ -9,10 +9,10 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/ui/TextLabel.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/PopUpTMP.h"
-#include "helper/SpawnablePool.h"
+#include "effects/PopUpTMP.h"
+#include "pool/SpawnablePool.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnTagContactSpawnObjectMultiplyDivide)
 

@@ -6,7 +6,7 @@
 #include "character/PlayerController.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 

@@ -6,9 +6,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/math/Mathf.h"
 #include "engine/reflect/TypeRegistry.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
-#include "helper/IRemoteService.h"
+#include "roles/IRemoteService.h"
 #include "stage/OnPlayerContactChangeToState.h"
 
 namespace Tavo::HyperCasualGame::UI {

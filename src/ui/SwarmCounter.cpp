@@ -11,7 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/Camera.h"
-#include "helper/IGameManager.h"
+#include "roles/IGameManager.h"
 
 namespace Tavo::HyperCasualGame::UI {
 

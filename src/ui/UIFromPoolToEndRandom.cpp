@@ -6,9 +6,9 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MathHelper.h"
-#include "helper/MoveToImage.h"
-#include "helper/PoolManager.h"
-#include "helper/SpawnablePool.h"
+#include "effects/MoveToImage.h"
+#include "pool/PoolManager.h"
+#include "pool/SpawnablePool.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::UIFromPoolToEndRandom)
 

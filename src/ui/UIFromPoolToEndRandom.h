@@ -4,7 +4,7 @@
 // over, while the last icons may still be flying.
 #include "engine/core/Event.h"
 #include "helper/CoroutineRun.h"
-#include "helper/PoolType.h"
+#include "pool/PoolType.h"
 #include "ui/UIFromTo.h"
 
 namespace Tavo::HyperCasualGame::UI {

@@ -10,7 +10,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/TextLabel.h"
 #include "helper/CoroutineRun.h"
-#include "helper/IUIHandler.h"
+#include "roles/IUIHandler.h"
 #include "shop/SilhouetteHandler.h"
 #include "ui/EmojiHandler.h"
 #include "ui/UIFromPoolToEndRandom.h"

@@ -15,7 +15,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
-#include "helper/SpawnablePool.h"
+#include "pool/SpawnablePool.h"
 
 namespace chartest {
 

@@ -2,8 +2,8 @@
 #include "CharacterFixture.h"
 
 #include "goal/GoalController.h"
-#include "helper/SpawnableObject.h"
-#include "helper/SelfRotateAddSpeed.h"
+#include "pool/SpawnableObject.h"
+#include "motion/SelfRotateAddSpeed.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "CharacterFixture.h"
 
-#include "helper/SpawnableObject.h"
+#include "pool/SpawnableObject.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "engine/core/Application.h"
 #include "engine/input/Input.h"
 #include "engine/reflect/JsonUtility.h"
-#include "helper/SceneHandler.h"
+#include "transition/SceneHandler.h"
 #include "services/AdServiceInit.h"
 #include "shop/SilhouetteHandler.h"
 #include "shop/SkinSelect.h"

@@ -4,9 +4,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Scene.h"
 #include "helper/ApplicationManager.h"
-#include "helper/LevelChanger.h"
+#include "transition/LevelChanger.h"
 #include "game/PersistentObject.h"
-#include "helper/SceneHandler.h"
+#include "transition/SceneHandler.h"
 #include "helper/CoroutineHelper.h"
 
 namespace {

@@ -19,7 +19,7 @@
 #include "game/FPSCounter.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/MaterialHelper.h"
-#include "helper/OnEnableFadeInOut.h"
+#include "effects/OnEnableFadeInOut.h"
 #include "helper/ShaderHelper.h"
 #include "helper/UIHelper.h"
 

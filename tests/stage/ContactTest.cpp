@@ -21,7 +21,7 @@
 #include "engine/ui/TextLabel.h"
 #include "game/GameManager.h"
 #include "goal/EndRewardMultiplier.h"
-#include "helper/SpawnableObject.h"
+#include "pool/SpawnableObject.h"
 #include "stage/OnContact.h"
 #include "stage/OnMultiplierContact.h"
 #include "stage/OnPlayerContactChangeToState.h"

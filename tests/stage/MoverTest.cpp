@@ -8,10 +8,10 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
-#include "helper/AddGravity.h"
+#include "motion/AddGravity.h"
 #include "stage/DozerController.h"
 #include "stage/MoveDistanceRepeat.h"
-#include "helper/SelfRotateAddSpeed.h"
+#include "motion/SelfRotateAddSpeed.h"
 
 namespace {
 

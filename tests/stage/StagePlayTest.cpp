@@ -14,7 +14,7 @@
 #include "engine/testing/Harness.h"
 #include "game/GameManager.h"
 #include "character/PlayerCollision.h"
-#include "helper/SpawnableObject.h"
+#include "pool/SpawnableObject.h"
 #include "stage/OnTagContactEvent.h"
 #include "stage/SavedTransformSpawner.h"
 

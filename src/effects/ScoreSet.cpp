@@ -1,0 +1,5 @@
+#include "effects/ScoreSet.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::ScoreSet)

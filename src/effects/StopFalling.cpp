@@ -1,0 +1,19 @@
+#include "effects/StopFalling.h"
+
+#include "engine/reflect/TypeRegistry.h"
+
+#include "engine/core/GameObject.h"
+
+namespace Tavo::Helper {
+
+void StopFalling::Start() { rgBody = GetComponentInChildren<engine::Rigidbody>(); }
+
+void StopFalling::FixedUpdate() {
+  if (!rgBody) return;
+  engine::Vector3 v = rgBody->velocity();
+  if (v.y > 0) rgBody->SetVelocity({v.x, 0.0f, v.z});
+}
+
+}  // namespace Tavo::Helper
+
+ENGINE_REGISTER_TYPE(Tavo::Helper::StopFalling)

@@ -1,0 +1,12 @@
+#include "goal/HideAtGoal.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/reflect/TypeRegistry.h"
+#include "roles/IGameManager.h"
+
+void HideAtGoal::LateUpdate() {
+  auto* gm = Tavo::HyperCasualGame::IGameManager::sSingleton();
+  if (gm && gm->IsReachTheEnd()) gameObject().SetActive(false);
+}
+
+ENGINE_REGISTER_TYPE(HideAtGoal)

@@ -1,5 +1,0 @@
-#include "helper/ScoreSet.h"
-
-#include "engine/reflect/TypeRegistry.h"
-
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::ScoreSet)
