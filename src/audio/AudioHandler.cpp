@@ -61,7 +61,7 @@ void AudioHandler::EnableSFX(bool isEnable) { engine::AudioListener::SetPause(!i
 
 void AudioHandler::PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() const) {
   IGameManager* gm = IGameManager::sSingleton();
-  AudioHandler* handler = gm ? gm->AudioHandler() : nullptr;
+  AudioHandler* handler = gm ? gm->Found<Audio::AudioHandler>() : nullptr;
   if (!handler || !handler->AudioDefinition()) return;
   engine::AudioClip* c = (handler->AudioDefinition()->*clip)();
   if (!c) return;

@@ -24,7 +24,7 @@ using Helper::CoroutineHelper;
 void CameraHandler::Awake() {
   cam = GetComponentInChildren<engine::Camera>(true);
   if (IGameManager* gm = IGameManager::sSingleton())
-    if (gm->Player1()) target = &gm->Player1()->transform();
+    if (auto* player = gm->Found<Character::PlayerController>()) target = &player->transform();
   if (!target)
     if (engine::GameObject* player = engine::GameObject::FindWithTag("Player"))
       if (auto* pc = player->GetComponentInChildren<Character::PlayerController>(true)) target = &pc->transform();
@@ -44,7 +44,8 @@ void CameraHandler::ApplyFieldOfView() {
 
 int CameraHandler::DidoziCount() const {
   IGameManager* gm = IGameManager::sSingleton();
-  return gm && gm->Player1() ? gm->Player1()->DidoziCollected() : 0;
+  const Character::PlayerController* player = gm ? gm->Found<Character::PlayerController>() : nullptr;
+  return player ? player->DidoziCollected() : 0;
 }
 
 void CameraHandler::FixedUpdate() {
@@ -75,7 +76,7 @@ int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
 void CameraHandler::TrackEruption() {
   if (!target) return;
   IGameManager* gm = IGameManager::sSingleton();
-  VibrationHandler* vibration = gm ? gm->VibrationHandler() : nullptr;
+  VibrationHandler* vibration = gm ? gm->Found<HyperCasualGame::VibrationHandler>() : nullptr;
   const float y = target->position().y;
   if (y >= highestPoint) {
     if (vibration) vibration->Vibrate(1519, 10000);

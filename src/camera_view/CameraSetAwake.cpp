@@ -11,7 +11,7 @@ namespace Tavo::HyperCasualGame::CameraView {
 void CameraSetAwake::InitializeCamera() {
   isInitialized = true;
   IGameManager* gm = IGameManager::sSingleton();
-  CameraHandler* rig = gm ? gm->CameraHandler() : nullptr;
+  CameraHandler* rig = gm ? gm->Found<CameraView::CameraHandler>() : nullptr;
   if (!rig) return;
   engine::Camera* camera = cameraType == CameraView::CameraType::UI_particleEffectCamera ? rig->Ui_ParticleEffectCamera()
                                                                                         : rig->ParticleEffectCamera();

@@ -14,7 +14,7 @@ namespace Tavo::HyperCasualGame::Character {
 
 void CharacterHandler::Awake() {
   gm = IGameManager::sSingleton();
-  if (gm) audioHandler = gm->AudioHandler();
+  if (gm) audioHandler = gm->Found<Audio::AudioHandler>();
   playerCollision_ = GetComponentInChildren<Character::PlayerCollision>(true);
   skinController_ = GetComponentInChildren<Skin::SkinController>(true);
   rgBody = GetComponentInChildren<engine::Rigidbody>(true);

@@ -65,8 +65,8 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
   if (playerEffect && playerEffect->HitPickUpEffectIndex() >= 1)
     if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::Effect_Hit))
       pool->SpawnOut(trans->position());
-  if (gm && gm->VibrationHandler() && playerEffect)
-    gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
+  if (gm && gm->Found<HyperCasualGame::VibrationHandler>() && playerEffect)
+    gm->Found<HyperCasualGame::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
   Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::CoinGetClip);
   if (playerController) playerController->CollectCoin(1, Helper::ArithmeticOperator::Addition);
   DisableTheGO(trans);
@@ -75,8 +75,8 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
 void PlayerCollision::Vibrate_HitMultiply(int multiply) {
   const int factor = multiply <= 5 ? multiply : 7;
   IGameManager* gm = IGameManager::sSingleton();
-  if (!gm || !gm->VibrationHandler() || !playerEffect) return;
-  gm->VibrationHandler()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
+  if (!gm || !gm->Found<HyperCasualGame::VibrationHandler>() || !playerEffect) return;
+  gm->Found<HyperCasualGame::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
 }
 
 void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {

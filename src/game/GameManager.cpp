@@ -24,6 +24,7 @@
 #include "transition/SceneHandler.h"
 #include "goal/BottleHandler.h"
 #include "goal/GoalController.h"
+#include "goal/NormalButton_FlowOfCoins.h"
 #include "goal/RouletteStop.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
@@ -66,6 +67,29 @@ Character::Skin::SkinDefinition* GameManager::SkinDefinition() const {
 HyperCasualGame::VibrationHandler* GameManager::VibrationHandler() const { return vibrationHandler.get(); }
 Ads::AdServiceInit* GameManager::AdServiceInit() const { return adServiceInit.get(); }
 Debugging::DebugHandler* GameManager::DebugHandler() const { return debugHandler.get(); }
+
+void* GameManager::FindByType(const std::type_info& type) {
+  // Each pointer is converted to the type asked for before it loses its type: a role is a base
+  // of GameManager at its own offset.
+  if (type == typeid(Character::PlayerController)) return Player1();
+  if (type == typeid(CameraView::CameraHandler)) return CameraHandler();
+  if (type == typeid(UI::UIParticleEffectHandler)) return UIParticleEffectHandler();
+  if (type == typeid(Setting::SettingHandler)) return SettingHandler();
+  if (type == typeid(HyperCasualGame::SceneHandler)) return SceneHandler();
+  if (type == typeid(Audio::AudioHandler)) return AudioHandler();
+  if (type == typeid(HyperCasualGame::LayerHandler)) return LayerHandler();
+  if (type == typeid(PushNotification::PushNotificationHandler)) return PushNotificationHandler();
+  if (type == typeid(HyperCasualGame::SkyboxHandler)) return SkyboxHandler();
+  if (type == typeid(Shop::ShopHandler)) return ShopHandler();
+  if (type == typeid(Character::Skin::SkinDefinition)) return SkinDefinition();
+  if (type == typeid(HyperCasualGame::VibrationHandler)) return VibrationHandler();
+  if (type == typeid(Debugging::DebugHandler)) return DebugHandler();
+  if (type == typeid(Minigame::RouletteStop)) return uiHandler ? uiHandler->MinigameRouletteStop() : nullptr;
+  if (type == typeid(UI::NormalButton_FlowOfCoins)) return uiHandler ? uiHandler->NormalButtonFlowOfCoins() : nullptr;
+  if (type == typeid(Character::Skin::IWardrobe)) return static_cast<Character::Skin::IWardrobe*>(this);
+  if (type == typeid(Stage::IStageList)) return static_cast<Stage::IStageList*>(this);
+  return nullptr;
+}
 
 int GameManager::StageCount() const {
   const auto* data = stageCollidableDefinitionData.get();

@@ -24,7 +24,9 @@
 // interface returns what the folders below may ask of them.
 #include "services/AdServiceInit.h"
 #include "ui/UIHandler.h"
+#include "skin/IWardrobe.h"
 #include "skin/SkinType.h"
+#include "stage/IStageList.h"
 #include "stage/SavedTransfromInfo.h"
 #include "stage/StageCollidableDefinitionData.h"
 
@@ -32,7 +34,10 @@ namespace Tavo::HyperCasualGame {
 
 namespace Character {
 class PlayerController;
+namespace Skin {
+class SkinDefinition;
 }
+}  // namespace Character
 namespace CameraView {
 class CameraHandler;
 }
@@ -67,7 +72,10 @@ class SkyboxHandler;
 class VibrationHandler;
 class LevelChanger;
 
-class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
+class GameManager : public IGameManager,
+                    public Character::Skin::IWardrobe,
+                    public Stage::IStageList,
+                    public Save::ILoad<Save::SaveInfo> {
  public:
   // Registers before every other component's creation step reads the single instance.
   static constexpr int ExecutionOrder = -100;
@@ -81,24 +89,24 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   static GameManager* sSingleton() { return static_cast<GameManager*>(IGameManager::sSingleton()); }
 
   HyperCasualGame::GameState GameState() const override { return gameState; }
-  Character::PlayerController* Player1() const override;
-  CameraView::CameraHandler* CameraHandler() const override;
+  Character::PlayerController* Player1() const;
+  CameraView::CameraHandler* CameraHandler() const;
   engine::Camera* MainCamera() const override;
   UI::UIHandler* UIHandler() const override;
-  UI::UIParticleEffectHandler* UIParticleEffectHandler() const override;
-  Setting::SettingHandler* SettingHandler() const override;
+  UI::UIParticleEffectHandler* UIParticleEffectHandler() const;
+  Setting::SettingHandler* SettingHandler() const;
   bool IsSFX() const override;
   bool IsVibration() const override;
-  HyperCasualGame::SceneHandler* SceneHandler() const override;
-  Audio::AudioHandler* AudioHandler() const override;
-  HyperCasualGame::LayerHandler* LayerHandler() const override;
-  PushNotification::PushNotificationHandler* PushNotificationHandler() const override;
-  HyperCasualGame::SkyboxHandler* SkyboxHandler() const override;
-  Shop::ShopHandler* ShopHandler() const override;
-  Character::Skin::SkinDefinition* SkinDefinition() const override;
-  HyperCasualGame::VibrationHandler* VibrationHandler() const override;
+  HyperCasualGame::SceneHandler* SceneHandler() const;
+  Audio::AudioHandler* AudioHandler() const;
+  HyperCasualGame::LayerHandler* LayerHandler() const;
+  PushNotification::PushNotificationHandler* PushNotificationHandler() const;
+  HyperCasualGame::SkyboxHandler* SkyboxHandler() const;
+  Shop::ShopHandler* ShopHandler() const;
+  Character::Skin::SkinDefinition* SkinDefinition() const;
+  HyperCasualGame::VibrationHandler* VibrationHandler() const;
   Ads::AdServiceInit* AdServiceInit() const override;
-  Debugging::DebugHandler* DebugHandler() const override;
+  Debugging::DebugHandler* DebugHandler() const;
 
   int Stage() const override { return stage; }
   bool IsRandomStage() const override { return isRandomStage; }
@@ -157,6 +165,7 @@ class GameManager : public IGameManager, public Save::ILoad<Save::SaveInfo> {
   void DumpState(nlohmann::json& out) const override;
 
  protected:
+  void* FindByType(const std::type_info& type) override;
   void Awake() override;
   void Start() override;
   void Update() override;

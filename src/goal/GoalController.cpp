@@ -34,15 +34,15 @@ using Helper::CoroutineHelper;
 
 void GoalController::Start() {
   gm = IGameManager::sSingleton();
-  if (gm && gm->CameraHandler()) {
-    cameraAnimator = gm->CameraHandler()->Animator();
+  if (gm && gm->Found<CameraView::CameraHandler>()) {
+    cameraAnimator = gm->Found<CameraView::CameraHandler>()->Animator();
     if (cameraAnimator)
       if (engine::Transform* parent = cameraAnimator->transform().parent())
         cameraParentAnimator = parent->GetComponent<engine::Animator>();
   }
-  if (gm && gm->UIHandler()) {
-    rouletteStop = gm->UIHandler()->MinigameRouletteStop();
-    normalButtonFlowOfCoins = gm->UIHandler()->NormalButtonFlowOfCoins();
+  if (gm) {
+    rouletteStop = gm->Found<Minigame::RouletteStop>();
+    normalButtonFlowOfCoins = gm->Found<UI::NormalButton_FlowOfCoins>();
   }
   panelController = GetComponentInChildren<Stage::PanelController>(true);
   if (gm) {
@@ -76,7 +76,7 @@ float GoalController::JumpForce(int didozi) const {
 
 void GoalController::FlyToCola() {
   if (!gm) return;
-  if (CameraView::CameraHandler* rig = gm->CameraHandler()) rig->SetEnabled(false);
+  if (CameraView::CameraHandler* rig = gm->Found<CameraView::CameraHandler>()) rig->SetEnabled(false);
   if (cameraParentAnimator) cameraParentAnimator->SetEnabled(true);
   if (cameraAnimator) cameraAnimator->SetEnabled(true);
 
@@ -86,7 +86,7 @@ void GoalController::FlyToCola() {
     CoroutineHelper::WaitFor(1.0f, [self] {
       if (!self || !self->gm) return;
       if (self->cameraAnimator) self->cameraAnimator->SetBool("IsCamSecondPos", true);
-      engine::Ref<Character::PlayerController> player = self->gm->Player1();
+      engine::Ref<Character::PlayerController> player = self->gm->Found<Character::PlayerController>();
       if (!player) return;
       player->ChipExchange();
       engine::Transform* mouth = self->colaDidozi ? self->colaDidozi->MoveToArea() : nullptr;
@@ -160,8 +160,8 @@ void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
   }
 
   if (gm) gm->SetToEndAnimation();
-  if (gm && gm->CameraHandler() && burst)
-    gm->CameraHandler()->PullbackCamera(&burst->transform(), force, [self = engine::Ref<GoalController>(this)](float peak) {
+  if (gm && gm->Found<CameraView::CameraHandler>() && burst)
+    gm->Found<CameraView::CameraHandler>()->PullbackCamera(&burst->transform(), force, [self = engine::Ref<GoalController>(this)](float peak) {
       if (self) self->StopBubbles();
       return CameraView::CameraHandler::CoinsFor(peak, ScoreMultiplier(), EndRewardMultiplier::MultiplyBy());
     });

@@ -29,7 +29,7 @@ void PanelController::Start() {
 void PanelController::Update() {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !panelParent || !highestPoint || gm->GameState() != GameState::EndAnimation) return;
-  const CameraView::CameraHandler* rig = gm->CameraHandler();
+  const CameraView::CameraHandler* rig = gm->Found<CameraView::CameraHandler>();
   if (!rig || !rig->enabled()) return;
   const float height = highestPoint->position().y;
   for (int i = startIndex; i < panelParent->childCount(); ++i) {

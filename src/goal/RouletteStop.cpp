@@ -72,7 +72,8 @@ void RouletteStop::SelectRewardedButton() {
   IGameManager* gm = IGameManager::sSingleton();
   UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   // The plain amount taken, the screen has had its choice.
-  if (ui && ui->NormalButtonFlowOfCoins() && ui->NormalButtonFlowOfCoins()->IsCollected()) return;
+  const UI::NormalButton_FlowOfCoins* collect = gm ? gm->Found<UI::NormalButton_FlowOfCoins>() : nullptr;
+  if (collect && collect->IsCollected()) return;
   engine::Ref<RouletteStop> self(this);
   // The amount is the one at the stop: the panel is hidden from then on, so nothing updates it.
   auto pay = [self] {

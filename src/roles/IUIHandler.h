@@ -1,24 +1,15 @@
 #pragma once
 // What the result, shop and option screens may ask of the screen-space panels: a rewarded ad,
-// the settings switches, the coin flight and the result screen's two pay buttons. UIHandler holds
-// those screens' panels, so it sits above them; they reach it through this interface.
-// UIHandler is its one implementation.
+// the settings switches and the coin flight (the result screen's roulette and pay button are
+// found through the game manager, by their types). UIHandler holds those screens' panels, so it
+// sits above them; they reach it through this interface. UIHandler is its one implementation.
 #include <functional>
 
-namespace Tavo::HyperCasualGame::Minigame {
-class RouletteStop;
-}
-
 namespace Tavo::HyperCasualGame::UI {
-
-class NormalButton_FlowOfCoins;
 
 class IUIHandler {
  public:
   virtual ~IUIHandler() = default;
-
-  virtual Minigame::RouletteStop* MinigameRouletteStop() const = 0;
-  virtual NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const = 0;
 
   // The settings buttons' switches, stored at once.
   virtual void EnableBGM(bool isOn) = 0;

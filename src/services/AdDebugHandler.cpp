@@ -15,7 +15,8 @@ using HyperCasualGame::IGameManager;
 
 bool AdDebugHandler::IsAdsDebugOn() {
   IGameManager* gm = IGameManager::sSingleton();
-  return gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableAdsDebug();
+  const auto* debugging = gm ? gm->Found<Tavo::HyperCasualGame::Debugging::DebugHandler>() : nullptr;
+  return debugging && debugging->IsEnableAdsDebug();
 }
 
 engine::TextLabel* AdDebugHandler::StatusText(engine::AdType type) const {
@@ -38,8 +39,8 @@ void AdDebugHandler::Awake() {
 void AdDebugHandler::Start() {
   if (sSingleton_.get() != this) return;
   // Switching debugging on later (the options menu's hidden gesture) shows the panel too.
-  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->DebugHandler()) {
-    debugHandler = gm->DebugHandler();
+  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->Found<Tavo::HyperCasualGame::Debugging::DebugHandler>()) {
+    debugHandler = gm->Found<Tavo::HyperCasualGame::Debugging::DebugHandler>();
     debugHandler->OnEnableDebugEvent().Subscribe(this, &AdDebugHandler::EnableDebug);
   }
   EnableDebug();

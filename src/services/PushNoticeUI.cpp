@@ -11,7 +11,7 @@ namespace Tavo::HyperCasualGame {
 
 void PushNoticeUI::Start() {
   IGameManager* gm = IGameManager::sSingleton();
-  auto* handler = gm ? gm->PushNotificationHandler() : nullptr;
+  auto* handler = gm ? gm->Found<PushNotification::PushNotificationHandler>() : nullptr;
   auto* label = GetComponent<engine::TextLabel>();
   if (!handler || !label) return;
   std::string text = handler->IsLocalNotificationRun() ? "True" : "False";

@@ -28,6 +28,7 @@
 #include "setting/SkyboxHandler.h"
 #include "shop/ShopHandler.h"
 #include "skin/SkinController.h"
+#include "stage/IStageList.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
@@ -101,7 +102,7 @@ void RemoteServiceInit::UpdateWithRCValues() {
   UpdateCameraHandler();
   UpdateShopHandler();
   if (IGameManager* gm = IGameManager::sSingleton())
-    if (auto* push = gm->PushNotificationHandler()) push->Enable(false);
+    if (auto* push = gm->Found<PushNotification::PushNotificationHandler>()) push->Enable(false);
   engine::Ref<RemoteServiceInit> self(this);
   Helper::CoroutineHelper::WaitFor(1.0f, [self] {
     if (self) self->UpdateGoalController();
@@ -121,15 +122,15 @@ void RemoteServiceInit::UpdateGameManager() {
   IGameManager* gm = IGameManager::sSingleton();
   const std::string text = GetValueString(RCGameManager::StageDefinition);
   if (!gm || text.empty()) return;
-  auto* before = gm->StageCollidableDefinitionData();
-  gm->UpdateCollidableDefinitionData(text);
+  auto* before = gm->Found<Stage::IStageList>()->StageCollidableDefinitionData();
+  gm->Found<Stage::IStageList>()->UpdateCollidableDefinitionData(text);
   // Text that is not a stage list is logged by the reader and leaves the list as it was.
-  if (gm->StageCollidableDefinitionData() != before) engine::Log::Info("Stage Definition Updated \n" + Preview(text));
+  if (gm->Found<Stage::IStageList>()->StageCollidableDefinitionData() != before) engine::Log::Info("Stage Definition Updated \n" + Preview(text));
 }
 
 void RemoteServiceInit::UpdateSkybox() {
   IGameManager* gm = IGameManager::sSingleton();
-  SkyboxHandler* sky = gm ? gm->SkyboxHandler() : nullptr;
+  SkyboxHandler* sky = gm ? gm->Found<HyperCasualGame::SkyboxHandler>() : nullptr;
   if (!sky) return;
   bool isUseSkybox = sky->IsUseSkybox();
   int changeOnceEveryStage = sky->ChangeOnceEveryStage();
@@ -140,7 +141,7 @@ void RemoteServiceInit::UpdateSkybox() {
 
 void RemoteServiceInit::UpdatePushNotification() {
   IGameManager* gm = IGameManager::sSingleton();
-  PushNotification::PushNotificationHandler* push = gm ? gm->PushNotificationHandler() : nullptr;
+  PushNotification::PushNotificationHandler* push = gm ? gm->Found<PushNotification::PushNotificationHandler>() : nullptr;
   if (!push) return;
   bool isRun = push->IsLocalNotificationRun();
   SetRCValue(RCPushNotificationHandler::IsLocalPushNotification, isRun);
@@ -153,7 +154,7 @@ void RemoteServiceInit::UpdatePushNotification() {
 
 void RemoteServiceInit::UpdateSkinController() {
   IGameManager* gm = IGameManager::sSingleton();
-  Character::PlayerController* player = gm ? gm->Player1() : nullptr;
+  Character::PlayerController* player = gm ? gm->Found<Character::PlayerController>() : nullptr;
   Character::Skin::SkinController* skins = player ? player->SkinController() : nullptr;
   if (!skins) return;
   int setDefaultIndex = skins->SetDefaultIndex();
@@ -163,7 +164,7 @@ void RemoteServiceInit::UpdateSkinController() {
 
 void RemoteServiceInit::UpdatePlayerController() {
   IGameManager* gm = IGameManager::sSingleton();
-  Character::PlayerController* p = gm ? gm->Player1() : nullptr;
+  Character::PlayerController* p = gm ? gm->Found<Character::PlayerController>() : nullptr;
   if (!p) return;
   using K = RCPlayerController;
   float verticalForce = p->VerticalForce(), defaultHorizontalForce = p->DefaultHorizontalForce(),
@@ -201,7 +202,7 @@ void RemoteServiceInit::UpdatePlayerController() {
 
 void RemoteServiceInit::UpdateCameraHandler() {
   IGameManager* gm = IGameManager::sSingleton();
-  CameraView::CameraHandler* cam = gm ? gm->CameraHandler() : nullptr;
+  CameraView::CameraHandler* cam = gm ? gm->Found<CameraView::CameraHandler>() : nullptr;
   if (!cam) return;
   float smoothTime = cam->SmoothTime(), pullbackForce = cam->PullbackForce();
   float minPullbackDuration = cam->MinPullbackDuration(), maxPullbackDuration = cam->MaxPullbackDuration();
@@ -217,7 +218,7 @@ void RemoteServiceInit::UpdateCameraHandler() {
 
 void RemoteServiceInit::UpdateShopHandler() {
   IGameManager* gm = IGameManager::sSingleton();
-  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  Shop::ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
   if (!shop) return;
   using Group = Character::Skin::SkinGroupType;
   const std::string prices = GetValueString(RCShopHandler::SkinDefinitionV2);

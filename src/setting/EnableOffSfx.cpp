@@ -9,7 +9,7 @@ namespace Tavo::HyperCasualGame::Setting {
 
 void EnableOffSfx::OnEnable() {
   IGameManager* gm = IGameManager::sSingleton();
-  Setting::SettingHandler* settings = gm ? gm->SettingHandler() : nullptr;
+  Setting::SettingHandler* settings = gm ? gm->Found<Setting::SettingHandler>() : nullptr;
   if (!settings) return;
   gameObject().SetActive(!settings->IsSFX());
 }

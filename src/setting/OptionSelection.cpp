@@ -60,7 +60,7 @@ void OptionSelection::HandleDebugGimmick() {
     if (self) self->pressedCount = 0;
   });
   if (pressedCount < pressedTotal) return;
-  if (Debugging::DebugHandler* debug = gm->DebugHandler()) debug->EnableDebug();
+  if (Debugging::DebugHandler* debug = gm->Found<Debugging::DebugHandler>()) debug->EnableDebug();
   if (Ads::IAdService* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
 }
 

@@ -32,7 +32,7 @@ void EnableBGMOn(Audio* audio, bool isOn) {
 
 void ApplyBGM(bool isOn) {
   IGameManager* gm = IGameManager::sSingleton();
-  if (Audio::AudioHandler* audio = gm ? gm->AudioHandler() : nullptr) EnableBGMOn(audio, isOn);
+  if (Audio::AudioHandler* audio = gm ? gm->Found<Audio::AudioHandler>() : nullptr) EnableBGMOn(audio, isOn);
 }
 
 }  // namespace

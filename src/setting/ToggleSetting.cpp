@@ -14,7 +14,8 @@ void ToggleSetting::Start() {
   textureChange = GetComponent<TextureChange>();
   if (textureChange) textureChange->OnToggleEvent().Subscribe(this, &ToggleSetting::Toggle);
   IGameManager* gm = IGameManager::sSingleton();
-  const bool value = gm && gm->SettingHandler() ? gm->SettingHandler()->IsOn(settingType) : true;
+  const Setting::SettingHandler* settings = gm ? gm->Found<Setting::SettingHandler>() : nullptr;
+  const bool value = settings ? settings->IsOn(settingType) : true;
   // A frame later, so that the picture has subscribed whichever of the two started first.
   engine::Ref<ToggleSetting> self(this);
   initCR = Helper::CoroutineHelper::WaitNextFrame([self, value] {

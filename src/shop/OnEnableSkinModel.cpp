@@ -4,14 +4,15 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "roles/IGameManager.h"
 #include "shop/ShopHandler.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
 void OnEnableSkinModel::ApplyEquippedSkin() {
   IGameManager* gm = IGameManager::sSingleton();
-  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  Shop::ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
   const SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
-  const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->EquippedSkinType()) : nullptr;
+  const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType()) : nullptr;
   engine::Transform* model = info ? info->Skin() : nullptr;
   auto* look = model ? model->GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
   if (!look || !modelRenderer) return;

@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "roles/IGameManager.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -14,8 +15,8 @@ void OnEnableSkinSelect::Awake() {
 void OnEnableSkinSelect::OnEnable() {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
-  if (skinGroupType == Skin::SkinGroupType::Default) ChangeSkin(gm->EquippedSkinType());
-  else if (skinGroupType == Skin::SkinGroupType::Cola) ChangeSkin(gm->EquippedColaSkinType());
+  if (skinGroupType == Skin::SkinGroupType::Default) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType());
+  else if (skinGroupType == Skin::SkinGroupType::Cola) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedColaSkinType());
 }
 
 void OnEnableSkinSelect::ChangeSkin(Skin::SkinType skinType) {

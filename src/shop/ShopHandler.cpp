@@ -12,6 +12,7 @@
 #include "helper/CoroutineHelper.h"
 #include "roles/IRemoteService.h"
 #include "shop/SkinSelection.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Shop {
 
@@ -67,7 +68,7 @@ void ShopHandler::SortSkinDefinition() {
 }
 
 void ShopHandler::HandleExclamationMark() {
-  if (IGameManager* gm = IGameManager::sSingleton()) skinBoughtDictionary = &gm->LoadBoughtSkins();
+  if (IGameManager* gm = IGameManager::sSingleton()) skinBoughtDictionary = &gm->Found<Character::Skin::IWardrobe>()->LoadBoughtSkins();
   if (exclamationMark) exclamationMark->gameObject().SetActive(false);
   if (IsMoreGoldThanLowestUnBoughtSkin() && exclamationMark) exclamationMark->gameObject().SetActive(true);
 }
@@ -91,7 +92,7 @@ bool ShopHandler::IsTryBuy(SkinType skinType, int price) {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm || gm->Gold() < price) return false;
   gm->AddGold(-price, 1.0f, true);
-  gm->SaveBoughtSkin(skinType);
+  gm->Found<Character::Skin::IWardrobe>()->SaveBoughtSkin(skinType);
   Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::PurchaseClip);
   const std::string name = Character::Skin::ToString(skinType);
   if (auto* remote = RemoteService::IRemoteService::sSingleton()) {

@@ -6,6 +6,7 @@
 #include "roles/IGameManager.h"
 #include "shop/ShopHandler.h"
 #include "skin/SkinDefinition.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Shop {
 
@@ -27,9 +28,9 @@ void ShopWindow::Start() { ShowWornSkinOnEntry(); }
 
 void ShopWindow::ShowWornSkinOnEntry() {
   IGameManager* gm = IGameManager::sSingleton();
-  ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
   if (!entryIcon || !shop || !shop->SkinDefinition()) return;
-  if (const auto* info = shop->SkinDefinition()->GetSkinInfo(gm->EquippedSkinType()))
+  if (const auto* info = shop->SkinDefinition()->GetSkinInfo(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType()))
     if (info->SpriteOn()) entryIcon->SetSprite(info->SpriteOn());
 }
 

@@ -11,6 +11,7 @@
 #include "roles/IRemoteService.h"
 #include "roles/IUIHandler.h"
 #include "shop/ShopHandler.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::UI {
 
@@ -24,7 +25,7 @@ void Show(const engine::Ref<engine::Transform>& t, bool on) {
 
 void SilhouetteHandler::Start() {
   IGameManager* gm = IGameManager::sSingleton();
-  Shop::ShopHandler* shop = gm ? gm->ShopHandler() : nullptr;
+  Shop::ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
   rewardSkinSelect = shop ? shop->UnlockSkinSelect() : nullptr;
   if (gm) gm->LoadRewardProgression(currentIndex, currentValue);
   Show(getButton, false);
@@ -133,10 +134,10 @@ void SilhouetteHandler::NextStage(bool isGetReward) {
   if (isGetReward) {
     isPressedReward = true;
     if (IGameManager* gm = IGameManager::sSingleton()) {
-      gm->SaveBoughtSkin(skinType);
+      gm->Found<Character::Skin::IWardrobe>()->SaveBoughtSkin(skinType);
       // Worn from the next stage on: this stage keeps its look.
-      if (Character::Skin::IsColaSkin(skinType)) gm->EquipColaSkin(skinType, true, false);
-      else gm->EquipSkin(skinType, true, false);
+      if (Character::Skin::IsColaSkin(skinType)) gm->Found<Character::Skin::IWardrobe>()->EquipColaSkin(skinType, true, false);
+      else gm->Found<Character::Skin::IWardrobe>()->EquipSkin(skinType, true, false);
     }
   }
   isPressedButton = true;

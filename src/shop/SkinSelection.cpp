@@ -13,6 +13,7 @@
 #include "roles/IUIHandler.h"
 #include "shop/ShopButtonHandler.h"
 #include "shop/ShopHandler.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Setting {
 
@@ -34,7 +35,7 @@ void SkinSelection::LayOut(engine::GameObject& button, int index) const {
   rect->SetAnchoredPosition({x, y});
 }
 
-Shop::ShopHandler* SkinSelection::Shop() const { return gm ? gm->ShopHandler() : nullptr; }
+Shop::ShopHandler* SkinSelection::Shop() const { return gm ? gm->Found<Shop::ShopHandler>() : nullptr; }
 
 bool SkinSelection::IsRewardPage() const {
   return skinGroupType != Group::Default && skinGroupType != Group::Cola;
@@ -49,8 +50,8 @@ bool SkinSelection::IsOwned(SkinType skinType) const {
 void SkinSelection::Awake() {
   gm = IGameManager::sSingleton();
   if (!gm) return;
-  if (skinGroupType == Group::Cola) gm->SaveBoughtSkin(SkinType::ColaA);
-  if (skinGroupType == Group::Default) gm->SaveBoughtSkin(SkinType::Default);
+  if (skinGroupType == Group::Cola) gm->Found<Character::Skin::IWardrobe>()->SaveBoughtSkin(SkinType::ColaA);
+  if (skinGroupType == Group::Default) gm->Found<Character::Skin::IWardrobe>()->SaveBoughtSkin(SkinType::Default);
 
   Shop::ShopHandler* shop = Shop();
   if (!shop) return;
@@ -96,7 +97,7 @@ void SkinSelection::EnableInteractiveButton() {
 
 void SkinSelection::LoadBoughtSkinsAndHandleUI() {
   if (!gm || !isBuilt) return;
-  skinBoughtDictionary = &gm->LoadBoughtSkins();
+  skinBoughtDictionary = &gm->Found<Character::Skin::IWardrobe>()->LoadBoughtSkins();
   ActivateEquippedButton();
   HandleRewardSkinPage();
   SetValuesForButtons();
@@ -105,8 +106,9 @@ void SkinSelection::LoadBoughtSkinsAndHandleUI() {
 void SkinSelection::ActivateEquippedButton() {
   Shop::ShopHandler* shop = Shop();
   if (!shop) return;
-  const bool r = gm->IsEquipRewardedSkin(), rc = gm->IsEquipColaRewardedSkin();
-  const SkinType t = gm->EquippedSkinType(), tc = gm->EquippedColaSkinType();
+  const auto* wardrobe = gm->Found<Character::Skin::IWardrobe>();
+  const bool r = wardrobe->IsEquipRewardedSkin(), rc = wardrobe->IsEquipColaRewardedSkin();
+  const SkinType t = wardrobe->EquippedSkinType(), tc = wardrobe->EquippedColaSkinType();
   // One card of the page at most wears the mark: the worn skin's.
   for (auto& handler : shopButtonHandlerList)
     if (handler) handler->Unequip();
@@ -188,7 +190,7 @@ void SkinSelection::ButtonPressed(SkinType skinType, Shop::ShopButtonHandler* ha
   if (!gm || !shop || !skinDefinition) return;
   const SkinInfo* entry = skinDefinition->GetSkinInfo(skinType);
   if (!entry) return;
-  skinBoughtDictionary = &gm->LoadBoughtSkins();
+  skinBoughtDictionary = &gm->Found<Character::Skin::IWardrobe>()->LoadBoughtSkins();
   if (IsOwned(skinType)) {
     DeactiveButtonsAndEquipSkin(skinType, handler);
     return;
@@ -208,10 +210,10 @@ void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopBut
     if (h) h->Unequip();
   if (handler) handler->Equip();
   switch (skinGroupType) {
-    case Group::Default: gm->EquipSkin(skinType, false, true); break;
-    case Group::Reward: gm->EquipSkin(skinType, true, true); break;
-    case Group::Cola: gm->EquipColaSkin(skinType, false, true); break;
-    case Group::RewardCola: gm->EquipColaSkin(skinType, true, true); break;
+    case Group::Default: gm->Found<Character::Skin::IWardrobe>()->EquipSkin(skinType, false, true); break;
+    case Group::Reward: gm->Found<Character::Skin::IWardrobe>()->EquipSkin(skinType, true, true); break;
+    case Group::Cola: gm->Found<Character::Skin::IWardrobe>()->EquipColaSkin(skinType, false, true); break;
+    case Group::RewardCola: gm->Found<Character::Skin::IWardrobe>()->EquipColaSkin(skinType, true, true); break;
     default: break;
   }
   const SkinInfo* entry = skinDefinition ? skinDefinition->GetSkinInfo(skinType) : nullptr;

@@ -5,6 +5,7 @@
 #include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 #include "skin/SkinDefinition.h"
+#include "skin/IWardrobe.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
 
@@ -23,8 +24,8 @@ void SkinController::OnDisable() {
 
 void SkinController::ChangeSkin(bool /*isRewardedSkin*/) {
   IGameManager* gm = IGameManager::sSingleton();
-  SkinDefinition* catalogue = gm ? gm->SkinDefinition() : nullptr;
-  const SkinType type = gm ? gm->EquippedSkinType() : SkinType::Default;
+  SkinDefinition* catalogue = gm ? gm->Found<Character::Skin::SkinDefinition>() : nullptr;
+  const SkinType type = gm ? gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType() : SkinType::Default;
   const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(type) : nullptr;
   engine::Transform* model = info ? info->Skin() : nullptr;
   // Without a model to show, the player keeps the one it has rather than none.

@@ -32,7 +32,7 @@ void OnTagContactDisable::Contact(engine::GameObject& go) {
 
 void OnTagContactDisable::MinionHit() {
   IGameManager* gm = IGameManager::sSingleton();
-  Character::PlayerController* pc = gm ? gm->Player1() : nullptr;
+  Character::PlayerController* pc = gm ? gm->Found<Character::PlayerController>() : nullptr;
   if (!pc) return;
   const int c = pc->DidoziCollected() - 1;
   if (c <= 0) return;  // the last didozi is never lost to an obstacle

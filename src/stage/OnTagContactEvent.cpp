@@ -11,9 +11,9 @@ namespace Tavo::HyperCasualGame::Stage {
 void OnTagContactEvent::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
   IGameManager* gm = IGameManager::sSingleton();
-  if (!gm || !gm->Player1()) return;
+  if (!gm || !gm->Found<Character::PlayerController>()) return;
   // The pickup is this handler's own object: a minion that touches it collects it and stays.
-  gm->Player1()->GetPickupable(&transform());
+  gm->Found<Character::PlayerController>()->GetPickupable(&transform());
 }
 
 }  // namespace Tavo::HyperCasualGame::Stage

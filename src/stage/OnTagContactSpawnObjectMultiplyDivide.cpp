@@ -21,7 +21,7 @@ namespace Tavo::HyperCasualGame::Stage {
 using Tavo::Helper::ArithmeticOperator;
 
 void OnTagContactSpawnObjectMultiplyDivide::Start() {
-  if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Player1();
+  if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Found<Character::PlayerController>();
   col = GetComponent<engine::Collider>();
   engine::Transform* parent = transform().parent();
   textLabel = parent ? parent->GetComponentInChildren<engine::TextLabel>(true) : GetComponentInChildren<engine::TextLabel>(true);
@@ -55,7 +55,7 @@ void OnTagContactSpawnObjectMultiplyDivide::ChangeValue(int value) {
 void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
   if (!Passes(go)) return;
   if (!pc) {
-    if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Player1();
+    if (IGameManager* gm = IGameManager::sSingleton()) pc = gm->Found<Character::PlayerController>();
     if (!pc) return;
   }
   engine::Ref<Character::PlayerController> player = pc;

@@ -12,8 +12,8 @@ namespace Tavo::HyperCasualGame::Stage {
 void OnTagContactSpeedBoost::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;
   IGameManager* gm = IGameManager::sSingleton();
-  if (!gm || !gm->Player1()) return;
-  gm->Player1()->SpeedBoost(boostDirection, force);
+  if (!gm || !gm->Found<Character::PlayerController>()) return;
+  gm->Found<Character::PlayerController>()->SpeedBoost(boostDirection, force);
   if (isDisappearAfterContact && thisParent) thisParent->gameObject().SetActive(false);
 }
 

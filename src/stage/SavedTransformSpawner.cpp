@@ -13,6 +13,7 @@
 #include "skin/SkinController.h"
 #include "skin/SkinSet.h"
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
+#include "stage/IStageList.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::SavedTransformSpawner)
 
@@ -44,7 +45,7 @@ void SavedTransformSpawner::GetCollidableFromGM(std::optional<int> index) {
   collidableList.clear();
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
-  if (const std::vector<SavedTransfromInfo>* items = gm->GetStageCollidable(index)) collidableList = *items;
+  if (const std::vector<SavedTransfromInfo>* items = gm->Found<Stage::IStageList>()->GetStageCollidable(index)) collidableList = *items;
 }
 
 void SavedTransformSpawner::UpdateCollidable() {

@@ -36,7 +36,7 @@ void ProgressBar::Initialize() {
   const int stage = gm ? gm->Stage() : 0;
   if (currentStage) currentStage->SetText(std::to_string(stage + 1));
   if (nextStage) nextStage->SetText(std::to_string(stage + 2));
-  if (gm && gm->Player1()) player = &gm->Player1()->transform();
+  if (auto* pc = gm ? gm->Found<Character::PlayerController>() : nullptr) player = &pc->transform();
   FindGoal();
   if (playerIcon) playerIconStartPos = playerIcon->localPosition();
   isInitialized = true;

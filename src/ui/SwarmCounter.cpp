@@ -23,7 +23,7 @@ void SwarmCounter::Show(bool on) {
 
 void SwarmCounter::LateUpdate() {
   IGameManager* gm = IGameManager::sSingleton();
-  Character::PlayerController* player = gm ? gm->Player1() : nullptr;
+  Character::PlayerController* player = gm ? gm->Found<Character::PlayerController>() : nullptr;
   engine::Camera* cam = gm ? gm->MainCamera() : nullptr;
   const GameState state = gm ? gm->GameState() : GameState::Initialize;
   const bool inPlay = state == GameState::StageStart || state == GameState::Playing || state == GameState::Goal ||

@@ -41,8 +41,8 @@ void UIHandler::Awake() {
   }
   if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Subscribe(this, &UIHandler::HideRoulette);
   // Debug mode can be switched on in the middle of a stage (the options menu's gesture).
-  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->DebugHandler()) {
-    debugHandler = gm->DebugHandler();
+  if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->Found<Debugging::DebugHandler>()) {
+    debugHandler = gm->Found<Debugging::DebugHandler>();
     debugHandler->OnEnableDebugEvent().Subscribe(this, &UIHandler::EnableDebugPanel);
   }
 }
@@ -62,7 +62,8 @@ void UIHandler::OnEnable() {
 
 void UIHandler::Start() {
   IGameManager* gm = IGameManager::sSingleton();
-  const bool debug = gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
+  const Debugging::DebugHandler* debugging = gm ? gm->Found<Debugging::DebugHandler>() : nullptr;
+  const bool debug = debugging && debugging->IsEnableDebug();
   SetActive(debugPanel, debug);
   SetActive(optionPanel, true);
 }
@@ -94,7 +95,7 @@ void UIHandler::Restart() {
   if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
   Helper::CoroutineHelper::WaitNextFrame([] {
     IGameManager* gm = IGameManager::sSingleton();
-    if (gm && gm->SceneHandler()) gm->SceneHandler()->RestartGame();
+    if (auto* scenes = gm ? gm->Found<HyperCasualGame::SceneHandler>() : nullptr) scenes->RestartGame();
   });
 }
 
@@ -106,13 +107,14 @@ void UIHandler::EmojiFace(bool isSmile) {
 
 void UIHandler::EnableDebugPanel() {
   IGameManager* gm = IGameManager::sSingleton();
-  if (gm && gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug()) SetActive(debugPanel, true);
+  const Debugging::DebugHandler* debugging = gm ? gm->Found<Debugging::DebugHandler>() : nullptr;
+  if (debugging && debugging->IsEnableDebug()) SetActive(debugPanel, true);
 }
 
 namespace {
 void Save(Setting::SettingType type, bool isOn) {
   IGameManager* gm = IGameManager::sSingleton();
-  if (gm && gm->SettingHandler()) gm->SettingHandler()->SaveSetting(type, isOn);
+  if (auto* settings = gm ? gm->Found<Setting::SettingHandler>() : nullptr) settings->SaveSetting(type, isOn);
 }
 }  // namespace
 
@@ -160,7 +162,8 @@ bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::
   if (!gm) return false;
   engine::Ref<Ads::IAdService> ads(gm->AdServiceInit());
   const bool shown = ads && ads->IsShowRewardedAds();
-  const bool debug = gm->DebugHandler() && gm->DebugHandler()->IsEnableDebug();
+  const Debugging::DebugHandler* debugging = gm->Found<Debugging::DebugHandler>();
+  const bool debug = debugging && debugging->IsEnableDebug();
   if (!shown && !debug) return false;
   auto grant = [value, onReward = std::move(onReward)] {
     if (IGameManager* manager = IGameManager::sSingleton()) manager->AddGold(value, 1.0f, true);

@@ -20,7 +20,13 @@ class DebugHandler;
 class GameDebugUI;
 }  // namespace Tavo::HyperCasualGame::Debugging
 
+namespace Tavo::HyperCasualGame::Minigame {
+class RouletteStop;
+}
+
 namespace Tavo::HyperCasualGame::UI {
+
+class NormalButton_FlowOfCoins;
 
 class UIHandler : public engine::MonoBehaviour, public IUIHandler {
  public:
@@ -28,8 +34,8 @@ class UIHandler : public engine::MonoBehaviour, public IUIHandler {
   Debugging::GameDebugUI* GameDebugUI() const;
   UI::SilhouetteHandler* SilhouetteHandler() const;
   UIFromPoolToEndRandom* IconHandler() const;
-  Minigame::RouletteStop* MinigameRouletteStop() const override;
-  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const override;
+  Minigame::RouletteStop* MinigameRouletteStop() const;
+  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
 
   // Rolls the gold counter from what it shows to `gold` over `goldAddDuration` seconds.
   void SetGold(int gold, float goldAddDuration);
