@@ -7,8 +7,6 @@
 #include <execinfo.h>
 #include <unistd.h>
 
-#include <LinearMath/btAlignedAllocator.h>
-
 namespace {
 std::atomic<std::uint64_t> gAllocations{0};
 
@@ -41,17 +39,6 @@ void* AllocateAligned(std::size_t size, std::align_val_t align) {
   throw std::bad_alloc();
 }
 
-// Bullet allocates through its own hooks, on malloc by default; count those as well. Blocks
-// taken before the hook and freed after it go back to free() either way.
-void* BulletAllocate(std::size_t size) {
-  Count();
-  return std::malloc(size);
-}
-void BulletFree(void* p) { std::free(p); }
-const bool gBulletHooked = [] {
-  btAlignedAllocSetCustom(&BulletAllocate, &BulletFree);
-  return true;
-}();
 }  // namespace
 
 namespace bench {

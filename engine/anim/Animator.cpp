@@ -115,6 +115,9 @@ void Animator::Bind(AnimatorController* c) {
   if (!c->prepared()) c->Prepare();
   ResetParameters(*c);
   bindings_->clips.resize(c->clips.size());
+  // Every clip's targets found now, when the animator is first switched on (with its scene or
+  // its pool), not at the first play of each state in the middle of a stage.
+  for (std::size_t i = 0; i < c->clips.size(); ++i) ResolveClip(*c, static_cast<int>(i));
 }
 
 void Animator::ResetParameters(const AnimatorController& c) {

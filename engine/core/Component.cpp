@@ -8,7 +8,10 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+  if (!countedAsBehaviour_) return;
+  if (auto* rt = Runtime::CurrentOrNull()) rt->NoteBehaviourGone(descriptor_ ? descriptor_->executionOrder : 0);
+}
 
 Transform& Component::transform() const { return gameObject_->transform(); }
 const std::string& Component::tag() const { return gameObject_->tag(); }

@@ -71,6 +71,7 @@ class Component : public Object {
   bool enabledState_ = false;    // OnEnable called and OnDisable not yet
   bool startQueued_ = false;
   bool destroyCalled_ = false;
+  bool countedAsBehaviour_ = false;  // has room in the runtime's update lists
   int updateSlot_ = -1;          // index in the runtime's update list
 };
 

@@ -177,8 +177,12 @@ void GameObject::AttachComponent(std::unique_ptr<Component> component, const Typ
   c.SetName(name());
   components_.push_back(std::move(component));
   componentsVersion_ = NextComponentsVersion();
-  if (activeInHierarchy_)
-    if (auto* rt = Runtime::CurrentOrNull()) rt->OnActivated(c);
+  auto* rt = Runtime::CurrentOrNull();
+  if (rt && dynamic_cast<MonoBehaviour*>(&c)) {
+    c.countedAsBehaviour_ = true;
+    rt->NoteBehaviourMade(descriptor ? descriptor->executionOrder : 0);
+  }
+  if (activeInHierarchy_ && rt) rt->OnActivated(c);
 }
 
 Component* GameObject::AddComponent(std::string_view typeName) {

@@ -85,6 +85,12 @@ class GameObject : public Object {
     CollectInChildren(out, includeInactive);
     return out;
   }
+  // The same into a list the caller keeps (cleared first), for code that must not allocate.
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    out.clear();
+    CollectInChildren(out, includeInactive);
+  }
   // Itself first, then its parents.
   template <class T>
   T* GetComponentInParent() const {

@@ -144,6 +144,25 @@ void Runtime::ActivateScene(Scene& scene) {
     if (!c || !c->gameObject_->activeInHierarchy_ || c->gameObject_->destroying_) continue;
     OnActivated(*c);
   }
+  for (auto* s : orderedSubsystems_) s->SceneActivated();
+}
+
+// The update lists keep room for every behaviour alive, switched on or not: the pools' copies
+// and a stage's later items are made at its load and switched on in play, which must not grow
+// them. Room is made when a behaviour is made, where allocating is expected.
+void Runtime::NoteBehaviourMade(int order) {
+  constexpr std::size_t kSlack = 64;  // holes left by behaviours switched off in this pass
+  const std::size_t n = ++behavioursAlive_[order] + kSlack;
+  auto& list = updating_[order];
+  if (list.capacity() < n) list.reserve(std::max(n, 2 * list.capacity()));
+  const std::size_t all = ++allBehavioursAlive_ + kSlack;
+  if (pendingStarts_.capacity() < all) pendingStarts_.reserve(std::max(all, 2 * pendingStarts_.capacity()));
+  if (startBatch_.capacity() < all) startBatch_.reserve(std::max(all, 2 * startBatch_.capacity()));
+}
+
+void Runtime::NoteBehaviourGone(int order) {
+  if (auto it = behavioursAlive_.find(order); it != behavioursAlive_.end() && it->second > 0) --it->second;
+  if (allBehavioursAlive_ > 0) --allBehavioursAlive_;
 }
 
 void Runtime::OnActivated(Component& c) {
@@ -209,8 +228,13 @@ void Runtime::ForEachUpdating(std::uint8_t step, F&& f) {
 
 void Runtime::RunStarts() {
   // Starts queued by a Start run in the same pass; a bound keeps a runaway chain finite.
+  // The batch's list is kept, as the queue's: the two trade buffers, and neither is given up.
+  // A Start that runs the starts again (a scene built inside it) takes a list of its own.
+  std::vector<ObjectHandle> nested;
+  std::vector<ObjectHandle>& batch = runningStarts_ ? nested : startBatch_;
+  const bool outer = !runningStarts_;
+  runningStarts_ = true;
   for (int round = 0; round < 64 && !pendingStarts_.empty(); ++round) {
-    std::vector<ObjectHandle> batch;
     batch.swap(pendingStarts_);
     for (auto h : batch) {
       auto* c = static_cast<Component*>(Object::Resolve(h));
@@ -220,7 +244,9 @@ void Runtime::RunStarts() {
       c->started_ = true;
       c->Start();
     }
+    batch.clear();
   }
+  if (outer) runningStarts_ = false;
 }
 
 void Runtime::QueueDestroy(Object& obj, float delay) {

@@ -43,6 +43,9 @@ class Subsystem {
   virtual void Render() {}                    // step 7
   virtual void EndFrame() {}                  // step 8, before destruction
   virtual void SceneUnloading() {}            // before a scene load tears down
+  // After a scene's objects were built and woken: where a subsystem makes what play will take
+  // (the frames after it are play, and allocate nothing).
+  virtual void SceneActivated() {}
   virtual int Order() const { return 0; }     // lower first
 };
 
@@ -106,6 +109,8 @@ class Runtime : private RoutineScheduler::Clock {
   // Lifecycle bookkeeping, called by GameObject and Component.
   void OnActivated(Component& c);      // object became active or component was enabled
   void OnDeactivated(Component& c);
+  void NoteBehaviourMade(int executionOrder);  // a behaviour was attached to an object
+  void NoteBehaviourGone(int executionOrder);  // and was destroyed
   void QueueDestroy(Object& obj, float delay);
   void FlushDestroyQueue();
   void BroadcastApplicationPause(bool paused);
@@ -158,6 +163,10 @@ class Runtime : private RoutineScheduler::Clock {
   bool updateListDirty_ = false;
   int iterating_ = 0;
   std::vector<ObjectHandle> pendingStarts_;
+  std::vector<ObjectHandle> startBatch_;  // the starts being run
+  bool runningStarts_ = false;
+  std::map<int, std::size_t> behavioursAlive_;  // by execution order: the room the lists keep
+  std::size_t allBehavioursAlive_ = 0;
 
   struct PendingDestroy {
     ObjectHandle handle;

@@ -42,6 +42,7 @@ class PhysicsWorld : public Subsystem {
   static PhysicsWorld* Current();
 
   void FixedStep(float dt) override;
+  void SceneActivated() override;
   int Order() const override { return -100; }
 
   // Step 1 alone, without the step's forces: what queries run first.

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/bullet/BulletMemory.h"
 #include "engine/physics/bullet/Internal.h"
 
 namespace engine::physics_detail {
@@ -166,7 +167,7 @@ void WorldImpl::MarkColliderDirty(ColliderRec& c) {
 
 void WorldImpl::AddBody(Rigidbody& rb) {
   if (rb.rec_) return;
-  auto owned = std::make_unique<BodyRec>();
+  auto owned = TakeBodyRec();
   BodyRec& b = *owned;
   b.rb = &rb;
   b.transform = &rb.transform();
@@ -188,11 +189,12 @@ void WorldImpl::AddBody(Rigidbody& rb) {
   b.depth = DepthOf(rb.gameObject());
   b.version = Clean(rb.transform());
   rb.rec_ = &b;
-  bodyByObject.try_emplace(&rb.gameObject(), &b);
+  MapBody(&rb.gameObject(), &b);
   bodies.push_back(std::move(owned));
   writeOrderDirty = true;
   // Colliders already in the world below it now move with it, unless a nearer body holds them.
-  for (Collider* c : rb.gameObject().GetComponentsInChildren<Collider>(true)) {
+  rb.gameObject().GetComponentsInChildren<Collider>(childColliders, true);
+  for (Collider* c : childColliders) {
     ColliderRec* rec = c->rec_;
     if (!rec || FindCollider(rec->id) != rec) continue;
     if (FindBodyFor(c->gameObject()) == &b) Attach(*rec, &b);
@@ -209,16 +211,17 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   if (b.inWorld) world.removeRigidBody(b.body.get());
   b.inWorld = false;
   if (auto it = bodyByObject.find(&rb.gameObject()); it != bodyByObject.end() && it->second == &b) {
-    bodyByObject.erase(it);
+    spareBodyNodes.push_back(bodyByObject.extract(it));
     // Another body on the same object (not allowed by the usual engine) takes its place.
     for (auto& other : bodies)
       if (other.get() != &b && &other->rb->gameObject() == &rb.gameObject()) {
-        bodyByObject.emplace(&rb.gameObject(), other.get());
+        MapBody(&rb.gameObject(), other.get());
         break;
       }
   }
   if (b.queuedDirty) std::erase(dirtyBodies, &b);
-  std::vector<ColliderRec*> attached = std::move(b.colliders);
+  std::vector<ColliderRec*>& attached = leavingColliders;
+  attached.assign(b.colliders.begin(), b.colliders.end());
   b.colliders.clear();
   b.layersSeen = 0;
   for (ColliderRec* c : attached) {
@@ -229,11 +232,13 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
   }
   rb.rec_ = nullptr;
   std::size_t i = b.index;
+  std::unique_ptr<BodyRec> leaving = std::move(bodies[i]);
   if (i + 1 != bodies.size()) {
     bodies[i] = std::move(bodies.back());
     bodies[i]->index = i;
   }
-  bodies.pop_back();  // frees the body and the shapes it held
+  bodies.pop_back();
+  Recycle(std::move(leaving));  // frees the body and the shapes it held
   writeOrderDirty = true;
   // Colliders that stay in the world become static or join a body further up. Those on
   // objects being deactivated are about to leave anyway.
@@ -245,7 +250,7 @@ void WorldImpl::RemoveBody(Rigidbody& rb) {
 
 void WorldImpl::AddCollider(Collider& col) {
   if (col.rec_) return;
-  auto owned = std::make_unique<ColliderRec>();
+  auto owned = TakeColliderRec();
   ColliderRec& c = *owned;
   c.collider = &col;
   c.gameObject = &col.gameObject();
@@ -254,16 +259,8 @@ void WorldImpl::AddCollider(Collider& col) {
   c.index = colliders.size();
   c.layer = col.gameObject().layer();
   c.trigger = col.isTrigger();
-  if (!sparePairLists.empty()) {
-    c.pairs = std::move(sparePairLists.back());
-    sparePairLists.pop_back();
-  }
-  if (!spareReceiverLists.empty()) {
-    c.receivers = std::move(spareReceiverLists.back());
-    spareReceiverLists.pop_back();
-  }
   col.rec_ = &c;
-  colliderById.emplace(c.id, &c);
+  MapCollider(c.id, &c);
   colliders.push_back(std::move(owned));
   Attach(c, FindBodyFor(col.gameObject()));
 }
@@ -275,17 +272,124 @@ void WorldImpl::RemoveCollider(Collider& col) {
   ForgetPairsOf(c);
   Detach(c);
   if (c.queuedDirty) std::erase(dirtyColliders, &c);
-  colliderById.erase(c.id);
+  UnmapCollider(c.id);
   col.rec_ = nullptr;
-  c.receivers.clear();
-  if (c.pairs.capacity() > 0) sparePairLists.push_back(std::move(c.pairs));
-  if (c.receivers.capacity() > 0) spareReceiverLists.push_back(std::move(c.receivers));
   std::size_t i = c.index;
+  std::unique_ptr<ColliderRec> leaving = std::move(colliders[i]);
   if (i + 1 != colliders.size()) {
     colliders[i] = std::move(colliders.back());
     colliders[i]->index = i;
   }
   colliders.pop_back();
+  Recycle(std::move(leaving));
+}
+
+// --- records kept for play ----------------------------------------------------------------
+
+namespace {
+// Spares made at a scene's build beyond those left over: a stage switches on at most about
+// this many colliders and bodies it did not have at its start (its pools' copies, the swarm).
+constexpr std::size_t kSpareColliders = 1024;
+constexpr std::size_t kSpareBodies = 512;
+// Lists a record brings: behaviours hearing a collider, colliders of a body, shapes retired.
+constexpr std::size_t kListRoom = 8;
+}  // namespace
+
+std::unique_ptr<ColliderRec> WorldImpl::TakeColliderRec() {
+  if (spareColliders.empty()) return std::make_unique<ColliderRec>();
+  std::unique_ptr<ColliderRec> rec = std::move(spareColliders.back());
+  spareColliders.pop_back();
+  return rec;
+}
+
+std::unique_ptr<BodyRec> WorldImpl::TakeBodyRec() {
+  if (spareBodies.empty()) return std::make_unique<BodyRec>();
+  std::unique_ptr<BodyRec> rec = std::move(spareBodies.back());
+  spareBodies.pop_back();
+  return rec;
+}
+
+void WorldImpl::Recycle(std::unique_ptr<ColliderRec> rec) {
+  std::vector<Ref<MonoBehaviour>> receivers = std::move(rec->receivers);
+  receivers.clear();
+  *rec = ColliderRec{};  // its shape and Bullet object go back to Bullet's pool
+  rec->receivers = std::move(receivers);
+  spareColliders.push_back(std::move(rec));
+}
+
+void WorldImpl::Recycle(std::unique_ptr<BodyRec> rec) {
+  std::vector<ColliderRec*> attached = std::move(rec->colliders);
+  std::vector<std::unique_ptr<btCollisionShape>> retired = std::move(rec->retired);
+  attached.clear();
+  retired.clear();
+  *rec = BodyRec{};
+  rec->colliders = std::move(attached);
+  rec->retired = std::move(retired);
+  spareBodies.push_back(std::move(rec));
+}
+
+void WorldImpl::MapCollider(std::uint32_t id, ColliderRec* c) {
+  if (spareColliderNodes.empty()) {
+    colliderById.emplace(id, c);
+    return;
+  }
+  auto node = std::move(spareColliderNodes.back());
+  spareColliderNodes.pop_back();
+  node.key() = id;
+  node.mapped() = c;
+  colliderById.insert(std::move(node));
+}
+
+void WorldImpl::UnmapCollider(std::uint32_t id) {
+  auto node = colliderById.extract(id);
+  if (!node.empty()) spareColliderNodes.push_back(std::move(node));
+}
+
+void WorldImpl::MapBody(const GameObject* go, BodyRec* b) {
+  if (bodyByObject.contains(go)) return;
+  if (spareBodyNodes.empty()) {
+    bodyByObject.emplace(go, b);
+    return;
+  }
+  auto node = std::move(spareBodyNodes.back());
+  spareBodyNodes.pop_back();
+  node.key() = go;
+  node.mapped() = b;
+  bodyByObject.insert(std::move(node));
+}
+
+void WorldImpl::ReserveForPlay() {
+  while (spareColliders.size() < kSpareColliders) {
+    auto rec = std::make_unique<ColliderRec>();
+    rec->receivers.reserve(kListRoom);
+    spareColliders.push_back(std::move(rec));
+  }
+  while (spareBodies.size() < kSpareBodies) {
+    auto rec = std::make_unique<BodyRec>();
+    rec->colliders.reserve(kListRoom);
+    rec->retired.reserve(kListRoom);
+    spareBodies.push_back(std::move(rec));
+  }
+  // Map entries: made by inserting a key no record has, and taken out again as a loose node.
+  while (spareColliderNodes.size() < kSpareColliders) {
+    colliderById.emplace(0, nullptr);
+    spareColliderNodes.push_back(colliderById.extract(0));
+  }
+  while (spareBodyNodes.size() < kSpareBodies) {
+    bodyByObject.emplace(nullptr, nullptr);
+    spareBodyNodes.push_back(bodyByObject.extract(nullptr));
+  }
+  // Buckets for every entry the spares can make, so that no insert rehashes.
+  colliderById.reserve(colliderById.size() + spareColliderNodes.size());
+  bodyByObject.reserve(bodyByObject.size() + spareBodyNodes.size());
+  // The spare lists themselves: every record in the world may leave.
+  spareColliders.reserve(spareColliders.size() + colliders.size());
+  spareBodies.reserve(spareBodies.size() + bodies.size());
+  spareColliderNodes.reserve(spareColliderNodes.size() + colliders.size());
+  spareBodyNodes.reserve(spareBodyNodes.size() + bodies.size());
+  childColliders.reserve(kReservedBodies);
+  leavingColliders.reserve(kReservedBodies);
+  bullet_memory::TopUp();
 }
 
 

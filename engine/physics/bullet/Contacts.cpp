@@ -15,14 +15,15 @@ namespace engine::physics_detail {
 
 TouchingPair& WorldImpl::FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added) {
   // A minion touches a few things; a gate may touch the whole swarm. Search the shorter list.
-  ColliderRec& shorter = c0.pairs.size() <= c1.pairs.size() ? c0 : c1;
+  ColliderRec& shorter = c0.pairCount <= c1.pairCount ? c0 : c1;
   const ColliderRec* other = &shorter == &c0 ? &c1 : &c0;
-  for (std::uint32_t slot : shorter.pairs) {
+  for (std::uint32_t slot = shorter.firstPair; slot != kNoPair;) {
     TouchingPair& tp = pairs[slot];
     if (tp.ca == other || tp.cb == other) {
       added = false;
       return tp;
     }
+    slot = tp.ca == &shorter ? tp.nextInA : tp.nextInB;
   }
   std::uint32_t slot;
   if (!freePairs.empty()) {
@@ -38,28 +39,49 @@ TouchingPair& WorldImpl::FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& a
   tp.b = c1.id;
   tp.ca = &c0;
   tp.cb = &c1;
-  tp.indexInA = static_cast<std::uint32_t>(c0.pairs.size());
-  c0.pairs.push_back(slot);
-  tp.indexInB = static_cast<std::uint32_t>(c1.pairs.size());
-  c1.pairs.push_back(slot);
+  LinkPair(slot, c0);
+  LinkPair(slot, c1);
   ++touchingCount;
   added = true;
   return tp;
 }
 
+// At the head of c's list; c is the pair's `ca` or `cb`, which says which links are c's.
+void WorldImpl::LinkPair(std::uint32_t slot, ColliderRec& c) {
+  TouchingPair& tp = pairs[slot];
+  const bool asA = tp.ca == &c;
+  (asA ? tp.prevInA : tp.prevInB) = kNoPair;
+  (asA ? tp.nextInA : tp.nextInB) = c.firstPair;
+  if (c.firstPair != kNoPair) {
+    TouchingPair& head = pairs[c.firstPair];
+    (head.ca == &c ? head.prevInA : head.prevInB) = slot;
+  }
+  c.firstPair = slot;
+  ++c.pairCount;
+}
+
+void WorldImpl::UnlinkPair(std::uint32_t slot, ColliderRec& c) {
+  TouchingPair& tp = pairs[slot];
+  const bool asA = tp.ca == &c;
+  const std::uint32_t prev = asA ? tp.prevInA : tp.prevInB;
+  const std::uint32_t next = asA ? tp.nextInA : tp.nextInB;
+  if (prev != kNoPair) {
+    TouchingPair& p = pairs[prev];
+    (p.ca == &c ? p.nextInA : p.nextInB) = next;
+  } else {
+    c.firstPair = next;
+  }
+  if (next != kNoPair) {
+    TouchingPair& n = pairs[next];
+    (n.ca == &c ? n.prevInA : n.prevInB) = prev;
+  }
+  --c.pairCount;
+}
+
 void WorldImpl::RemovePair(std::uint32_t slot) {
   TouchingPair& tp = pairs[slot];
-  // Out of both colliders' lists: the last entry takes the freed place and tells its pair.
-  auto unlist = [this](ColliderRec& c, std::uint32_t index) {
-    const std::uint32_t moved = c.pairs.back();
-    c.pairs[index] = moved;
-    c.pairs.pop_back();
-    if (index == c.pairs.size()) return;
-    TouchingPair& m = pairs[moved];
-    (m.ca == &c ? m.indexInA : m.indexInB) = index;
-  };
-  unlist(*tp.ca, tp.indexInA);
-  unlist(*tp.cb, tp.indexInB);
+  UnlinkPair(slot, *tp.ca);
+  UnlinkPair(slot, *tp.cb);
   tp.a = tp.b = 0;
   tp.ca = tp.cb = nullptr;
   freePairs.push_back(slot);
@@ -67,7 +89,7 @@ void WorldImpl::RemovePair(std::uint32_t slot) {
 }
 
 void WorldImpl::ForgetPairsOf(ColliderRec& c) {
-  while (!c.pairs.empty()) RemovePair(c.pairs.back());
+  while (c.firstPair != kNoPair) RemovePair(c.firstPair);
 }
 
 // --- contacts of a step -------------------------------------------------------------------

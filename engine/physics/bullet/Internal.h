@@ -13,6 +13,9 @@ namespace engine::physics_detail {
 constexpr float kContactOffset = 0.01f;
 constexpr float kMinExtent = 1e-4f;
 constexpr float kDefaultFriction = 0.6f;
+// The most a stage's play has at once, with room: bodies awake, contacts, contact points.
+constexpr int kReservedBodies = 4096;
+constexpr int kReservedContacts = 8192;
 
 // Reads the world pose so the transform is clean again: from then on any move of it or of an
 // ancestor bumps its version, which is how game-code moves are told from our own writes.

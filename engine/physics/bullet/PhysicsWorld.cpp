@@ -22,6 +22,7 @@ PhysicsWorld* PhysicsWorld::Current() {
 }
 
 void PhysicsWorld::FixedStep(float dt) { impl_->Step(dt); }
+void PhysicsWorld::SceneActivated() { impl_->ReserveForPlay(); }
 void PhysicsWorld::SyncTransforms() { impl_->Sync(false, 0); }
 
 int PhysicsWorld::bodyCount() const { return static_cast<int>(impl_->bodies.size()); }

@@ -279,10 +279,6 @@ void WorldImpl::DynamicsWorld::solveConstraints(btContactSolverInfo& info) {
 
 // --- construction -------------------------------------------------------------------------
 
-// The most a stage's play has at once, with room: bodies awake, contacts, contact points.
-constexpr int kReservedBodies = 4096;
-constexpr int kReservedContacts = 8192;
-
 WorldImpl::Solver::Solver() {
   m_tmpSolverBodyPool.reserve(kReservedBodies);
   m_tmpSolverContactConstraintPool.reserve(kReservedContacts);
@@ -336,6 +332,10 @@ WorldImpl::WorldImpl() {
   freePairs.reserve(kReservedContacts);
   touchingOrder.reserve(kReservedContacts);
   buildingOrder.reserve(kReservedContacts);
+  spareColliders.reserve(kReservedBodies);
+  spareBodies.reserve(kReservedBodies);
+  spareColliderNodes.reserve(kReservedBodies);
+  spareBodyNodes.reserve(kReservedBodies);
 }
 
 WorldImpl::~WorldImpl() {

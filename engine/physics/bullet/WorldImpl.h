@@ -40,6 +40,8 @@ enum class ObjectKind : int { StaticCollider = 1, Body = 2, BodyTrigger = 3 };
 
 struct BodyRec;
 
+constexpr std::uint32_t kNoPair = 0xFFFFFFFFu;
+
 struct ColliderRec {
   Collider* collider = nullptr;
   GameObject* gameObject = nullptr;            // the collider's, cached: read every step
@@ -56,7 +58,10 @@ struct ColliderRec {
   std::uint64_t version = 0;                   // transform version last seen
   Vector3 scale{1, 1, 1};                      // lossy scale the shape was built at
   btTransform local = btTransform::getIdentity();  // attached: pose in the body's frame
-  std::vector<std::uint32_t> pairs;            // slots of the touching pairs it is part of
+  // The touching pairs it is part of: a list threaded through the pairs' slots, so a collider
+  // switched on in play has no list of its own to grow.
+  std::uint32_t firstPair = kNoPair;
+  std::uint32_t pairCount = 0;
   // The behaviours that hear its contacts (on its object, then on its body's object), found
   // again only when either object's components or the body change.
   std::vector<Ref<MonoBehaviour>> receivers;
@@ -112,13 +117,14 @@ struct BodyRec {
 
 // A pair of colliders touching after a step, with the first few contact points as seen from
 // collider `a` (normals point from b towards a). Pairs live in slots of WorldImpl::pairs that
-// are reused; each collider lists the slots of its own pairs, and the pair knows where it sits
-// in both lists, so a collider that leaves drops its pairs without a search.
+// are reused; each collider's pairs are linked through the slots (one link for either side),
+// so a collider that leaves drops its pairs without a search.
 struct TouchingPair {
   std::uint32_t a = 0, b = 0;  // collider ids; both 0 while the slot is free
   ColliderRec* ca = nullptr;
   ColliderRec* cb = nullptr;
-  std::uint32_t indexInA = 0, indexInB = 0;  // positions in ca->pairs and cb->pairs
+  std::uint32_t prevInA = kNoPair, nextInA = kNoPair;  // ca's list
+  std::uint32_t prevInB = kNoPair, nextInB = kNoPair;  // cb's list
   std::uint32_t seen = 0;                    // the last step that found it touching
   bool fresh = false;                        // began to touch in that step
   std::uint64_t order = 0;                   // the objects' proxy ids: messages go out in this order
@@ -196,6 +202,9 @@ struct WorldImpl {
   static bool Overlapping(const btCollisionObject* o0, const btCollisionObject* o1);
   static void NearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher, const btDispatcherInfo& info);
   ColliderRec* FindCollider(std::uint32_t id) const;
+  // Makes what a scene's play takes when things join the world: spare records, map entries,
+  // Bullet's blocks.
+  void ReserveForPlay();
   BodyRec* FindBodyFor(const GameObject& go) const;
 
   // Bullet's world, with straight-line integration for bodies whose rotation is frozen.
@@ -275,10 +284,15 @@ struct WorldImpl {
   int callingDepth = 0;
   // Scratch of the step, kept for its capacity.
   std::vector<ColliderRec*> scratchColliders;
-  // The lists of colliders that left, kept for their capacity: a pickup that comes back, or
-  // the next one switched on, fills them again without allocating.
-  std::vector<std::vector<std::uint32_t>> sparePairLists;
-  std::vector<std::vector<Ref<MonoBehaviour>>> spareReceiverLists;
+  // Records of colliders and bodies that left, and the map entries they had, kept with their
+  // lists' capacity, and topped up when a scene has been built (ReserveForPlay): a pickup
+  // switched on, a minion joining the swarm, joins the world from these without allocating.
+  std::vector<std::unique_ptr<ColliderRec>> spareColliders;
+  std::vector<std::unique_ptr<BodyRec>> spareBodies;
+  std::vector<decltype(colliderById)::node_type> spareColliderNodes;
+  std::vector<decltype(bodyByObject)::node_type> spareBodyNodes;
+  std::vector<Collider*> childColliders;      // AddBody's scratch
+  std::vector<ColliderRec*> leavingColliders;  // RemoveBody's scratch
   // While the step's sync runs, bounding boxes of awake objects are left to Bullet's own pass
   // at the start of the step rather than refreshed twice.
   bool deferAabbs = false;
@@ -309,6 +323,15 @@ struct WorldImpl {
   void ForgetPairsOf(ColliderRec& c);
   TouchingPair& FindOrAddPair(ColliderRec& c0, ColliderRec& c1, bool& added);
   void RemovePair(std::uint32_t slot);
+  void LinkPair(std::uint32_t slot, ColliderRec& c);
+  void UnlinkPair(std::uint32_t slot, ColliderRec& c);
+  std::unique_ptr<ColliderRec> TakeColliderRec();
+  std::unique_ptr<BodyRec> TakeBodyRec();
+  void Recycle(std::unique_ptr<ColliderRec> rec);
+  void Recycle(std::unique_ptr<BodyRec> rec);
+  void MapCollider(std::uint32_t id, ColliderRec* c);
+  void UnmapCollider(std::uint32_t id);
+  void MapBody(const GameObject* go, BodyRec* b);
   int GroupOf(const ColliderRec& c) const { return static_cast<int>(1u << (c.layer & 31)); }
 };
 
