@@ -296,7 +296,11 @@ constexpr std::size_t kListRoom = 8;
 }  // namespace
 
 std::unique_ptr<ColliderRec> WorldImpl::TakeColliderRec() {
-  if (spareColliders.empty()) return std::make_unique<ColliderRec>();
+  if (spareColliders.empty()) {
+    auto rec = std::make_unique<ColliderRec>();
+    rec->receivers.reserve(kListRoom);
+    return rec;
+  }
   std::unique_ptr<ColliderRec> rec = std::move(spareColliders.back());
   spareColliders.pop_back();
   return rec;

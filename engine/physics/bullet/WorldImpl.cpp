@@ -296,6 +296,7 @@ WorldImpl::DynamicsWorld::DynamicsWorld(btDispatcher* d, btBroadphaseInterface* 
   solving_.reserve(kReservedBodies);
   solvingManifolds_.reserve(kReservedContacts);
   unions_.reserve(kReservedContacts);
+  manifoldOrder_.reserve(kReservedContacts);
   m_collisionObjects.reserve(kReservedBodies);
   m_nonStaticRigidBodies.reserve(kReservedBodies);
   // The islands' union-find keeps its size once grown.
@@ -336,6 +337,9 @@ WorldImpl::WorldImpl() {
   spareBodies.reserve(kReservedBodies);
   spareColliderNodes.reserve(kReservedBodies);
   spareBodyNodes.reserve(kReservedBodies);
+  eventBuffer.reserve(kReservedContacts);
+  // Receivers called, a list for each level a message can nest to before one more is made.
+  for (int depth = 0; depth < 4; ++depth) calling.emplace_back().reserve(32);
 }
 
 WorldImpl::~WorldImpl() {
