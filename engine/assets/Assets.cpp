@@ -196,6 +196,10 @@ Object* Assets::LoadObject(std::string_view key) {
   }
   std::string ext = ExtensionOf(path);
   std::unique_ptr<Object> obj;
+  // An asset's own references load with it, after it is registered (two assets may name each
+  // other): a definition read with the scene brings its clips and sprites along.
+  ReadContext ctx;
+  ctx.deferReferences = true;
   if (ext == ".asset.json") {
     // {"type": "SkinDefinition", "fields": {...}}; the fields may also stand at the top level.
     try {
@@ -205,7 +209,6 @@ Object* Assets::LoadObject(std::string_view key) {
       const TypeDescriptor* d = TypeRegistry::Find(doc["type"].get<std::string>());
       if (!d || !d->create) throw JsonError(path + ": unknown asset type '" + doc["type"].get<std::string>() + "'");
       obj = d->create();
-      ReadContext ctx;
       d->ReadFields(doc.contains("fields") ? doc["fields"] : doc, *obj, ctx);
       obj->OnFieldsChanged();
     } catch (const JsonError& e) {
@@ -224,6 +227,7 @@ Object* Assets::LoadObject(std::string_view key) {
   obj->SetName(std::string(key));
   Object* raw = obj.get();
   r.assets[std::string(key)] = std::move(obj);
+  for (auto& resolve : ctx.deferred) resolve();
   return raw;
 }
 

@@ -1,5 +1,7 @@
 #include "audio/AudioHandler.h"
 
+#include <algorithm>
+
 #include "engine/audio/AudioListener.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -10,6 +12,8 @@
 namespace Tavo::HyperCasualGame::Audio {
 
 void AudioHandler::Start() {
+  lastPlayed.reserve(32);
+  soundingUntil.reserve(8);
   engine::Ref<AudioHandler> self(this);
   clickToken = engine::Button::anyClick().Subscribe([self](engine::Button&) {
     if (self && self->AudioDefinition()) self->OnSFXPlayOneShot(self->AudioDefinition()->UIButtonPressClip());
@@ -68,11 +72,13 @@ void AudioHandler::PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() 
   constexpr double kMinGap = 0.08;
   constexpr std::size_t kMaxAtOnce = 3;
   const double now = static_cast<double>(engine::Time::unscaledTime());
-  auto it = handler->lastPlayed.find(c);
+  auto it = std::find_if(handler->lastPlayed.begin(), handler->lastPlayed.end(),
+                         [c](const auto& played) { return played.first == c; });
   if (it != handler->lastPlayed.end() && now - it->second < kMinGap) return;
   std::erase_if(handler->soundingUntil, [now](double until) { return until <= now; });
   if (handler->soundingUntil.size() >= kMaxAtOnce) return;
-  handler->lastPlayed[c] = now;
+  if (it != handler->lastPlayed.end()) it->second = now;
+  else handler->lastPlayed.emplace_back(c, now);
   handler->soundingUntil.push_back(now + c->length());
   handler->OnSFXPlayOneShot(c);
 }

@@ -63,7 +63,9 @@ class AudioHandler : public engine::MonoBehaviour {
   std::optional<engine::EventToken> goldToken;
   engine::Ref<IGameManager> goldSource;
   int shownGold = 0;
-  std::unordered_map<const engine::AudioClip*, double> lastPlayed;
+  // When each clip last rang, and until when the sounds ringing now last: a dozen clips and
+  // three sounds at most, in lists made at the start, not grown in play.
+  std::vector<std::pair<const engine::AudioClip*, double>> lastPlayed;
   std::vector<double> soundingUntil;
 };
 
