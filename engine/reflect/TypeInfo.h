@@ -8,9 +8,15 @@
 // type can call Base::Reflect(t) on its own TypeInfo.
 // The list gives scene loading, Instantiate with reference remapping, FromJsonOverwrite,
 // deep copies and the scene dump.
+// A field that a remote configuration service may tune says so right after it, with the key
+// the service sends it under and the values it may take:
+//   t.Field("force", &T::force).Remote("Force", 0, 2000);
 #include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -19,8 +25,26 @@
 
 namespace engine {
 
+// What a tuned field's remote value may be. `ReadOnly`: the value is read and checked with the
+// others of its object, but the object keeps its own.
+enum class RemoteUse { Applied, ReadOnly };
+
+struct RemoteTuning {
+  std::string key;  // the remote service's name for the value
+  double min = -std::numeric_limits<double>::infinity();
+  double max = std::numeric_limits<double>::infinity();
+  RemoteUse use = RemoteUse::Applied;
+  // The type the remote value is read as, when it is not the field's own (an int field whose
+  // value the service sends as a decimal number); void: the field's type.
+  std::type_index form = typeid(void);
+};
+
 struct FieldInfo {
   std::string name;
+  std::type_index type = typeid(void);
+  // The field inside an object of the reflected type, for code that works by the field's type.
+  std::function<void*(void* obj)> address;
+  std::optional<RemoteTuning> remote;
   // Reads the field from JSON into the object; throws JsonError on a wrong shape.
   std::function<void(const nlohmann::json&, void* obj, ReadContext&)> read;
   std::function<void(nlohmann::json&, const void* obj, WriteContext&)> write;
@@ -76,6 +100,8 @@ class TypeInfo {
     static_assert(std::is_base_of_v<C, T>, "field of another type");
     FieldInfo f;
     f.name = name;
+    f.type = typeid(M);
+    f.address = [member](void* obj) -> void* { return &(static_cast<T*>(obj)->*member); };
     f.read = [member, name = std::string(name)](const nlohmann::json& j, void* obj, ReadContext& ctx) {
       ctx.path.push_back(name);
       Codec<M>::Read(j, static_cast<T*>(obj)->*member, ctx);
@@ -88,6 +114,19 @@ class TypeInfo {
       Codec<M>::Copy(static_cast<T*>(dst)->*member, static_cast<const T*>(src)->*member, ctx);
     };
     fields_.push_back(std::move(f));
+    return *this;
+  }
+
+  // Marks the field declared last as remotely tuned: sent as `key`, taken only within [min, max]
+  // (for a vector, each of its components).
+  TypeInfo& Remote(const char* key, double min, double max, RemoteUse use = RemoteUse::Applied,
+                   std::type_index form = typeid(void)) {
+    fields_.back().remote = RemoteTuning{key, min, max, use, form};
+    return *this;
+  }
+  // A remotely tuned switch or value without bounds.
+  TypeInfo& Remote(const char* key) {
+    fields_.back().remote = RemoteTuning{key};
     return *this;
   }
 

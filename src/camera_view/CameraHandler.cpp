@@ -134,11 +134,8 @@ void CameraHandler::PullingBackCamera(float goalForce) {
 }
 
 void CameraHandler::RCUpdate(RemoteService::CameraHandlerUpdate u) {
-  smoothTime = u.SmoothTime();
-  pullbackDirection = u.PullbackDirection();
-  pullbackForce = u.PullbackForce();
-  minPullbackDuration = u.MinPullbackDuration();
-  maxPullbackDuration = u.MaxPullbackDuration();
+  // The follow keeps the smooth time it took at creation.
+  u.ApplyTo(*this);
 }
 
 void CameraHandler::DumpState(nlohmann::json& out) const {

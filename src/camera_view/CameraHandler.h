@@ -12,7 +12,6 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
-#include "helper/CameraHandlerUpdate.h"
 #include "helper/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame::CameraView {
@@ -54,12 +53,12 @@ class CameraHandler : public engine::MonoBehaviour,
   static int CoinsFor(float peak, float scoreMultiplier, int multiplyBy);
 
   static void Reflect(engine::TypeInfo<CameraHandler>& t) {
-    t.Field("smoothTime", &CameraHandler::smoothTime)
-        .Field("pullbackDirection", &CameraHandler::pullbackDirection)
-        .Field("pullbackForce", &CameraHandler::pullbackForce)
+    t.Field("smoothTime", &CameraHandler::smoothTime).Remote("SmoothTime", 0, 10)
+        .Field("pullbackDirection", &CameraHandler::pullbackDirection).Remote("PullbackDirection", -100, 100)
+        .Field("pullbackForce", &CameraHandler::pullbackForce).Remote("PullbackForce", 0, 1000)
         .Field("maxPullbackForce", &CameraHandler::maxPullbackForce)
-        .Field("minPullbackDuration", &CameraHandler::minPullbackDuration)
-        .Field("maxPullbackDuration", &CameraHandler::maxPullbackDuration)
+        .Field("minPullbackDuration", &CameraHandler::minPullbackDuration).Remote("MinPullbackDuration", 0, 10)
+        .Field("maxPullbackDuration", &CameraHandler::maxPullbackDuration).Remote("MaxPullbackDuration", 0, 10)
         .Field("isExecuteInUpdate", &CameraHandler::isExecuteInUpdate)
         .Field("hFov", &CameraHandler::hFov)
         .Field("particleEffectCamera", &CameraHandler::particleEffectCamera)

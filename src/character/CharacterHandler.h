@@ -59,20 +59,26 @@ class CharacterHandler : public engine::MonoBehaviour {
 
   template <class TI>
   static void Reflect(TI& t) {
-    t.Field("verticalForce", &CharacterHandler::verticalForce)
-        .Field("defaultHorizontalForce", &CharacterHandler::defaultHorizontalForce)
-        .Field("addedHorizontalForce", &CharacterHandler::addedHorizontalForce)
-        .Field("maxHorizontalForce", &CharacterHandler::maxHorizontalForce)
-        .Field("defaultRotateSpeed", &CharacterHandler::defaultRotateSpeed)
-        .Field("addedRotateSpeed", &CharacterHandler::addedRotateSpeed)
-        .Field("maxRotateSpeed", &CharacterHandler::maxRotateSpeed)
+    // The bounce-back multipliers are read, as the decimal numbers the service sends, with the
+    // other tuning values but not taken: the character keeps the scene's.
+    using engine::RemoteUse;
+    t.Field("verticalForce", &CharacterHandler::verticalForce).Remote("VerticalForce", 0, 2000)
+        .Field("defaultHorizontalForce", &CharacterHandler::defaultHorizontalForce).Remote("DefaultHorizontalForce", 0, 1000)
+        .Field("addedHorizontalForce", &CharacterHandler::addedHorizontalForce).Remote("AddedHorizontalForce", 0, 1000)
+        .Field("maxHorizontalForce", &CharacterHandler::maxHorizontalForce).Remote("MaxHorizontalForce", 0, 2000)
+        .Field("defaultRotateSpeed", &CharacterHandler::defaultRotateSpeed).Remote("DefaultRotateSpeed", 0, 5000)
+        .Field("addedRotateSpeed", &CharacterHandler::addedRotateSpeed).Remote("AddedRotateSpeed", 0, 5000)
+        .Field("maxRotateSpeed", &CharacterHandler::maxRotateSpeed).Remote("MaxRotateSpeed", 0, 10000)
         .Field("returnDefaultRotateDuration", &CharacterHandler::returnDefaultRotateDuration)
-        .Field("changeChipEvery", &CharacterHandler::changeChipEvery)
-        .Field("didoziCollected", &CharacterHandler::didoziCollected)
-        .Field("minDidoziCollected", &CharacterHandler::minDidoziCollected)
-        .Field("hitDidoziDrop", &CharacterHandler::hitDidoziDrop)
+        .Remote("ReturnDefaultRotateDuration", 0, 30)
+        .Field("changeChipEvery", &CharacterHandler::changeChipEvery).Remote("ChangeChipEvery", 0, 1000)
+        .Field("didoziCollected", &CharacterHandler::didoziCollected).Remote("DidoziCollected", 0, 1000)
+        .Field("minDidoziCollected", &CharacterHandler::minDidoziCollected).Remote("MinDidoziCollected", 0, 1000)
+        .Field("hitDidoziDrop", &CharacterHandler::hitDidoziDrop).Remote("HitDidoziDrop", 0, 1000)
         .Field("bounceBackVerticalMultiplier", &CharacterHandler::bounceBackVerticalMultiplier)
-        .Field("bounceBackHorizontalMultiplier", &CharacterHandler::bounceBackHorizontalMultiplier);
+        .Remote("BounceBackVerticalMultiplier", 0, 100, RemoteUse::ReadOnly, typeid(float))
+        .Field("bounceBackHorizontalMultiplier", &CharacterHandler::bounceBackHorizontalMultiplier)
+        .Remote("BounceBackHorizontalMultiplier", 0, 100, RemoteUse::ReadOnly, typeid(float));
   }
 
  protected:

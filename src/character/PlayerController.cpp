@@ -479,18 +479,8 @@ void PlayerController::GameOver() {
 }
 
 void PlayerController::RCUpdate(RemoteService::PlayerControllerUpdate u) {
-  verticalForce = u.VerticalForce();
-  defaultHorizontalForce = u.DefaultHorizontalForce();
-  addedHorizontalForce = u.AddedHorizontalForce();
-  maxHorizontalForce = u.MaxHorizontalForce();
-  defaultRotateSpeed = u.DefaultRotateSpeed();
-  addedRotateSpeed = u.AddedRotateSpeed();
-  maxRotateSpeed = u.MaxRotateSpeed();
-  returnDefaultRotateDuration = u.ReturnDefaultRotateDuration();
-  changeChipEvery = u.ChangeChipEvery();
-  didoziCollected = u.DidoziCollected();
-  minDidoziCollected = u.MinDidoziCollected();
-  hitDidoziDrop = u.HitDidoziDrop();
+  // The running totals go on from where they are.
+  u.ApplyTo(*this);
 }
 
 void PlayerController::DumpState(nlohmann::json& out) const {

@@ -12,7 +12,6 @@
 #include "helper/CoroutineRun.h"
 #include "pool/PoolType.h"
 #include "helper/IRemoteConfigUpdate.h"
-#include "helper/PlayerControllerUpdate.h"
 
 class SelfRotateAddSpeed;
 
@@ -76,8 +75,9 @@ class PlayerController : public CharacterHandler,
 
   static void Reflect(engine::TypeInfo<PlayerController>& t) {
     CharacterHandler::Reflect(t);
-    t.Field("sphereSize", &PlayerController::sphereSize)
-        .Field("maxMinion", &PlayerController::maxMinion)
+    // Read with the character's tuning but not taken: the swarm keeps the scene's shape.
+    t.Field("sphereSize", &PlayerController::sphereSize).Remote("SphereSize", 0.01, 20, engine::RemoteUse::ReadOnly)
+        .Field("maxMinion", &PlayerController::maxMinion).Remote("MaxMinion", 0, 1000, engine::RemoteUse::ReadOnly)
         .Field("overMaxMinionVerticalForce", &PlayerController::overMaxMinionVerticalForce)
         .Field("overMaxMinionHorizontalForce", &PlayerController::overMaxMinionHorizontalForce)
         .Field("downRaycastLength", &PlayerController::downRaycastLength)

@@ -194,11 +194,7 @@ void GoalController::ChangeSkin() {
 }
 
 void GoalController::RCUpdate(RemoteService::GoalControllerUpdate u) {
-  playerEndMoveDuration = u.PlayerEndMoveDuration();
-  force = u.Force();
-  scoreMultiplier = u.ScoreMultiplier();
-  minJumpForce = u.MinJumpForce();
-  maxJumpForce = u.MaxJumpForce();
+  u.ApplyTo(*this);
   sScoreMultiplier = scoreMultiplier;
 }
 

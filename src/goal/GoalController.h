@@ -12,7 +12,6 @@
 #include "engine/reflect/TypeInfo.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
-#include "helper/GoalControllerUpdate.h"
 #include "helper/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame {
@@ -68,11 +67,11 @@ class GoalController : public engine::MonoBehaviour,
     t.Field("colaDidozi", &GoalController::colaDidozi)
         .Field("bottleHandler", &GoalController::bottleHandler)
         .Field("bubblesTrans", &GoalController::bubblesTrans)
-        .Field("playerEndMoveDuration", &GoalController::playerEndMoveDuration)
-        .Field("force", &GoalController::force)
-        .Field("scoreMultiplier", &GoalController::scoreMultiplier)
-        .Field("minJumpForce", &GoalController::minJumpForce)
-        .Field("maxJumpForce", &GoalController::maxJumpForce);
+        .Field("playerEndMoveDuration", &GoalController::playerEndMoveDuration).Remote("PlayerEndMoveDuration", 0, 10)
+        .Field("force", &GoalController::force).Remote("Force", 0, 2000)
+        .Field("scoreMultiplier", &GoalController::scoreMultiplier).Remote("ScoreMultiplier", 0, 100)
+        .Field("minJumpForce", &GoalController::minJumpForce).Remote("MinJumpForce", 0, 2000)
+        .Field("maxJumpForce", &GoalController::maxJumpForce).Remote("MaxJumpForce", 0, 2000);
   }
   void DumpState(nlohmann::json& out) const override;
 

@@ -31,7 +31,7 @@ PushNotificationDefinition* PushNotificationHandler::StringToDefinition(const st
 }
 
 void PushNotificationHandler::RCUpdate(RemoteService::PushNotificationHandlerUpdate record) {
-  isLocalNotificationRun = record.IsLocalNotificationRun();
+  record.ApplyTo(*this);
   pushNotificationDefinition = record.PushNotificationDefinition();
 }
 

@@ -10,7 +10,22 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/IRemoteConfigUpdate.h"
 #include "services/PushNotificationDefinition.h"
-#include "helper/PushNotificationHandlerUpdate.h"
+
+namespace Tavo::HyperCasualGame::RemoteService {
+
+// The handler's remote record: its tuned switch, and the reminder list, the scene's or the one
+// the remote text describes (owned by the asset registry).
+class PushNotificationHandlerUpdate : public RemoteValues {
+ public:
+  using RemoteValues::RemoteValues;
+  PushNotification::PushNotificationDefinition* PushNotificationDefinition() const { return definition_; }
+  void SetPushNotificationDefinition(PushNotification::PushNotificationDefinition* d) { definition_ = d; }
+
+ private:
+  PushNotification::PushNotificationDefinition* definition_ = nullptr;
+};
+
+}  // namespace Tavo::HyperCasualGame::RemoteService
 
 namespace Tavo::HyperCasualGame::PushNotification {
 
@@ -32,7 +47,7 @@ class PushNotificationHandler : public engine::MonoBehaviour,
   void RCUpdate(RemoteService::PushNotificationHandlerUpdate record) override;
 
   static void Reflect(engine::TypeInfo<PushNotificationHandler>& t) {
-    t.Field("isLocalNotificationRun", &PushNotificationHandler::isLocalNotificationRun)
+    t.Field("isLocalNotificationRun", &PushNotificationHandler::isLocalNotificationRun).Remote("IsLocalPushNotification")
         .Field("pushNotificationDefinition", &PushNotificationHandler::pushNotificationDefinition);
   }
 

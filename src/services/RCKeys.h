@@ -1,6 +1,12 @@
 #pragma once
-// The key enumerations of remote configuration: a member's name is the remote key.
-// Each enumeration's names are written once, in KeyName below.
+// The remote keys that are not a component's tuned field: data read whole (the stage list, the
+// shop's lists and prices, the reminder list), the debug panel's test number, and the keys the
+// service still carries for the other games of the family. A member's name is the remote key,
+// written once, in KeyName below.
+//
+// A tuned value (the character's forces, the camera's pull-back, the goal's forces, the skin
+// and sky settings, the reminders' switch) has no key here: its field carries its key, in its
+// component's Reflect (see helper/IRemoteConfigUpdate.h).
 #include <array>
 #include <string_view>
 
@@ -8,28 +14,8 @@ namespace Tavo::HyperCasualGame::RemoteService {
 
 enum class RCDebug { TestNumber = 0 };
 enum class RCGameManager { StageDefinition = 0, ABTestStageDefinitionIndex = 1 };
-enum class RCSkyboxHandler { IsUseSkybox = 0, ChangeOnceEveryStage = 1 };
-enum class RCPushNotificationHandler { IsLocalPushNotification = 0, PushNotificationDefinition = 1 };
-enum class RCSkinController { SetDefaultIndex = 0 };
-enum class RCPlayerController {
-  VerticalForce = 0,
-  DefaultHorizontalForce = 1,
-  AddedHorizontalForce = 2,
-  MaxHorizontalForce = 3,
-  DefaultRotateSpeed = 4,
-  AddedRotateSpeed = 5,
-  MaxRotateSpeed = 6,
-  ReturnDefaultRotateDuration = 7,
-  ChangeChipEvery = 8,
-  DidoziCollected = 9,
-  MinDidoziCollected = 10,
-  HitDidoziDrop = 11,
-  BounceBackVerticalMultiplier = 12,
-  BounceBackHorizontalMultiplier = 13,
-  SphereSize = 14,
-  MaxMinion = 15,
-};
-enum class RCCameraHandler { SmoothTime = 0, PullbackDirection = 1, PullbackForce = 2, MinPullbackDuration = 3, MaxPullbackDuration = 4 };
+// The reminders' switch, "IsLocalPushNotification" (0), is the handler's tuned field.
+enum class RCPushNotificationHandler { PushNotificationDefinition = 1 };
 enum class RCShopHandler {
   SkinDefinition = 0,
   SkinDefinitionV2 = 1,
@@ -39,7 +25,6 @@ enum class RCShopHandler {
   ColaSkinSelect = 502,
   ColaRewardSkinSelect = 503,
 };
-enum class RCGoalController { PlayerEndMoveDuration = 0, Force = 1, ScoreMultiplier = 2, MinJumpForce = 3, MaxJumpForce = 4 };
 // Keys the service still carries for the other games of the family; nothing reads them here.
 enum class RCAIController {
   AI_NormalSpeed = 0,
@@ -54,26 +39,7 @@ constexpr std::string_view KeyName(RCDebug) { return "TestNumber"; }
 constexpr std::string_view KeyName(RCGameManager k) {
   return k == RCGameManager::StageDefinition ? "StageDefinition" : "ABTestStageDefinitionIndex";
 }
-constexpr std::string_view KeyName(RCSkyboxHandler k) {
-  return k == RCSkyboxHandler::IsUseSkybox ? "IsUseSkybox" : "ChangeOnceEveryStage";
-}
-constexpr std::string_view KeyName(RCPushNotificationHandler k) {
-  return k == RCPushNotificationHandler::IsLocalPushNotification ? "IsLocalPushNotification" : "PushNotificationDefinition";
-}
-constexpr std::string_view KeyName(RCSkinController) { return "SetDefaultIndex"; }
-constexpr std::string_view KeyName(RCPlayerController k) {
-  constexpr std::array<std::string_view, 16> names{
-      "VerticalForce",      "DefaultHorizontalForce",       "AddedHorizontalForce",          "MaxHorizontalForce",
-      "DefaultRotateSpeed", "AddedRotateSpeed",             "MaxRotateSpeed",                "ReturnDefaultRotateDuration",
-      "ChangeChipEvery",    "DidoziCollected",              "MinDidoziCollected",            "HitDidoziDrop",
-      "BounceBackVerticalMultiplier", "BounceBackHorizontalMultiplier", "SphereSize",        "MaxMinion"};
-  return names[static_cast<std::size_t>(k)];
-}
-constexpr std::string_view KeyName(RCCameraHandler k) {
-  constexpr std::array<std::string_view, 5> names{"SmoothTime", "PullbackDirection", "PullbackForce",
-                                                  "MinPullbackDuration", "MaxPullbackDuration"};
-  return names[static_cast<std::size_t>(k)];
-}
+constexpr std::string_view KeyName(RCPushNotificationHandler) { return "PushNotificationDefinition"; }
 constexpr std::string_view KeyName(RCShopHandler k) {
   switch (k) {
     case RCShopHandler::SkinDefinition: return "SkinDefinition";
@@ -85,11 +51,6 @@ constexpr std::string_view KeyName(RCShopHandler k) {
     case RCShopHandler::ColaRewardSkinSelect: return "ColaRewardSkinSelect";
   }
   return "";
-}
-constexpr std::string_view KeyName(RCGoalController k) {
-  constexpr std::array<std::string_view, 5> names{"PlayerEndMoveDuration", "Force", "ScoreMultiplier", "MinJumpForce",
-                                                  "MaxJumpForce"};
-  return names[static_cast<std::size_t>(k)];
 }
 constexpr std::string_view KeyName(RCAIController k) {
   constexpr std::array<std::string_view, 6> names{"AI_NormalSpeed",          "AI_CorrectSpeed",      "AI_WrongSpeed",

@@ -15,16 +15,9 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "roles/IGameManager.h"
 #include "goal/GoalController.h"
-#include "helper/CameraHandlerUpdate.h"
-#include "helper/GoalControllerUpdate.h"
 #include "helper/CoroutineHelper.h"
 #include "helper/StringHelper.h"
-#include "helper/IRemoteConfigUpdate.h"
-#include "helper/PlayerControllerUpdate.h"
 #include "services/PushNotificationHandler.h"
-#include "helper/PushNotificationHandlerUpdate.h"
-#include "helper/SkinControllerUpdate.h"
-#include "helper/SkyboxHandlerUpdate.h"
 #include "setting/SkyboxHandler.h"
 #include "shop/ShopHandler.h"
 #include "skin/SkinController.h"
@@ -39,12 +32,6 @@ std::string Preview(const std::string& text) {
   constexpr std::size_t kShown = 200;
   if (text.size() <= kShown) return text;
   return text.substr(0, kShown) + " ... (" + std::to_string(text.size()) + " bytes)";
-}
-
-// The component on `go` that takes the record R.
-template <class R>
-IRemoteConfigUpdate<R>* Receiver(engine::GameObject& go) {
-  return go.GetComponent<IRemoteConfigUpdate<R>>();
 }
 
 }  // namespace
@@ -130,90 +117,41 @@ void RemoteServiceInit::UpdateGameManager() {
 
 void RemoteServiceInit::UpdateSkybox() {
   IGameManager* gm = IGameManager::sSingleton();
-  SkyboxHandler* sky = gm ? gm->Found<HyperCasualGame::SkyboxHandler>() : nullptr;
-  if (!sky) return;
-  bool isUseSkybox = sky->IsUseSkybox();
-  int changeOnceEveryStage = sky->ChangeOnceEveryStage();
-  SetRCValue(RCSkyboxHandler::IsUseSkybox, isUseSkybox);
-  SetRCValue(RCSkyboxHandler::ChangeOnceEveryStage, changeOnceEveryStage);
-  if (auto* r = Receiver<SkyboxHandlerUpdate>(sky->gameObject())) r->RCUpdate({isUseSkybox, changeOnceEveryStage});
+  if (SkyboxHandler* sky = gm ? gm->Found<HyperCasualGame::SkyboxHandler>() : nullptr) Tune<SkyboxHandlerUpdate>(*sky);
 }
 
 void RemoteServiceInit::UpdatePushNotification() {
   IGameManager* gm = IGameManager::sSingleton();
   PushNotification::PushNotificationHandler* push = gm ? gm->Found<PushNotification::PushNotificationHandler>() : nullptr;
   if (!push) return;
-  bool isRun = push->IsLocalNotificationRun();
-  SetRCValue(RCPushNotificationHandler::IsLocalPushNotification, isRun);
+  auto* receiver = push->gameObject().GetComponent<IRemoteConfigUpdate<PushNotificationHandlerUpdate>>();
+  if (!receiver) return;
+  auto record = ReadTunedValues<PushNotificationHandlerUpdate>(*push);
+  // The reminder list is a data asset, not a tuned field: the remote text, when it describes one,
+  // replaces the scene's.
   PushNotification::PushNotificationDefinition* definition = push->PushNotificationDefinition();
   const std::string text = GetValueString(RCPushNotificationHandler::PushNotificationDefinition);
   if (!text.empty())
     if (auto* remote = push->StringToDefinition(text)) definition = remote;
-  if (auto* r = Receiver<PushNotificationHandlerUpdate>(push->gameObject())) r->RCUpdate({isRun, definition});
+  record.SetPushNotificationDefinition(definition);
+  receiver->RCUpdate(record);
 }
 
 void RemoteServiceInit::UpdateSkinController() {
   IGameManager* gm = IGameManager::sSingleton();
   Character::PlayerController* player = gm ? gm->Found<Character::PlayerController>() : nullptr;
-  Character::Skin::SkinController* skins = player ? player->SkinController() : nullptr;
-  if (!skins) return;
-  int setDefaultIndex = skins->SetDefaultIndex();
-  SetRCValue(RCSkinController::SetDefaultIndex, setDefaultIndex);
-  if (auto* r = Receiver<SkinControllerUpdate>(skins->gameObject())) r->RCUpdate(SkinControllerUpdate(setDefaultIndex));
+  if (Character::Skin::SkinController* skins = player ? player->SkinController() : nullptr)
+    Tune<SkinControllerUpdate>(*skins);
 }
 
 void RemoteServiceInit::UpdatePlayerController() {
   IGameManager* gm = IGameManager::sSingleton();
-  Character::PlayerController* p = gm ? gm->Found<Character::PlayerController>() : nullptr;
-  if (!p) return;
-  using K = RCPlayerController;
-  float verticalForce = p->VerticalForce(), defaultHorizontalForce = p->DefaultHorizontalForce(),
-        addedHorizontalForce = p->AddedHorizontalForce(), maxHorizontalForce = p->MaxHorizontalForce(),
-        defaultRotateSpeed = p->DefaultRotateSpeed(), addedRotateSpeed = p->AddedRotateSpeed(),
-        maxRotateSpeed = p->MaxRotateSpeed(), returnDefaultRotateDuration = p->ReturnDefaultRotateDuration();
-  int changeChipEvery = p->ChangeChipEvery(), didoziCollected = p->DidoziCollected(),
-      minDidoziCollected = p->MinDidoziCollected(), hitDidoziDrop = p->HitDidoziDrop();
-  float bounceBackVerticalMultiplier = static_cast<float>(p->BounceBackVerticalMultiplier());
-  float bounceBackHorizontalMultiplier = static_cast<float>(p->BounceBackHorizontalMultiplier());
-  float sphereSize = p->SphereSize();
-  int maxMinion = p->MaxMinion();
-  SetRCValue(K::VerticalForce, verticalForce);
-  SetRCValue(K::DefaultHorizontalForce, defaultHorizontalForce);
-  SetRCValue(K::AddedHorizontalForce, addedHorizontalForce);
-  SetRCValue(K::MaxHorizontalForce, maxHorizontalForce);
-  SetRCValue(K::DefaultRotateSpeed, defaultRotateSpeed);
-  SetRCValue(K::AddedRotateSpeed, addedRotateSpeed);
-  SetRCValue(K::MaxRotateSpeed, maxRotateSpeed);
-  SetRCValue(K::ReturnDefaultRotateDuration, returnDefaultRotateDuration);
-  SetRCValue(K::ChangeChipEvery, changeChipEvery);
-  SetRCValue(K::DidoziCollected, didoziCollected);
-  SetRCValue(K::MinDidoziCollected, minDidoziCollected);
-  SetRCValue(K::HitDidoziDrop, hitDidoziDrop);
-  SetRCValue(K::BounceBackVerticalMultiplier, bounceBackVerticalMultiplier);
-  SetRCValue(K::BounceBackHorizontalMultiplier, bounceBackHorizontalMultiplier);
-  SetRCValue(K::SphereSize, sphereSize);
-  SetRCValue(K::MaxMinion, maxMinion);
-  if (auto* r = Receiver<PlayerControllerUpdate>(p->gameObject()))
-    r->RCUpdate(PlayerControllerUpdate(verticalForce, defaultHorizontalForce, addedHorizontalForce, maxHorizontalForce,
-                                       defaultRotateSpeed, addedRotateSpeed, maxRotateSpeed, returnDefaultRotateDuration,
-                                       changeChipEvery, didoziCollected, minDidoziCollected, hitDidoziDrop,
-                                       bounceBackVerticalMultiplier, bounceBackHorizontalMultiplier, sphereSize, maxMinion));
+  if (Character::PlayerController* p = gm ? gm->Found<Character::PlayerController>() : nullptr) Tune<PlayerControllerUpdate>(*p);
 }
 
 void RemoteServiceInit::UpdateCameraHandler() {
   IGameManager* gm = IGameManager::sSingleton();
-  CameraView::CameraHandler* cam = gm ? gm->Found<CameraView::CameraHandler>() : nullptr;
-  if (!cam) return;
-  float smoothTime = cam->SmoothTime(), pullbackForce = cam->PullbackForce();
-  float minPullbackDuration = cam->MinPullbackDuration(), maxPullbackDuration = cam->MaxPullbackDuration();
-  engine::Vector3 pullbackDirection = cam->PullbackDirection();
-  SetRCValue(RCCameraHandler::SmoothTime, smoothTime);
-  SetRCValue(RCCameraHandler::PullbackDirection, pullbackDirection);
-  SetRCValue(RCCameraHandler::PullbackForce, pullbackForce);
-  SetRCValue(RCCameraHandler::MinPullbackDuration, minPullbackDuration);
-  SetRCValue(RCCameraHandler::MaxPullbackDuration, maxPullbackDuration);
-  if (auto* r = Receiver<CameraHandlerUpdate>(cam->gameObject()))
-    r->RCUpdate(CameraHandlerUpdate(smoothTime, pullbackDirection, pullbackForce, minPullbackDuration, maxPullbackDuration));
+  if (CameraView::CameraHandler* cam = gm ? gm->Found<CameraView::CameraHandler>() : nullptr) Tune<CameraHandlerUpdate>(*cam);
 }
 
 void RemoteServiceInit::UpdateShopHandler() {
@@ -238,18 +176,7 @@ void RemoteServiceInit::UpdateShopHandler() {
 
 void RemoteServiceInit::UpdateGoalController() {
   // Looked up now, a second after the set-up: the goal is part of the scene by then.
-  auto* goal = engine::GameObject::FindObjectOfType<Stage::GoalController>();
-  if (!goal) return;
-  float playerEndMoveDuration = goal->PlayerEndMoveDuration(), force = goal->Force();
-  float scoreMultiplier = Stage::GoalController::ScoreMultiplier();
-  float minJumpForce = goal->MinJumpForce(), maxJumpForce = goal->MaxJumpForce();
-  SetRCValue(RCGoalController::PlayerEndMoveDuration, playerEndMoveDuration);
-  SetRCValue(RCGoalController::Force, force);
-  SetRCValue(RCGoalController::ScoreMultiplier, scoreMultiplier);
-  SetRCValue(RCGoalController::MinJumpForce, minJumpForce);
-  SetRCValue(RCGoalController::MaxJumpForce, maxJumpForce);
-  if (auto* r = Receiver<GoalControllerUpdate>(goal->gameObject()))
-    r->RCUpdate(GoalControllerUpdate(playerEndMoveDuration, force, scoreMultiplier, minJumpForce, maxJumpForce));
+  if (auto* goal = engine::GameObject::FindObjectOfType<Stage::GoalController>()) Tune<GoalControllerUpdate>(*goal);
 }
 
 void RemoteServiceInit::FetchDataAsync() {

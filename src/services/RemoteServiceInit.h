@@ -16,8 +16,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "roles/IRemoteService.h"
 #include "services/RCKeys.h"
-#include "services/RemoteRanges.h"
-#include "services/RemoteValueText.h"
+#include "services/RemoteTuning.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
 
@@ -67,13 +66,10 @@ class RemoteServiceInit : public IRemoteService {
   std::string GetValueString(T key) const {
     return engine::RemoteConfig::Current().GetValue(KeyName(key));
   }
-  // The value read from the key's text, if it is within the key's playable range.
+  // The value read from the key's text (a key that is no component's tuned field).
   template <class T, class V>
   void SetRCValue(T key, V& value) const {
-    const std::string text = GetValueString(key);
-    V candidate = value;
-    ParseRemoteValue(KeyName(key), text, candidate);
-    TakeInRange(KeyName(key), text, candidate, value);
+    ReadRemoteValue(engine::RemoteTuning{std::string(KeyName(key))}, value);
   }
 
   bool isGetDataInstant = false;

@@ -40,8 +40,8 @@ void SkyboxHandler::SetSky(int index) {
 }
 
 void SkyboxHandler::RCUpdate(RemoteService::SkyboxHandlerUpdate updatedClass) {
-  isUseSkybox = updatedClass.IsUseSkybox();
-  changeOnceEveryStage = updatedClass.ChangeOnceEveryStage();
+  // The sky changes only the next time the handler starts.
+  updatedClass.ApplyTo(*this);
 }
 
 }  // namespace Tavo::HyperCasualGame

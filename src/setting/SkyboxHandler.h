@@ -9,7 +9,6 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"
 #include "helper/IRemoteConfigUpdate.h"
-#include "helper/SkyboxHandlerUpdate.h"
 
 namespace Tavo::HyperCasualGame {
 
@@ -25,9 +24,9 @@ class SkyboxHandler : public engine::MonoBehaviour, public IRemoteConfigUpdate<R
   void RCUpdate(RemoteService::SkyboxHandlerUpdate updatedClass) override;
 
   static void Reflect(engine::TypeInfo<SkyboxHandler>& t) {
-    t.Field("isUseSkybox", &SkyboxHandler::isUseSkybox)
+    t.Field("isUseSkybox", &SkyboxHandler::isUseSkybox).Remote("IsUseSkybox")
         .Field("defaultSkyboxIndex", &SkyboxHandler::defaultSkyboxIndex)
-        .Field("changeOnceEveryStage", &SkyboxHandler::changeOnceEveryStage)
+        .Field("changeOnceEveryStage", &SkyboxHandler::changeOnceEveryStage).Remote("ChangeOnceEveryStage", 0, 1000)
         .Field("skyboxList", &SkyboxHandler::skyboxList);
   }
 

@@ -43,7 +43,7 @@ void SkinController::ChangeSkin(bool /*isRewardedSkin*/) {
 }
 
 void SkinController::RCUpdate(RemoteService::SkinControllerUpdate updatedClass) {
-  setDefaultIndex = updatedClass.SetDefaultIndex();
+  updatedClass.ApplyTo(*this);
 }
 
 }  // namespace Tavo::HyperCasualGame::Character::Skin

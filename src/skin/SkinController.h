@@ -7,7 +7,6 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
 #include "helper/IRemoteConfigUpdate.h"
-#include "helper/SkinControllerUpdate.h"
 #include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {
@@ -28,7 +27,8 @@ class SkinController : public engine::MonoBehaviour,
   }
 
   static void Reflect(engine::TypeInfo<SkinController>& t) {
-    t.Field("setDefaultIndex", &SkinController::setDefaultIndex).Field("activeSkin", &SkinController::activeSkin);
+    t.Field("setDefaultIndex", &SkinController::setDefaultIndex).Remote("SetDefaultIndex", 0, 100)
+        .Field("activeSkin", &SkinController::activeSkin);
   }
 
  protected:

@@ -73,7 +73,17 @@ class CharacterFixture : public ::testing::Test {
 
   // The defaults of a new character, with one second of decay per added step.
   void UseDefaultTuning(float maxHorizontal = 300) {
-    player->RCUpdate({100, 100, 100, maxHorizontal, 100, 100, 100, 1, 5, player->DidoziCollected(), 1, 2, 1, 1, 1, 500});
+    player->RCUpdate({{"VerticalForce", 100.0f},
+                      {"DefaultHorizontalForce", 100.0f},
+                      {"AddedHorizontalForce", 100.0f},
+                      {"MaxHorizontalForce", maxHorizontal},
+                      {"DefaultRotateSpeed", 100.0f},
+                      {"AddedRotateSpeed", 100.0f},
+                      {"MaxRotateSpeed", 100.0f},
+                      {"ReturnDefaultRotateDuration", 1.0f},
+                      {"ChangeChipEvery", 5},
+                      {"MinDidoziCollected", 1},
+                      {"HitDidoziDrop", 2}});
   }
 
   std::size_t Minions() const { return player->MinionList().size(); }

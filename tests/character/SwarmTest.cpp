@@ -133,7 +133,13 @@ TEST_F(SwarmTest, LossesBeyondTheCapPushWithoutTakingMinions) {
 
 TEST_F(SwarmTest, RemoteUpdateSetsTheCountButNotTheSwarmShape) {
   StartPlaying();
-  player->RCUpdate({1, 2, 3, 4, 5, 6, 7, 8, 9, 42, 3, 11, 5, 5, 9, 12});
+  player->RCUpdate({{"VerticalForce", 1.0f},
+                    {"ReturnDefaultRotateDuration", 8.0f},
+                    {"DidoziCollected", 42},
+                    {"MinDidoziCollected", 3},
+                    {"BounceBackHorizontalMultiplier", 5},
+                    {"SphereSize", 9.0f},
+                    {"MaxMinion", 12}});
   EXPECT_EQ(player->DidoziCollected(), 42);
   EXPECT_EQ(player->MinDidoziCollected(), 3);
   EXPECT_FLOAT_EQ(player->VerticalForce(), 1);
