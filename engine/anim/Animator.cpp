@@ -143,6 +143,10 @@ void Animator::OnFieldsChanged() {
   missingKey_.clear();
 }
 
+// The controller bound and its clips' targets found with the scene, for the animators of
+// objects first switched on later (a screen shown at the goal).
+void Animator::PrepareForPlay() { Bound(); }
+
 void Animator::OnEnable() {
   AnimatorController* c = Bound();
   if (!c) return;

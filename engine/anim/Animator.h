@@ -109,6 +109,7 @@ class Animator : public MonoBehaviour {
 
  protected:
   void OnEnable() override;
+  void PrepareForPlay() override;
   void OnDisable() override;
   void Update() override;
   void FixedUpdate() override;

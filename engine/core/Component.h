@@ -49,6 +49,9 @@ class Component : public Object {
 
   // Run-time state a component chooses to show in scene dumps, keyed by field name.
   virtual void DumpState(nlohmann::json& out) const;
+  // Called once when its scene has been built, switched on or not: where a component makes
+  // what it would otherwise make the first time it is switched on in the middle of play.
+  virtual void PrepareForPlay() {}
 
   // The lifecycle flags, read by the runtime and tests.
   bool awakeCalled() const { return awakeCalled_; }

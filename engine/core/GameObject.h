@@ -91,6 +91,8 @@ class GameObject : public Object {
     out.clear();
     CollectInChildren(out, includeInactive);
   }
+  // Room for `n` children, so that parenting copies under it in play does not grow its list.
+  void ReserveChildren(std::size_t n) { children_.reserve(n); }
   // Itself first, then its parents.
   template <class T>
   T* GetComponentInParent() const {

@@ -144,7 +144,25 @@ void Runtime::ActivateScene(Scene& scene) {
     if (!c || !c->gameObject_->activeInHierarchy_ || c->gameObject_->destroying_) continue;
     OnActivated(*c);
   }
+  PrepareForPlay(scene);
   for (auto* s : orderedSubsystems_) s->SceneActivated();
+}
+
+void Runtime::PrepareForPlay(Scene& scene) {
+  std::vector<ObjectHandle> objects;
+  std::vector<GameObject*> open;
+  for (auto& r : scene.roots_) open.push_back(r.get());
+  while (!open.empty()) {
+    GameObject* go = open.back();
+    open.pop_back();
+    objects.push_back(go->handle());
+    for (auto& child : go->children()) open.push_back(child.get());
+  }
+  for (auto h : objects) {
+    auto* go = static_cast<GameObject*>(Object::Resolve(h));
+    if (!go || go->destroying_) continue;
+    for (std::size_t i = 0; i < go->components_.size(); ++i) go->components_[i]->PrepareForPlay();
+  }
 }
 
 // The update lists keep room for every behaviour alive, switched on or not: the pools' copies

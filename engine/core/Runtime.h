@@ -139,6 +139,7 @@ class Runtime : private RoutineScheduler::Clock {
   template <class F>
   void ForEachUpdating(std::uint8_t step, F&& f);
   void CompactUpdateList();
+  void PrepareForPlay(Scene& scene);  // every component of the scene, on or off
 
   RuntimeOptions options_;
   Runtime* previous_ = nullptr;

@@ -28,6 +28,8 @@ std::vector<TextLabel*>& UIRegistry::worldLabels() {
 }
 void UIRegistry::ScreenCanvases(std::vector<Canvas*>& out) {
   out.clear();
+  // Room for every canvas there is, so that a screen switched on does not grow it on a press.
+  if (out.capacity() < canvases().capacity()) out.reserve(canvases().capacity());
   for (Canvas* c : canvases())
     if (c->isScreenSpace() && c->isRootCanvas()) out.push_back(c);
   // A stable insertion sort: a handful of canvases, and std::stable_sort takes a buffer from

@@ -72,6 +72,12 @@ void PlayerController::Start() {
   didoziCollected = 0;
   minionList.clear();
   minionSelfRotateList.clear();
+  // A full swarm's lists, and its container's children, made now rather than grown gate by gate.
+  const auto room = static_cast<std::size_t>(std::max(maxMinion, 0)) + 1;
+  minionList.reserve(room);
+  minionSelfRotateList.reserve(room);
+  if (minionSphere && minionSphere->transform().parent())
+    minionSphere->transform().parent()->gameObject().ReserveChildren(room + minionSphere->transform().parent()->childCount());
   engine::Ref<PlayerController> self(this);
   CoroutineHelper::WaitFor(1.5f, [self]() {
     if (self) self->FirstSpawn();

@@ -210,6 +210,8 @@ void GameManager::Update() {
       !Helper::UIHelper::IsHittingUILayer(HyperCasualGame::LayerHandler::UILayer()))
     SetToPlaying();
   if (gameState == State::Playing) WatchPlayer();
+  // Found while the stage waits for its first tap, with the stage's build, not in play.
+  else if (gameState == State::StageStart) (void)Bounds();
 }
 
 const StageBounds& GameManager::Bounds() {

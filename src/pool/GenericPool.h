@@ -157,6 +157,8 @@ class GenericPool : public engine::MonoBehaviour {
       freeList.push_back(made);
       made->gameObject().SetActive(false);
     }
+    // Every copy can be out at once without the list growing in play.
+    usedList.reserve(freeList.size());
   }
 
   void OnSceneLoaded(engine::Scene&, engine::LoadSceneMode) { ReturnAllObjects(); }
