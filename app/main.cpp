@@ -29,6 +29,7 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/reflect/JsonError.h"
 #include "engine/platform/headless/HeadlessBackend.h"
+#include "engine/render/Texture2D.h"
 #include "engine/platform/sdl/SdlBackend.h"
 #include "engine/store/PlayerPrefs.h"
 #include "roles/IGameManager.h"
@@ -180,6 +181,8 @@ int main(int argc, char** argv) {
   // its device beside the first frames instead of before them.
   if (o.headless) engine::AudioSystem::SetDeviceWanted(std::getenv("SDL_AUDIODRIVER") != nullptr);
   else engine::AudioSystem::OpenDeviceInBackground();
+  // Nor is anything drawn: images are decoded only if something reads their pixels.
+  if (o.headless) engine::Texture2D::SetDecodeOnUse(true);
 
   engine::RuntimeOptions ro;
   ro.seed = o.seed ? *o.seed : static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count());

@@ -6,6 +6,7 @@
 // to stderr (`addr2line -f -C -e build/release/bench/didozi-bench <offset>` names them).
 //   stage1: the first stage played with a steady rhythm of scripted taps, through its result;
 //   autoplay30: the autoplayer through the first thirty stages.
+// The stage1 run is also a test (bench/CMakeLists.txt), with a planted allocation beside it.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -42,6 +43,14 @@ const bool gTraceEvery = [] {
   const char* v = std::getenv("DIDOZI_TRACE_ALLOCATIONS");
   return v && std::string(v) == "all";
 }();
+
+// DIDOZI_PLANT_ALLOCATION=N allocates once inside the counted part of frame N: the check's own
+// test, which the run must then report as that frame.
+const long gPlantFrame = [] {
+  const char* v = std::getenv("DIDOZI_PLANT_ALLOCATION");
+  return v ? std::atol(v) : -1L;
+}();
+std::vector<char> gPlanted;  // kept, so the allocation cannot be optimised away
 
 void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int stages) {
   const fs::path dir = fs::temp_directory_path() / ("didozi-play-allocs-" + std::to_string(::getpid()));
@@ -84,6 +93,7 @@ void BM_PlayAllocations(benchmark::State& state, Player who, double seconds, int
       const std::uint64_t before = bench::AllocationCount();
       if (trace) bench::TraceAllocations(true);
       h.Step(1);
+      if (f == gPlantFrame) gPlanted.reserve(gPlanted.capacity() + 64);
       if (trace) bench::TraceAllocations(false);
       const std::uint64_t made = bench::AllocationCount() - before;
       ++frames;

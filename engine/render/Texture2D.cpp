@@ -26,7 +26,7 @@ Color Texture2D::GetPixel(int x, int y) const {
   x = std::clamp(x, 0, width_ - 1);
   y = std::clamp(y, 0, height_ - 1);
   const int bpp = static_cast<int>(format_);
-  const std::uint8_t* p = &data_[(static_cast<std::size_t>(y) * width_ + x) * bpp];
+  const std::uint8_t* p = &Pixels()[(static_cast<std::size_t>(y) * width_ + x) * bpp];
   if (format_ == TextureFormat::Alpha8) return Color(1, 1, 1, p[0] / 255.0f);
   return Color(Color32(p[0], p[1], p[2], p[3]));
 }
@@ -34,7 +34,7 @@ Color Texture2D::GetPixel(int x, int y) const {
 void Texture2D::SetPixel(int x, int y, const Color& c) {
   if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
   const int bpp = static_cast<int>(format_);
-  std::uint8_t* p = &data_[(static_cast<std::size_t>(y) * width_ + x) * bpp];
+  std::uint8_t* p = &Pixels()[(static_cast<std::size_t>(y) * width_ + x) * bpp];
   Color32 b(c);
   if (format_ == TextureFormat::Alpha8) {
     p[0] = b.a;
@@ -48,6 +48,7 @@ void Texture2D::SetPixel(int x, int y, const Color& c) {
 
 void Texture2D::SetPixels32(const std::vector<Color32>& pixels) {
   const std::size_t n = std::min(pixels.size(), static_cast<std::size_t>(width_) * height_);
+  Pixels();
   for (std::size_t i = 0; i < n; ++i) {
     if (format_ == TextureFormat::Alpha8) {
       data_[i] = pixels[i].a;
@@ -70,6 +71,20 @@ bool Texture2D::LoadImageFile(const std::string& path) {
     Log::Error("cannot read image " + path + ": " + error);
     return false;
   }
+  if (sDecodeOnUse) {
+    if (!stbi_info_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n)) {
+      Log::Error("cannot decode image " + path + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+      return false;
+    }
+    width_ = w;
+    height_ = h;
+    format_ = TextureFormat::RGBA32;
+    data_.clear();
+    encoded_ = std::move(bytes);
+    encodedPath_ = path;
+    ++version_;
+    return true;
+  }
   stbi_set_flip_vertically_on_load_thread(1);
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()), &w, &h, &n, 4),
@@ -83,12 +98,34 @@ bool Texture2D::LoadImageFile(const std::string& path) {
   height_ = h;
   format_ = TextureFormat::RGBA32;
   data_.assign(pixels.get(), pixels.get() + static_cast<std::size_t>(w) * h * 4);
+  std::string().swap(encoded_);
   ++version_;
   return true;
 }
 
+std::vector<std::uint8_t>& Texture2D::Pixels() const {
+  if (encoded_.empty()) return data_;
+  int w = 0, h = 0, n = 0;
+  stbi_set_flip_vertically_on_load_thread(1);
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(encoded_.data()), static_cast<int>(encoded_.size()), &w, &h, &n, 4),
+      &stbi_image_free);
+  stbi_set_flip_vertically_on_load_thread(0);
+  const std::size_t size = static_cast<std::size_t>(width_) * height_ * 4;
+  if (pixels && w == width_ && h == height_) {
+    data_.assign(pixels.get(), pixels.get() + size);
+  } else {
+    Log::Error("cannot decode image " + encodedPath_ + ": " + (stbi_failure_reason() ? stbi_failure_reason() : "unknown"));
+    data_.assign(size, 0);
+  }
+  std::string().swap(encoded_);
+  std::string().swap(encodedPath_);
+  return data_;
+}
+
 bool Texture2D::EncodeToPNGFile(const std::string& path) const {
   if (width_ == 0 || height_ == 0) return false;
+  Pixels();
   stbi_flip_vertically_on_write(1);
   const int bpp = static_cast<int>(format_);
   int ok = stbi_write_png(path.c_str(), width_, height_, bpp, data_.data(), width_ * bpp);

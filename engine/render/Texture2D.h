@@ -37,12 +37,16 @@ class Texture2D : public Object {
   void Fill(const Color& c);
   // Marks the pixels changed; the renderer uploads them before it next draws with them.
   void Apply() { ++version_; }
-  const std::vector<std::uint8_t>& rawData() const { return data_; }
-  std::vector<std::uint8_t>& rawData() { return data_; }
+  const std::vector<std::uint8_t>& rawData() const { return Pixels(); }
+  std::vector<std::uint8_t>& rawData() { return Pixels(); }
   std::uint64_t version() const { return version_; }
 
   // Decodes a PNG (or JPEG) file; false, with a log line, when it cannot.
   bool LoadImageFile(const std::string& path);
+  // Where nothing is drawn (a headless run), files are only measured when they load, and
+  // decoded the first time their pixels are read: most never are, and decoding every image
+  // of the scenes is most of the time to a headless run's first frame.
+  static void SetDecodeOnUse(bool onUse) { sDecodeOnUse = onUse; }
   // Writes the pixels as a PNG file.
   bool EncodeToPNGFile(const std::string& path) const;
 
@@ -57,8 +61,14 @@ class Texture2D : public Object {
   bool mipChain_ = true;
   FilterMode filterMode_ = FilterMode::Bilinear;
   TextureWrapMode wrapMode_ = TextureWrapMode::Repeat;
-  std::vector<std::uint8_t> data_;
+  // The pixels, decoded from the file's bytes first if they are still waiting.
+  std::vector<std::uint8_t>& Pixels() const;
+
+  mutable std::vector<std::uint8_t> data_;
+  mutable std::string encoded_;      // the file, while its decoding waits for a reader
+  mutable std::string encodedPath_;  // for the error, should that decoding fail
   std::uint64_t version_ = 1;
+  static inline bool sDecodeOnUse = false;
 };
 
 }  // namespace engine
