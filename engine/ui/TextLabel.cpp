@@ -183,9 +183,9 @@ void TextLabel::OnEnable() {
 
 void TextLabel::OnDisable() { RenderRegistry::Remove(UIRegistry::worldLabels(), this); }
 
-void TextLabel::SetText(std::string text) {
+void TextLabel::SetText(std::string_view text) {
   if (text == text_) return;
-  text_ = std::move(text);
+  text_.assign(text);
   dirty_ = true;
 }
 void TextLabel::SetFontSize(float size) { fontSize_ = size, dirty_ = true; }

@@ -11,6 +11,7 @@
 // without a canvas one point is 0.1 world units, and the label is laid out around its own
 // origin unless it has a RectTransform.
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -51,7 +52,9 @@ class TextLabel : public Graphic {
   ~TextLabel() override;
 
   const std::string& text() const { return text_; }
-  void SetText(std::string text);
+  // Copied into the label's own string, whose room is kept: a pooled label shown again with
+  // new text makes no new string.
+  void SetText(std::string_view text);
   float fontSize() const { return fontSize_; }
   void SetFontSize(float size);
   FontStyles fontStyle() const { return fontStyle_; }

@@ -1,5 +1,7 @@
 #include "stage/OnTagContactSpawnObjectMultiplyDivide.h"
 
+#include <charconv>
+
 #include <nlohmann/json.hpp>
 
 #include "audio/AudioHandler.h"
@@ -32,12 +34,24 @@ std::string OnTagContactSpawnObjectMultiplyDivide::SignFor(int value) const {
   return (arithmeticOperator == ArithmeticOperator::Division ? "\u00F7" : "x") + std::to_string(value);
 }
 
-std::string OnTagContactSpawnObjectMultiplyDivide::PassedText(int before, int after) const {
+const std::string& OnTagContactSpawnObjectMultiplyDivide::PassedText(int before, int after) const {
   const bool down = arithmeticOperator == ArithmeticOperator::Division || arithmeticOperator == ArithmeticOperator::Subtraction;
-  const std::string color = down ? kBadTextColor : kGoodTextColor;
-  std::string text = "<color=" + color + "><size=120>" + SignFor(multiplyDivideBy) + (down ? "" : "!") + "</size>";
-  if (after != before) text += "<br>" + std::string(after > before ? "+" : "-") + std::to_string(after > before ? after - before : before - after);
-  return text + "</color>";
+  std::string& text = passedText_;
+  text.clear();
+  text += "<color=";
+  text += down ? kBadTextColor : kGoodTextColor;
+  text += "><size=120>";
+  text += SignFor(multiplyDivideBy);
+  if (!down) text += "!";
+  text += "</size>";
+  if (after != before) {
+    text += after > before ? "<br>+" : "<br>-";
+    char digits[16];
+    const auto [end, ec] = std::to_chars(digits, digits + sizeof digits, after > before ? after - before : before - after);
+    text.append(digits, end);
+  }
+  text += "</color>";
+  return text;
 }
 
 void OnTagContactSpawnObjectMultiplyDivide::SetText(int value) {

@@ -28,8 +28,9 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
   // The sign for a number: "÷" and the number for a divide gate, "x" and the number otherwise.
   std::string SignFor(int value) const;
   // What pops up at the gate when it is passed: its sign and the change of the count, in the
-  // gate's colour ("x2!" over "+12", "÷2" over "-6").
-  std::string PassedText(int before, int after) const;
+  // gate's colour ("x2!" over "+12", "÷2" over "-6"). Written into a string the gate keeps,
+  // so that passing a gate in play makes none.
+  const std::string& PassedText(int before, int after) const;
   // A gate that grows the count reads green from far off, one that shrinks it red: the hues
   // of the panels, lightened for text.
   static constexpr const char* kGoodTextColor = "#6BFF95";
@@ -45,6 +46,7 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
         .Field("multiplyDivideBy", &OnTagContactSpawnObjectMultiplyDivide::multiplyDivideBy);
   }
   void DumpState(nlohmann::json& out) const override;
+  OnTagContactSpawnObjectMultiplyDivide() { passedText_.reserve(96); }
 
  protected:
   void Start() override;
@@ -55,6 +57,7 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
   engine::Ref<Character::PlayerController> pc;
   engine::Ref<engine::Collider> col;
   engine::Ref<engine::TextLabel> textLabel;
+  mutable std::string passedText_;
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage
