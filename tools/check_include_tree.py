@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Checks that the folders of src/ include each other as a tree: no cycle between folders.
 
+A forward declaration of a type that another folder defines counts as an include of that folder:
+it is a dependency just the same, only one that no include shows. So a lower folder that names a
+higher folder's type without including it closes a circle here as an include would.
+
 helper/ is the floor (it includes no other folder of src/), game/ the top (no folder includes it)
 and stage/ sits above character/. `-v` prints each folder's level (the longest include chain
 down to the floor) and what it includes, as src/README.md lays them out.
@@ -8,29 +12,58 @@ down to the floor) and what it includes, as src/README.md lays them out.
 import os, re, sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# `class Name;`, `struct Name;`, `enum class Name : int;` on a line of their own.
+FORWARD = re.compile(r'^\s*(?:class|struct|enum\s+class|enum\s+struct)\s+([A-Za-z_]\w*)\s*(?::\s*[\w:]+\s*)?;')
+# A definition: the name followed by a base list or its body (`class Name final : public X {`).
+DEFINITION = re.compile(r'^\s*(?:template\s*<[^>]*>\s*)?(?:class|struct|enum\s+class|enum\s+struct|enum)\s+([A-Za-z_]\w*)\b(?:\s+final)?\s*(?:[:{]|$)')
+NAMED_ENUM = re.compile(r'^\s*ENGINE_NAMED_ENUM\(\s*([A-Za-z_]\w*)')
+
+
+def source_files(src, folder):
+    for dirpath, dirs, files in os.walk(os.path.join(src, folder)):
+        dirs.sort()
+        for name in sorted(files):
+            if name.endswith(('.h', '.hpp', '.cpp')):
+                yield os.path.join(dirpath, name)
+
+
+def defining_folders(src, folders):
+    """{type name: the one folder whose headers define it}; a name defined in two folders is left
+    out (a forward declaration of it cannot be told apart)."""
+    where = {}
+    for folder in folders:
+        for path in source_files(src, folder):
+            if not path.endswith(('.h', '.hpp')):
+                continue
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for line in f:
+                    m = DEFINITION.match(line) or NAMED_ENUM.match(line)
+                    if m and not FORWARD.match(line):
+                        where.setdefault(m.group(1), set()).add(folder)
+    return {name: next(iter(fs)) for name, fs in where.items() if len(fs) == 1}
 
 
 def folder_graph(src):
     """{folder: {included folder: the first file and include that make the edge}}."""
     folders = {d for d in os.listdir(src) if os.path.isdir(os.path.join(src, d))}
     edges = {f: {} for f in folders}
+    defined_in = defining_folders(src, folders)
     for folder in sorted(folders):
-        for dirpath, dirs, files in os.walk(os.path.join(src, folder)):
-            dirs.sort()
-            for name in sorted(files):
-                if not name.endswith(('.h', '.hpp', '.cpp')):
-                    continue
-                path = os.path.join(dirpath, name)
-                with open(path, encoding='utf-8', errors='replace') as f:
-                    for line in f:
-                        m = INCLUDE.match(line)
-                        if not m:
-                            continue
+        for path in source_files(src, folder):
+            with open(path, encoding='utf-8', errors='replace') as f:
+                for line in f:
+                    m = INCLUDE.match(line)
+                    if m:
                         target = m.group(1).split('/')
                         if target[0] == 'src':
                             target = target[1:]
                         if len(target) > 1 and target[0] in folders and target[0] != folder:
                             edges[folder].setdefault(target[0], os.path.relpath(path, src) + ' includes ' + m.group(1))
+                        continue
+                    m = FORWARD.match(line)
+                    if m and defined_in.get(m.group(1), folder) != folder:
+                        target = defined_in[m.group(1)]
+                        edges[folder].setdefault(target, f'{os.path.relpath(path, src)} forward-declares {m.group(1)} of {target}/')
     return edges
 
 
@@ -69,12 +102,16 @@ def main(argv):
     src = args[0] if args else os.path.join(os.path.dirname(__file__), '..', 'src')
     edges = folder_graph(src)
     bad = False
+    # An edge out of the floor or into the top is told once here and left out of the circles
+    # below, each of which it would otherwise close.
     for target, why in sorted(edges.get('helper', {}).items()):
         print(f'helper/ is the floor of src/ but {why}')
         bad = True
+    if 'helper' in edges:
+        edges['helper'] = {}
     for folder, targets in sorted(edges.items()):
         if 'game' in targets:
-            print(f'game/ is the top of src/ but {targets["game"]}')
+            print(f'game/ is the top of src/ but {targets.pop("game")}')
             bad = True
     if 'stage' in edges.get('character', {}):
         print(f'stage/ sits above character/ but {edges["character"]["stage"]}')
