@@ -307,7 +307,12 @@ std::unique_ptr<ColliderRec> WorldImpl::TakeColliderRec() {
 }
 
 std::unique_ptr<BodyRec> WorldImpl::TakeBodyRec() {
-  if (spareBodies.empty()) return std::make_unique<BodyRec>();
+  if (spareBodies.empty()) {
+    auto rec = std::make_unique<BodyRec>();
+    rec->colliders.reserve(kListRoom);
+    rec->retired.reserve(kListRoom);
+    return rec;
+  }
   std::unique_ptr<BodyRec> rec = std::move(spareBodies.back());
   spareBodies.pop_back();
   return rec;

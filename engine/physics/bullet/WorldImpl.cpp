@@ -338,6 +338,7 @@ WorldImpl::WorldImpl() {
   spareColliderNodes.reserve(kReservedBodies);
   spareBodyNodes.reserve(kReservedBodies);
   eventBuffer.reserve(kReservedContacts);
+  solidsScratch.reserve(64);
   // Receivers called, a list for each level a message can nest to before one more is made.
   for (int depth = 0; depth < 4; ++depth) calling.emplace_back().reserve(32);
 }
