@@ -135,10 +135,16 @@ def tap_hop():
                (0.0, noise(0.02, 11, lowpass=0.5, release=0.015), 0.35))
 
 
-def pickup():
-    # The classic two-note coin chime.
-    return mix((0.0, tone(note("B5"), 0.05, "square", release=0.01), 0.8),
-               (0.045, tone(note("E6"), 0.12, "square", decay=14.0, release=0.05), 0.8))
+def pickup(semitones=0):
+    # The classic two-note coin chime; a quick series of pickups climbs a pentatonic scale.
+    up = 2.0 ** (semitones / 12.0)
+    return mix((0.0, tone(note("B5") * up, 0.05, "square", release=0.01), 0.8),
+               (0.045, tone(note("E6") * up, 0.12, "square", decay=14.0, release=0.05), 0.8))
+
+
+# The steps of a series above the first pickup's chime (SfxPickup), one file each: the mixer
+# plays clips at their own pitch.
+PICKUP_SERIES = [2, 4, 7, 9, 12]
 
 
 def gate_up():
@@ -213,6 +219,8 @@ EFFECTS = {
     "SfxPurchase": purchase,
     "SfxUnlock": unlock,
 }
+for _k, _step in enumerate(PICKUP_SERIES):
+    EFFECTS[f"SfxPickup{_k + 2}"] = lambda step=_step: pickup(step)
 
 # --- the music ----------------------------------------------------------------------------------
 

@@ -14,7 +14,7 @@ from PIL import Image, ImageDraw, ImageFilter
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from gen_stage_content import content_root, mesh, obj, v  # noqa: E402  one set of scene-object builders
-from gen_skin_content import BOTTLE_PROFILE, image, rect, text, ui  # noqa: E402  and one set of UI builders
+from gen_skin_content import BOTTLE_PROFILE, SKINS, image, rect, text, ui  # noqa: E402  and one set of UI builders
 
 ROOT = content_root()
 TEMPLATES = os.path.join(ROOT, "templates")
@@ -29,6 +29,8 @@ BOTTLE_Z = 37.0
 # The ground the bottle stands on, as deep as the stage's fall-out.
 GROUND_Y = -5.0
 PANEL_COUNT, PANEL_HEIGHT, PANEL_BOTTOM = 12, 10.0, 6.0
+# Each bottle skin's cola (the colour of its body, tools/gen_skin_content.py), by skin value.
+COLA_COLORS = [(value, parts[0]["color"]) for name, value, _, _, parts, _ in SKINS if name.startswith("Cola")]
 
 
 def color(hex_):
@@ -51,7 +53,7 @@ def write(path, doc):
 MATERIALS = {
     # (colour, smoothness, mode: 0 opaque, 2 fade)
     "FinishFunnel": ("#FFFFFF", 0.7, 0),
-    "FinishBurst": ("#E9CFA3", 0.6, 0),
+    "FinishBurst": ("#FFF8EE", 0.3, 0),
     "FinishGround": ("#3A3F5C", 0.1, 0),
     "FinishPanelGrey": ("#8A8A8A", 0.2, 0),
 }
@@ -139,24 +141,40 @@ def bottle():
     funnel = obj("Funnel", FUNNEL, position=v(0, mouth_y - 0.3, 0), scale=v(1.5, 2.0, 1.5), components=[
         mesh("FinishFunnelShape", "FinishFunnel"), {"type": "MeshCollider", "convex": True}])
     target = obj("MoveToArea", position=v(0, mouth_y + 2.2, 0))
-    # The head of the eruption: a ball of foam with cola spraying off it as it climbs.
-    spray = obj("Spray", components=[{
-        "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.4,
-        "startLifetimeMax": 2.2, "startSpeed": 0.5, "startSpeedMax": 3, "startSize": 1.2, "startSizeMax": 2.6,
-        "startColor": color("#5A2A12"), "startColorMax": color("#F3E3C3"), "rateOverTime": 180, "burstCount": 40,
-        "shapeType": 0, "shapeRadius": 0.8, "gravityModifier": 0.15, "simulationSpace": 1, "maxParticles": 600,
-        "sizeOverLifetimeStart": 1, "sizeOverLifetimeEnd": 2.4, "colorOverLifetimeStart": color("#FFFFFFFF"),
-        "colorOverLifetimeEnd": color("#FFFFFF00")}])
+    # The eruption: a ball of white foam at its head throwing off foam, a column of cola left
+    # hanging behind it as it climbs and drops of cola splashing off; the cola takes the worn
+    # bottle skin's colour (ColaFountain), the foam stays white.
+    def particles(name, **fields):
+        base = {"type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "shapeType": 0,
+                "simulationSpace": 1, "colorOverLifetimeStart": color("#FFFFFFFF"),
+                "colorOverLifetimeEnd": color("#FFFFFF00")}
+        base.update(fields)
+        return obj(name, components=[base])
+    foam = particles("Foam", startLifetime=0.5, startLifetimeMax=0.9, startSpeed=0.5, startSpeedMax=2.5,
+                     startSize=1.0, startSizeMax=1.9, startColor=color("#FFFFFF"), startColorMax=color("#F4EAD8"),
+                     rateOverTime=160, burstCount=40, shapeRadius=0.7, gravityModifier=0.05, maxParticles=300,
+                     sizeOverLifetimeStart=1, sizeOverLifetimeEnd=1.8)
+    column = particles("Column", startLifetime=1.2, startLifetimeMax=1.8, startSpeed=0.2, startSpeedMax=1.0,
+                       startSize=1.2, startSizeMax=1.8, startColor=color(COLA_COLORS[0][1]), rateOverTime=240,
+                       burstCount=20, shapeRadius=0.5, gravityModifier=0.02, maxParticles=700,
+                       sizeOverLifetimeStart=1, sizeOverLifetimeEnd=1.2, colorOverLifetimeEnd=color("#FFFFFF40"))
+    drops = particles("Drops", startLifetime=0.9, startLifetimeMax=1.5, startSpeed=4, startSpeedMax=9,
+                      startSize=0.25, startSizeMax=0.55, startColor=color(COLA_COLORS[0][1]), rateOverTime=90,
+                      burstCount=30, shapeRadius=0.6, gravityModifier=1.2, maxParticles=300)
+    burst_path = root + "/Cola/Burst"
     burst = obj("Burst", position=v(0, mouth_y, 0), active=False, scale=v(2.2, 2.2, 2.2), components=[
         mesh("Sphere", "FinishBurst"),
         {"type": "SphereCollider", "isTrigger": True, "radius": 0.5},
         {"type": "Rigidbody", "mass": 10, "drag": 0, "useGravity": False},
-        {"type": "AddGravity", "enabled": False, "addedWeight": 0.1}], children=[spray])
+        {"type": "AddGravity", "enabled": False, "addedWeight": 0.1},
+        {"type": "ColaFountain", "liquid": [burst_path + "/Column", burst_path + "/Drops"],
+         "colors": [{"skinType": value, "color": color(c)} for value, c in COLA_COLORS]}],
+        children=[column, drops, foam])
     # Foam welling out of the mouth while the bottle swells and erupts.
     bubbles = obj("Bubbles", position=v(0, mouth_y + 1.6, 0), rotation=v(-90, 0, 0), active=False, components=[{
         "type": "ParticleSystem", "duration": 1, "looping": True, "playOnAwake": True, "startLifetime": 1.0,
         "startLifetimeMax": 1.6, "startSpeed": 4, "startSpeedMax": 9, "startSize": 0.6, "startSizeMax": 1.2,
-        "startColor": color("#FFF6E0"), "startColorMax": color("#D9A86A"), "rateOverTime": 70, "burstCount": 0,
+        "startColor": color("#FFFFFF"), "startColorMax": color("#F1E4CC"), "rateOverTime": 70, "burstCount": 0,
         "shapeType": 4, "shapeRadius": 0.4, "shapeAngle": 20, "gravityModifier": 0.8, "simulationSpace": 1,
         "sizeOverLifetimeStart": 0.7, "sizeOverLifetimeEnd": 1.5, "colorOverLifetimeStart": color("#FFFFFFFF"),
         "colorOverLifetimeEnd": color("#FFFFFF00")}])
@@ -191,7 +209,7 @@ def finish_template():
          "colaDidozi": "Stage_Finish/Bottle/Cola",
          "bottleHandler": "Stage_Finish/Bottle/Cola/Scaler/Swell", "bubblesTrans": "Stage_Finish/Bottle/Cola/Bubbles"},
         {"type": "PanelController", "panelParent": "Stage_Finish/Panels/PanelParent",
-         "monochromeMaterial": "FinishPanelGrey"},
+         "monochromeMaterial": "FinishPanelGrey", "markParent": "Stage_Finish/Panels/Marks"},
     ], children=[
         # Gives the bottle its height (the stage's fall-out depth).
         obj("Ground", tag="GameOver", position=v(0, GROUND_Y - 0.5, BOTTLE_Z), scale=v(40, 1, 30),
@@ -212,11 +230,15 @@ def clip(name, length, start, end):
 
 
 def camera_controller():
-    # Poses of the camera under the rig, which stands still behind the landing spot while they play.
+    # Poses of the camera under the rig, which glides to a fixed depth before the bottle while the
+    # first plays (GoalController). The bottle's view is no higher than the cola's lowest peak, so
+    # the camera never looks down on an eruption from above. The last looks level across the
+    # bottle at the column of panels, a little down: the rig climbs it with the eruption and stops
+    # at the peak, which then sits just above the middle of the screen, the cola's column below.
     follow = ((0, 5.5, -8.5), (24, 0, 0))
     overview = ((0, 11, 6), (30, 0, 0))
-    bottle_view = ((7, 6, 22), (14, -28, 0))
-    look_up = ((9, 2, 12), (-22, -22, 0))
+    bottle_view = ((7, 3, 12), (10, -27, 0))
+    column_view = ((10, 2, 4), (4, -31, 0))
     write(os.path.join(ANIMATIONS, "CameraGoal.controller.json"), {
         "parameters": [{"name": "IsCamSecondPos", "type": "Bool"}, {"name": "IsCamRot", "type": "Bool"}],
         "defaultState": "GoalStart",
@@ -228,7 +250,7 @@ def camera_controller():
             {"name": "Rot", "clip": "Rot"},
         ],
         "clips": [clip("GoalStart", 1.0, follow, overview), clip("SecondPos", 1.0, overview, bottle_view),
-                  clip("Rot", 0.8, bottle_view, look_up)],
+                  clip("Rot", 0.8, bottle_view, column_view)],
     })
 
 

@@ -2,6 +2,9 @@
 // The game's sound clips, a data asset shared by every scene. The first four are the clips the
 // game has always had (the button press, the tap's hop, a collected coin and the end reward's
 // coins); the rest give a sound to the other moments of a stage and of the shop.
+#include <algorithm>
+#include <vector>
+
 #include "engine/assets/Assets.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/reflect/TypeInfo.h"
@@ -13,6 +16,12 @@ class AudioDefinition : public engine::ScriptableObject {
   engine::AudioClip* UIButtonPressClip() const { return uiButtonPress.get(); }
   engine::AudioClip* TapCoinFlipClip() const { return tapCoinFlipClip.get(); }
   engine::AudioClip* CoinGetClip() const { return coinGetClip.get(); }
+  // The pickup's chime `step` pickups into a quick series: higher for each, up to the last.
+  engine::AudioClip* CoinGetClip(int step) const {
+    if (step <= 0 || coinGetSeriesClips.empty()) return CoinGetClip();
+    const auto i = std::min(static_cast<std::size_t>(step), coinGetSeriesClips.size()) - 1;
+    return coinGetSeriesClips[i].get();
+  }
   engine::AudioClip* EndRewardCoinCollideClip() const { return endRewardCoinCollideClip.get(); }
   engine::AudioClip* GateUpClip() const { return gateUpClip.get(); }
   engine::AudioClip* GateDownClip() const { return gateDownClip.get(); }
@@ -35,7 +44,8 @@ class AudioDefinition : public engine::ScriptableObject {
         .Field("bottleSwellClip", &AudioDefinition::bottleSwellClip)
         .Field("eruptionClip", &AudioDefinition::eruptionClip)
         .Field("purchaseClip", &AudioDefinition::purchaseClip)
-        .Field("unlockClip", &AudioDefinition::unlockClip);
+        .Field("unlockClip", &AudioDefinition::unlockClip)
+        .Field("coinGetSeriesClips", &AudioDefinition::coinGetSeriesClips);
   }
 
  private:
@@ -51,6 +61,7 @@ class AudioDefinition : public engine::ScriptableObject {
   engine::AssetRef<engine::AudioClip> eruptionClip;
   engine::AssetRef<engine::AudioClip> purchaseClip;
   engine::AssetRef<engine::AudioClip> unlockClip;
+  std::vector<engine::AssetRef<engine::AudioClip>> coinGetSeriesClips;
 };
 
 }  // namespace Tavo::HyperCasualGame::Audio

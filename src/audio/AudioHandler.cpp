@@ -67,20 +67,29 @@ void AudioHandler::PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() 
   IGameManager* gm = IGameManager::sSingleton();
   AudioHandler* handler = gm ? gm->Found<Audio::AudioHandler>() : nullptr;
   if (!handler || !handler->AudioDefinition()) return;
-  engine::AudioClip* c = (handler->AudioDefinition()->*clip)();
+  handler->PlayLimited((handler->AudioDefinition()->*clip)());
+}
+
+void AudioHandler::PlayPickupSfx(int step) {
+  IGameManager* gm = IGameManager::sSingleton();
+  AudioHandler* handler = gm ? gm->Found<Audio::AudioHandler>() : nullptr;
+  if (!handler || !handler->AudioDefinition()) return;
+  handler->PlayLimited(handler->AudioDefinition()->CoinGetClip(step));
+}
+
+void AudioHandler::PlayLimited(engine::AudioClip* c) {
   if (!c) return;
   constexpr double kMinGap = 0.08;
   constexpr std::size_t kMaxAtOnce = 3;
   const double now = static_cast<double>(engine::Time::unscaledTime());
-  auto it = std::find_if(handler->lastPlayed.begin(), handler->lastPlayed.end(),
-                         [c](const auto& played) { return played.first == c; });
-  if (it != handler->lastPlayed.end() && now - it->second < kMinGap) return;
-  std::erase_if(handler->soundingUntil, [now](double until) { return until <= now; });
-  if (handler->soundingUntil.size() >= kMaxAtOnce) return;
-  if (it != handler->lastPlayed.end()) it->second = now;
-  else handler->lastPlayed.emplace_back(c, now);
-  handler->soundingUntil.push_back(now + c->length());
-  handler->OnSFXPlayOneShot(c);
+  auto it = std::find_if(lastPlayed.begin(), lastPlayed.end(), [c](const auto& played) { return played.first == c; });
+  if (it != lastPlayed.end() && now - it->second < kMinGap) return;
+  std::erase_if(soundingUntil, [now](double until) { return until <= now; });
+  if (soundingUntil.size() >= kMaxAtOnce) return;
+  if (it != lastPlayed.end()) it->second = now;
+  else lastPlayed.emplace_back(c, now);
+  soundingUntil.push_back(now + c->length());
+  OnSFXPlayOneShot(c);
 }
 
 }  // namespace Tavo::HyperCasualGame::Audio

@@ -41,6 +41,8 @@ class AudioHandler : public engine::MonoBehaviour {
   // a few of these sound at once: a swarm that hits a wall is one skull, not fifty stacked into
   // a roar that clips.
   static void PlaySfx(engine::AudioClip* (Audio::AudioDefinition::*clip)() const);
+  // The same for the clip a pickup plays a quick series of `step` pickups in.
+  static void PlayPickupSfx(int step);
 
   static void Reflect(engine::TypeInfo<AudioHandler>& t) {
     t.Field("bgmAudioSource", &AudioHandler::bgmAudioSource)
@@ -54,6 +56,7 @@ class AudioHandler : public engine::MonoBehaviour {
 
  private:
   bool IsSFX() const;
+  void PlayLimited(engine::AudioClip* clip);
 
   engine::Ref<engine::AudioSource> bgmAudioSource;
   engine::Ref<engine::AudioSource> sfxAudioSource;

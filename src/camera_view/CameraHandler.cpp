@@ -1,6 +1,7 @@
 #include "camera_view/CameraHandler.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -85,6 +86,7 @@ void CameraHandler::TrackEruption() {
   }
   // The eruption has begun to fall: this is its peak.
   if (vibration) vibration->StopVibration();
+  HoldAtPeak();
   const int coins = coinsAtPeak ? coinsAtPeak(highestPoint) : 0;
   CoroutineHelper::WaitFor(2.0f, [coins] {
     if (IGameManager* manager = IGameManager::sSingleton()) manager->ResultScreen(coins);
@@ -124,13 +126,58 @@ void CameraHandler::PullingBackCamera(float goalForce) {
   const Glide glide = ComputeGlide(goalForce, static_cast<float>(DidoziCount()), pullbackCount);
   pullbackCount += 1;
   const engine::Vector3 from = transform().position();
+  // The eruption's height so far; before the first tracking step, the burst's own.
+  const float ceiling = std::max(highestPoint, target ? target->position().y : highestPoint);
+  const engine::Vector3 step = CappedStep(glide, from.y, CameraLift(), ceiling);
   engine::Ref<CameraHandler> self(this);
-  CoroutineHelper::LerpFromTo(
-      transform(), from, from + glide.direction * glide.length, glide.duration,
+  glideRoutine = CoroutineHelper::LerpFromTo(
+      transform(), from, from + step, glide.duration,
       [self, goalForce] {
         if (self) self->PullingBackCamera(goalForce);
       },
       engine::Vector3::zero, true, engine::Space::World);
+}
+
+engine::Vector3 CameraHandler::CappedStep(const Glide& glide, float rigY, float lift, float ceiling) {
+  const engine::Vector3 step = glide.direction * glide.length;
+  const float room = ceiling - lift - rigY;
+  if (step.y <= room) return step;
+  return room <= 0.0f ? engine::Vector3::zero : step * (room / step.y);
+}
+
+float CameraHandler::CameraLift() const {
+  return cam ? cam->transform().position().y - transform().position().y : 0.0f;
+}
+
+void CameraHandler::HoldAtPeak() {
+  // The glide under way was aimed at where the eruption was when it began; the last stretch
+  // puts the camera level with the peak, with a short shake as the cola tops out.
+  if (glideRoutine) glideRoutine->StopCoroutine();
+  glideRoutine.reset();
+  const engine::Vector3 from = transform().position();
+  const engine::Vector3 hold{from.x, highestPoint - CameraLift(), from.z};
+  constexpr float kSettle = 0.25f;
+  constexpr float kShake = 0.45f;
+  constexpr float kAmplitude = 0.3f;
+  engine::Ref<CameraHandler> self(this);
+  auto place = [self, from, hold](float elapsed) {
+    if (!self) return;
+    const float s = std::min(1.0f, elapsed / kSettle);
+    const float eased = s * s * (3.0f - 2.0f * s);
+    const float fade = std::max(0.0f, 1.0f - elapsed / kShake);
+    const float a = kAmplitude * fade * fade;
+    const engine::Vector3 shake{a * std::sin(elapsed * 71.0f), a * std::sin(elapsed * 53.0f + 1.3f), 0.0f};
+    self->transform().SetPosition(engine::Vector3::Lerp(from, hold, eased) + shake);
+  };
+  glideRoutine = CoroutineHelper::WaitFor(kShake, [self, hold] {
+    if (self) self->transform().SetPosition(hold);
+  }, place);
+}
+
+void CameraHandler::StandAt(float y, float z, float duration) {
+  const engine::Vector3 from = transform().position();
+  glideRoutine = CoroutineHelper::LerpFromTo(transform(), from, {from.x, y, z}, duration, nullptr,
+                                             engine::Vector3::zero, true, engine::Space::World);
 }
 
 void CameraHandler::RCUpdate(RemoteService::CameraHandlerUpdate u) {

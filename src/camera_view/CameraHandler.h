@@ -2,7 +2,9 @@
 // The camera rig: follows the player's height and depth with a damped spring and never moves
 // sideways; the field of view comes from the screen's shape. At the end of a stage it pulls
 // back in short glides while it tracks the eruption's peak, has the goal price the peak in coins
-// and hands them to the result screen two seconds after the eruption starts to fall.
+// and hands them to the result screen two seconds after the eruption starts to fall. The glides
+// never lift the camera above the eruption: at the peak it settles at the peak's height with a
+// short shake and holds there, so the player sees the panel the cola reached, not empty sky.
 #include <functional>
 #include <limits>
 
@@ -12,6 +14,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
+#include "helper/CoroutineRun.h"
 #include "helper/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame::CameraView {
@@ -38,6 +41,10 @@ class CameraHandler : public engine::MonoBehaviour,
   // stops its bubbles there and returns the stage's coins (the camera sits above the character
   // and below the goal, so it is told rather than asking).
   void PullbackCamera(engine::Transform* target, float goalForce, std::function<int(float)> coinsAtPeak);
+  // Glides the rig, disabled for the goal, to the height `y` and depth `z` over `duration`
+  // seconds (its side kept), so that the goal's camera moves frame the bottle wherever the candy
+  // landed.
+  void StandAt(float y, float z, float duration);
   void RCUpdate(RemoteService::CameraHandlerUpdate updatedClass) override;
 
   // The step added per didozi to a glide's length, by the goal's force.
@@ -49,6 +56,9 @@ class CameraHandler : public engine::MonoBehaviour,
     float duration;
   };
   Glide ComputeGlide(float goalForce, float m, int count) const;
+  // A glide's move from the rig's height, cut short so that the camera, `lift` above the rig,
+  // climbs no higher than `ceiling` (all of it, its depth too, so the camera keeps its angle).
+  static engine::Vector3 CappedStep(const Glide& glide, float rigY, float lift, float ceiling);
   // Coins for a peak: peak x score multiplier x end multiplier in single precision, truncated.
   static int CoinsFor(float peak, float scoreMultiplier, int multiplyBy);
 
@@ -77,6 +87,9 @@ class CameraHandler : public engine::MonoBehaviour,
   void MoveToDesiredPosition();
   void TrackEruption();
   int DidoziCount() const;
+  // The camera's height above the rig (its animator moves it under the rig).
+  float CameraLift() const;
+  void HoldAtPeak();
 
   float smoothTime = 0.2f;
   engine::Vector3 pullbackDirection{0.0f, 1.0f, 1.0f};
@@ -96,6 +109,7 @@ class CameraHandler : public engine::MonoBehaviour,
   float currentSmoothTime = 0.2f;
   float highestPoint = std::numeric_limits<float>::lowest();
   std::function<int(float)> coinsAtPeak;
+  Tavo::Helper::CoroutineRunPtr glideRoutine;
   int pullbackCount = 0;
   int pullbackMaxCount = 30;
 };

@@ -6,6 +6,7 @@
 #include "character/PlayerController.h"
 #include "character/PlayerEffect.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "helper/CoroutineHelper.h"
@@ -67,7 +68,10 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
       pool->SpawnOut(trans->position());
   if (gm && gm->Found<HyperCasualGame::VibrationHandler>() && playerEffect)
     gm->Found<HyperCasualGame::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
-  Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::CoinGetClip);
+  const double now = engine::Time::timeAsDouble();
+  pickupSeries = now - lastPickupAt <= kSeriesGap ? pickupSeries + 1 : 0;
+  lastPickupAt = now;
+  Audio::AudioHandler::PlayPickupSfx(pickupSeries);
   if (playerController) playerController->CollectCoin(1, Helper::ArithmeticOperator::Addition);
   DisableTheGO(trans);
 }

@@ -38,6 +38,10 @@ class PlayerCollision : public engine::MonoBehaviour {
 
   std::unordered_map<int, std::function<void(engine::Collision&)>> onCollisionHitLayerDict;
   std::unordered_map<int, std::function<void(engine::Collider&)>> onTriggerHitLayerDict;
+  // Pickups taken within kSeriesGap of each other make a series, whose chime climbs.
+  static constexpr double kSeriesGap = 0.6;
+  int pickupSeries = -1;
+  double lastPickupAt = -1.0e9;
   engine::Ref<PlayerController> playerController;
   engine::Ref<PlayerEffect> playerEffect;
 };

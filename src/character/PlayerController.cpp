@@ -163,6 +163,7 @@ void PlayerController::HandleInput() {
   if (PlayerCollision()) PlayerCollision()->Vibrate_HitMultiply(1);
   if (audioHandler && audioHandler->AudioDefinition())
     audioHandler->OnSFXPlayOneShot(audioHandler->AudioDefinition()->TapCoinFlipClip());
+  Squash();
   if (!rgBody) return;
   engine::Vector3 v = rgBody->velocity();
   rgBody->SetVelocity({v.x, 0.0f, v.z});
@@ -220,6 +221,23 @@ void PlayerController::HandleRotate() {
   }
   if (!end && rotateTransform)
     rotateTransform->Rotate(transform().right() * (totalRotateSpeed * engine::Time::deltaTime()), engine::Space::Self);
+}
+
+void PlayerController::Squash() {
+  if (!rotateTransform || rotateTransform->childCount() == 0) return;
+  engine::Ref<engine::Transform> model(&rotateTransform->GetChild(0));
+  // A tap during a squash starts it again from the candy's own shape, not from the squashed one.
+  if (squashCR) squashCR->StopCoroutine();
+  else squashRest = model->localScale();
+  const engine::Vector3 rest = squashRest;
+  constexpr float kDuration = 0.18f;
+  squashCR = CoroutineHelper::WaitFor(kDuration, [model, rest] {
+    if (model) model->SetLocalScale(rest);
+  }, [model, rest](float t) {
+    if (!model) return;
+    const float k = 0.3f * std::max(0.0f, 1.0f - t / kDuration);
+    model->SetLocalScale({rest.x * (1.0f + k), rest.y * (1.0f - k), rest.z * (1.0f + k)});
+  });
 }
 
 void PlayerController::BounceBack() {

@@ -100,6 +100,7 @@ class PlayerController : public CharacterHandler,
   void CarryOntoGoal();
   void FirstSpawn();
   void HandleInput();
+  void Squash();
   void HandleInputRotate();
   void HandleRotate();
   static int HandleSpeed(float& totalSpeed, float addSpeed, float maxSpeed, const Helper::CoroutineRunPtr& cr,
@@ -125,6 +126,9 @@ class PlayerController : public CharacterHandler,
   bool isDoneSpawnFirstMinion = false;
   bool isBouncedBack = false;
   Helper::CoroutineRunPtr horizontalCR;
+  // A tap squashes the candy for a moment: wider and flatter, back to its own shape.
+  Helper::CoroutineRunPtr squashCR;
+  engine::Vector3 squashRest = engine::Vector3::one;
   Helper::CoroutineRunPtr rotateSpeedCR;
   Helper::CoroutineRunPtr bounceBackCR;
   Helper::CoroutineRunPtr toZeroRotateSpeedCR;

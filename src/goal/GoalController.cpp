@@ -76,7 +76,15 @@ float GoalController::JumpForce(int didozi) const {
 
 void GoalController::FlyToCola() {
   if (!gm) return;
-  if (CameraView::CameraHandler* rig = gm->Found<CameraView::CameraHandler>()) rig->SetEnabled(false);
+  if (CameraView::CameraHandler* rig = gm->Found<CameraView::CameraHandler>()) {
+    rig->SetEnabled(false);
+    // The candy lands anywhere along the floors; the goal's camera poses are set out from a
+    // point a fixed depth before the bottle, level with its mouth (where the eruption starts),
+    // reached while the first of them plays.
+    engine::Rigidbody* burst = colaDidozi ? colaDidozi->HighestBurstRgBody() : nullptr;
+    if (burst)
+      rig->StandAt(burst->transform().position().y, burst->transform().position().z - kRigDepthBeforeBottle, 1.0f);
+  }
   if (cameraParentAnimator) cameraParentAnimator->SetEnabled(true);
   if (cameraAnimator) cameraAnimator->SetEnabled(true);
 

@@ -92,6 +92,7 @@ class GoalController : public engine::MonoBehaviour,
   float minJumpForce = 40.0f;
   float maxJumpForce = 600.0f;
   static inline float sScoreMultiplier = 0.0f;
+  static constexpr float kRigDepthBeforeBottle = 26.0f;
   engine::Ref<engine::Animator> cameraAnimator;
   engine::Ref<engine::Animator> cameraParentAnimator;
   engine::Ref<IGameManager> gm;

@@ -1,9 +1,12 @@
 #include "goal/PanelController.h"
 
+#include <algorithm>
+
 #include "camera_view/CameraHandler.h"
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshRenderer.h"
+#include "helper/CoroutineHelper.h"
 #include "roles/IGameManager.h"
 
 ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::PanelController)
@@ -39,7 +42,25 @@ void PanelController::Update() {
     if (static_cast<std::size_t>(i) < materialList.size() && materialList[static_cast<std::size_t>(i)])
       rend->SetSharedMaterial(materialList[static_cast<std::size_t>(i)]);
     startIndex = i;
+    if (i >= poppedCount) {
+      poppedCount = i + 1;
+      PopMark(i);
+    }
   }
+}
+
+void PanelController::PopMark(int i) {
+  if (!markParent || i >= markParent->childCount()) return;
+  engine::Ref<engine::Transform> mark(&markParent->GetChild(i));
+  const engine::Vector3 rest = mark->localScale();
+  // Up to 1.7 times in a tenth of a second, back over a quarter.
+  Helper::CoroutineHelper::WaitFor(0.35f, [mark, rest] {
+    if (mark) mark->SetLocalScale(rest);
+  }, [mark, rest](float t) {
+    if (!mark) return;
+    const float k = t < 0.1f ? t / 0.1f : std::max(0.0f, 1.0f - (t - 0.1f) / 0.25f);
+    mark->SetLocalScale(rest * (1.0f + 0.7f * k));
+  });
 }
 
 bool PanelController::IsLit(int i) const {

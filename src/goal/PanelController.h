@@ -1,6 +1,6 @@
 #pragma once
 // The column of reward panels beside the eruption: all grey at first, each lit in turn as the
-// burst body rises past its lower edge.
+// burst body rises past its lower edge, its height mark popping as it lights.
 #include <vector>
 
 #include "engine/assets/Assets.h"
@@ -24,7 +24,8 @@ class PanelController : public engine::MonoBehaviour {
     t.Field("panelParent", &PanelController::panelParent)
         .Field("monochromeMaterial", &PanelController::monochromeMaterial)
         .Field("highestPoint", &PanelController::highestPoint)
-        .Field("startIndex", &PanelController::startIndex);
+        .Field("startIndex", &PanelController::startIndex)
+        .Field("markParent", &PanelController::markParent);
   }
 
  protected:
@@ -32,10 +33,14 @@ class PanelController : public engine::MonoBehaviour {
   void Update() override;
 
  private:
+  void PopMark(int i);
   engine::Ref<engine::Transform> panelParent;
   engine::AssetRef<engine::Material> monochromeMaterial;
   engine::Ref<engine::Transform> highestPoint;
   int startIndex = 0;
+  // The height marks, one a panel in the same order.
+  engine::Ref<engine::Transform> markParent;
+  int poppedCount = 0;
   // Each panel's own material, in child order (owned by the panel's renderer).
   std::vector<engine::Material*> materialList;
 };
