@@ -213,7 +213,7 @@ TEST(AudioContent, EffectsAreShortCleanAndStandOutOverTheMusic) {
     // An effect and the tune together still stay below full scale.
     EXPECT_LT(std::pow(10.0, w.PeakDb() / 20.0) + std::pow(10.0, music.PeakDb() / 20.0), 1.0);
   }
-  EXPECT_EQ(effects, 12);
+  EXPECT_EQ(effects, 17) << "twelve moments, and the pickup's chime five steps higher";
 }
 
 TEST(AudioContent, TheGeneratorStillWritesTheSameFiles) {
