@@ -539,7 +539,7 @@ def shop_object():
          "tabs": [f"Shop/Panel/Tab{n}" for n, _, _ in PAGE_NAMES],
          "pages": [f"Shop/Panel/Pages/{n}" for n, _, _ in PAGE_NAMES],
          # The HUD and the debug panels: not drawn and not tapped while the shop is open.
-         "coveredCanvases": ["UI", "AdDebug"]}], [entry, panel])
+         "coveredCanvases": ["UI", "AdDebug", "InPlay"]}], [entry, panel])
 
 
 # Canvas units at the bottom of a panel with buttons kept free for the banner ad (its strip is 168).
