@@ -61,6 +61,7 @@ TEST_F(LayersTest, TheShopCoversTheHudAndTheDebugPanelsAndTakesTheirTaps) {
   ASSERT_TRUE(Find("Shop").GetComponent<Tavo::HyperCasualGame::Shop::ShopWindow>()->IsOpen());
   EXPECT_FALSE(Drawn("UI")) << "the HUD (progress bar, guide, options) is not drawn under the shop";
   EXPECT_FALSE(Drawn("AdDebug"));
+  EXPECT_FALSE(Drawn("InPlay")) << "nor \"STAGE 1\" and the swarm's count, through the preview strip";
   EXPECT_TRUE(Drawn("GoldCounter")) << "the gold stays in sight on every tab";
 
   // A tap on the card buys it: the ads panel that lay there no longer takes it.
@@ -73,6 +74,7 @@ TEST_F(LayersTest, TheShopCoversTheHudAndTheDebugPanelsAndTakesTheirTaps) {
   H().Step();
   EXPECT_TRUE(Drawn("UI"));
   EXPECT_TRUE(Drawn("AdDebug"));
+  EXPECT_TRUE(Drawn("InPlay"));
   EXPECT_TRUE(Find("UI/GuidePanel").activeSelf()) << "what the shop covered comes back as it was";
 }
 
