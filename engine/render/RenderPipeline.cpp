@@ -26,19 +26,15 @@ using detail::GpuDevice;
 
 // ---- QuadBatch ----
 
-void QuadBatch::Use(const Texture2D* texture, std::uint32_t addedIndices, bool anyTexture) {
+void QuadBatch::Use(const Texture2D* texture, std::uint32_t addedIndices, bool text) {
   if (!commands.empty() && commands.back().firstIndex + commands.back().indexCount == indices.size() - addedIndices) {
     Command& last = commands.back();
-    if (anyTexture || last.texture == texture || last.anyTexture) {
-      if (last.anyTexture && !anyTexture) {
-        last.texture = texture;
-        last.anyTexture = false;
-      }
+    if (last.text == text && (text || last.texture == texture)) {
       last.indexCount += addedIndices;
       return;
     }
   }
-  commands.push_back({texture, static_cast<std::uint32_t>(indices.size() - addedIndices), addedIndices, anyTexture});
+  commands.push_back({text ? nullptr : texture, static_cast<std::uint32_t>(indices.size() - addedIndices), addedIndices, text});
 }
 
 void QuadBatch::Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d) {
@@ -641,8 +637,11 @@ void RenderPipeline::DrawQuads(const QuadBatch& batch, const Matrix4x4& mvp, boo
                batch.vertices.data(), GL_STREAM_DRAW);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
                batch.indices.data(), GL_STREAM_DRAW);
-  glUseProgram(dev->quads.id);
-  glUniformMatrix4fv(dev->quads.U("uMVP"), 1, GL_FALSE, mvp.data());
+  for (detail::Program* p : {&dev->quads, &dev->text}) {
+    if (p == &dev->text && !batch.hasText) continue;
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->U("uMVP"), 1, GL_FALSE, mvp.data());
+  }
   SetBlend(src, dst);
   if (depthTest) glEnable(GL_DEPTH_TEST);
   else glDisable(GL_DEPTH_TEST);
@@ -655,8 +654,13 @@ void RenderPipeline::DrawQuads(const QuadBatch& batch, const Matrix4x4& mvp, boo
     glBindTexture(GL_TEXTURE_2D, dev->Texture(&Font::atlas()));
   }
   glActiveTexture(GL_TEXTURE0);
+  bool textBound = batch.hasText;  // the program used last above
   for (const auto& cmd : batch.commands) {
-    glBindTexture(GL_TEXTURE_2D, dev->Texture(cmd.texture));
+    if (cmd.text != textBound) {
+      glUseProgram(cmd.text ? dev->text.id : dev->quads.id);
+      textBound = cmd.text;
+    }
+    if (!cmd.text) glBindTexture(GL_TEXTURE_2D, dev->Texture(cmd.texture));
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
     ++stats_.drawCalls;

@@ -46,7 +46,9 @@ struct QuadBatch {
     const Texture2D* texture = nullptr;  // null: white
     std::uint32_t firstIndex = 0;
     std::uint32_t indexCount = 0;
-    bool anyTexture = false;  // text only so far: any sprite texture may join
+    // Text reads the font atlas through a program of its own: a software rasterizer pays for
+    // every instruction of a program on every pixel it covers, so sprites never share text's.
+    bool text = false;
   };
   std::vector<QuadVertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -73,14 +75,14 @@ struct QuadBatch {
   // command when the texture is the same.
   void AddQuad(const Texture2D* texture, const QuadVertex& a, const QuadVertex& b, const QuadVertex& c,
                const QuadVertex& d);
-  // A quad of text: it reads only the font atlas, so it joins whatever texture is bound.
+  // A quad of text (the font atlas as a distance field); joins the text just before it.
   void AddTextQuad(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d);
   // Appends a triangle fan around vertices[first] (for shapes such as radial fills).
   void AddFan(const Texture2D* texture, const std::vector<QuadVertex>& fan);
   bool empty() const { return indices.empty(); }
 
  private:
-  void Use(const Texture2D* texture, std::uint32_t addedIndices, bool anyTexture = false);
+  void Use(const Texture2D* texture, std::uint32_t addedIndices, bool text = false);
   // Cuts vertices [first, end) to clipRect; false when nothing of them is left.
   bool Clip(std::size_t first);
   void Push(const QuadVertex& a, const QuadVertex& b, const QuadVertex& c, const QuadVertex& d);

@@ -183,8 +183,8 @@ void main() {
 }
 )";
 
-// Sprites, UI, particles and text in one program: mode 0 samples the sprite texture, mode 1
-// reads the font atlas as a distance field.
+// Sprites, UI, particles and text: one vertex layout, a program for sprites and one for text
+// (mode 1 and up reads the font atlas as a distance field).
 const char* kQuadVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPos;
 layout(location = 1) in vec4 aColor;
@@ -206,21 +206,27 @@ const char* kQuadFragment = R"(#version 300 es
 precision mediump float;
 in vec4 vColor;
 in vec2 vUV;
-in float vMode;
 uniform sampler2D uTex;
+out vec4 fragColor;
+void main() {
+  fragColor = texture(uTex, vUV) * vColor;
+}
+)";
+
+const char* kTextFragment = R"(#version 300 es
+precision mediump float;
+in vec4 vColor;
+in vec2 vUV;
+in float vMode;
 uniform sampler2D uFont;
 out vec4 fragColor;
 void main() {
-  if (vMode < 0.5) {
-    fragColor = texture(uTex, vUV) * vColor;
-  } else {
-    float d = texture(uFont, vUV).r;
-    float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
-    // Bold text runs a little fatter than its font's outline (mode 1 + weight).
-    float edge = 0.5 - (vMode - 1.0);
-    float a = smoothstep(edge - w, edge + w, d);
-    fragColor = vec4(vColor.rgb, vColor.a * a);
-  }
+  float d = texture(uFont, vUV).r;
+  float w = max(fwidth(d) * 0.7, 1.0 / 255.0);
+  // Bold text runs a little fatter than its font's outline (mode 1 + weight).
+  float edge = 0.5 - (vMode - 1.0);
+  float a = smoothstep(edge - w, edge + w, d);
+  fragColor = vec4(vColor.rgb, vColor.a * a);
 }
 )";
 
@@ -308,7 +314,7 @@ GpuDevice::~GpuDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Program* p : {&sky, &quads})
+  for (Program* p : {&sky, &quads, &text})
     if (p->id) glDeleteProgram(p->id);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadVbo);
@@ -349,10 +355,13 @@ bool GpuDevice::BuildPrograms() {
   // draw at all. The others, which leave out what a draw does not use, follow on first use.
   for (unsigned f = 0; f < kMeshFeatures; ++f)
     if ((f & kMeshBaseMap) && !LinkMeshProgram(f)) return false;
-  if (!Link(sky, kSkyVertex, kSkyFragment) || !Link(quads, kQuadVertex, kQuadFragment)) return false;
+  if (!Link(sky, kSkyVertex, kSkyFragment) || !Link(quads, kQuadVertex, kQuadFragment) ||
+      !Link(text, kQuadVertex, kTextFragment))
+    return false;
   glUseProgram(quads.id);
   glUniform1i(quads.U("uTex"), 0);
-  glUniform1i(quads.U("uFont"), 1);
+  glUseProgram(text.id);
+  glUniform1i(text.U("uFont"), 1);
   glUseProgram(0);
   return true;
 }

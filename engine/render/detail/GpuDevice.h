@@ -86,7 +86,7 @@ class GpuDevice {
   GLuint Texture(const Texture2D* texture);
 
   Program& MeshProgram(unsigned features);
-  Program sky, quads;
+  Program sky, quads, text;
   GLuint instanceBuffer = 0, quadVbo = 0, quadIbo = 0, quadVao = 0, skyVao = 0;
 
   // The sky of a viewport kept as a picture, for frames whose sky is the same (RenderPipeline
