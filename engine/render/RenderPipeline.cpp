@@ -269,8 +269,8 @@ struct RenderPipeline::Impl {
   using SkyLook = detail::SkyLook;
   // How a camera's sky is drawn: worked out after the opaque geometry, where nothing covers it;
   // or, the second frame in a row with the same look, worked out over the whole viewport before
-  // the geometry and kept; or, while the look stays, copied from the kept picture over the
-  // whole viewport before the geometry.
+  // the geometry and kept; or, while the look stays, put back from the kept picture after the
+  // opaque geometry, where nothing covers it.
   enum class SkyWay { Direct, Keep, Kept };
   SkyLook skyLast{};
   bool haveSkyLast = false;
@@ -371,20 +371,20 @@ detail::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& 
 
 RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice& dev, const SkyLook& look) const {
   if (dev.multisampled()) return SkyWay::Direct;
+  if (dev.skyCache.valid && look == dev.skyCache.look) return SkyWay::Kept;
   // Drawn first, the sky would show under opaque geometry that writes no depth, which the sky
   // drawn after it covers: such a frame keeps the usual order.
   for (const Item& item : opaque)
     if (!item.material->zWrite()) return SkyWay::Direct;
-  if (dev.skyCache.valid && look == dev.skyCache.look) return SkyWay::Kept;
   if (haveSkyLast && look == skyLast) return SkyWay::Keep;
   return SkyWay::Direct;  // a view on the move
 }
 
 void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats) {
   if (way == SkyWay::Kept) {
-    // A copy in place of the draw, counted as the sky's draw all the same.
-    dev.CopyKeptSky();
+    dev.DrawKeptSky();
     ++stats.drawCalls;
+    ++stats.triangles;
     return;
   }
   detail::Program& p = dev.sky;
@@ -746,14 +746,14 @@ void RenderPipeline::Render() {
         break;
     }
     glDisable(GL_SCISSOR_TEST);
-    if (skyMaterial && skyWay != Impl::SkyWay::Direct) {
+    if (skyMaterial && skyWay == Impl::SkyWay::Keep) {
       m.DrawSky(*dev, look, skyWay, stats_);
-      if (skyWay == Impl::SkyWay::Keep) dev->KeepSky(look);
+      dev->KeepSky(look);
     }
     m.DrawItems(*dev, m.opaque, stats_);
     // Otherwise the sky after the opaque geometry, at the far plane: only what shows of it is
     // shaded.
-    if (skyMaterial && skyWay == Impl::SkyWay::Direct) m.DrawSky(*dev, look, skyWay, stats_);
+    if (skyMaterial && skyWay != Impl::SkyWay::Keep) m.DrawSky(*dev, look, skyWay, stats_);
     m.DrawItems(*dev, m.transparent, stats_);
     m.DrawSprites(*this, *camera);
     m.DrawParticles(*this, *camera);

@@ -183,6 +183,25 @@ void main() {
 }
 )";
 
+// The kept sky put back: the same triangle at the far plane, each pixel its own texel of the
+// kept picture, so that only what shows of the sky between the geometry costs anything.
+const char* kKeptSkyVertex = R"(#version 300 es
+void main() {
+  vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2)) * 2.0 - 1.0;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kKeptSkyFragment = R"(#version 300 es
+precision mediump float;
+uniform sampler2D uSky;
+uniform ivec2 uOrigin;  // the viewport's corner in the frame
+out vec4 fragColor;
+void main() {
+  fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy) - uOrigin, 0);
+}
+)";
+
 // Sprites, UI, particles and text: one vertex layout, a program for sprites and one for text
 // (mode 1 and up reads the font atlas as a distance field).
 const char* kQuadVertex = R"(#version 300 es
@@ -314,7 +333,7 @@ GpuDevice::~GpuDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Program* p : {&sky, &quads, &text})
+  for (Program* p : {&sky, &quads, &text, &keptSky})
     if (p->id) glDeleteProgram(p->id);
   glDeleteBuffers(1, &instanceBuffer);
   glDeleteBuffers(1, &quadVbo);
@@ -356,8 +375,10 @@ bool GpuDevice::BuildPrograms() {
   for (unsigned f = 0; f < kMeshFeatures; ++f)
     if ((f & kMeshBaseMap) && !LinkMeshProgram(f)) return false;
   if (!Link(sky, kSkyVertex, kSkyFragment) || !Link(quads, kQuadVertex, kQuadFragment) ||
-      !Link(text, kQuadVertex, kTextFragment))
+      !Link(text, kQuadVertex, kTextFragment) || !Link(keptSky, kKeptSkyVertex, kKeptSkyFragment))
     return false;
+  glUseProgram(keptSky.id);
+  glUniform1i(keptSky.U("uSky"), 0);
   glUseProgram(quads.id);
   glUniform1i(quads.U("uTex"), 0);
   glUseProgram(text.id);
@@ -409,13 +430,20 @@ void GpuDevice::KeepSky(const SkyLook& look) {
   c.valid = true;
 }
 
-void GpuDevice::CopyKeptSky() {
+void GpuDevice::DrawKeptSky() {
   const SkyCache& c = skyCache;
-  const int x = c.look.x, y = c.look.y;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, c.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
-  glBlitFramebuffer(0, 0, c.width, c.height, x, y, x + c.width, y + c.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  BindFrameTarget();
+  glUseProgram(keptSky.id);
+  glUniform2i(keptSky.U("uOrigin"), c.look.x, c.look.y);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, c.texture);
+  glBindVertexArray(skyVao);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
 }
 
 void GpuDevice::EnsureTargets(int width, int height) {

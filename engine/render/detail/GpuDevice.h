@@ -86,12 +86,12 @@ class GpuDevice {
   GLuint Texture(const Texture2D* texture);
 
   Program& MeshProgram(unsigned features);
-  Program sky, quads, text;
+  Program sky, quads, text, keptSky;
   GLuint instanceBuffer = 0, quadVbo = 0, quadIbo = 0, quadVao = 0, skyVao = 0;
 
   // The sky of a viewport kept as a picture, for frames whose sky is the same (RenderPipeline
   // tells when): copying it is a copy of memory, working it out again a long shader for every
-  // pixel. Only for a frame without samples, which a copy can be made into.
+  // pixel. Only for a frame without samples, which a copy can be made from.
   struct SkyCache {
     GLuint fbo = 0, texture = 0;
     int width = 0, height = 0;
@@ -102,8 +102,9 @@ class GpuDevice {
   // Copies the frame's rectangle of the look's viewport, just covered by the sky and nothing
   // else, into skyCache.
   void KeepSky(const SkyLook& look);
-  // Copies skyCache into the frame where it was taken from.
-  void CopyKeptSky();
+  // Draws skyCache where it was taken from, at the far plane: after the opaque geometry only
+  // the pixels where the sky shows are touched.
+  void DrawKeptSky();
 
  private:
   bool BuildPrograms();

@@ -216,7 +216,7 @@ TEST(OffscreenRender, AMaterialSwitchedToFadeBlendsWithTheSkyAndVanishesAtZeroAl
   EXPECT_EQ(red.color(), Color::red);  // the shared material never changed
 }
 
-// A still view's sky is worked out, then kept and copied: its frames are the same to the bit.
+// A still view's sky is worked out, then kept and put back: its frames are the same to the bit.
 // What changes its pixels (its colours, the direction of the view) has it worked out anew; the
 // camera moving along does not.
 TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges) {
@@ -239,7 +239,7 @@ TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges)
     EXPECT_TRUE(window->SaveScreenshot(path));
     et::PngImage img;
     EXPECT_TRUE(img.Load(path));
-    EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);  // the sky's copy is its draw
+    EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 3);  // the kept sky put back is its draw
     return img;
   };
   auto differing = [](const et::PngImage& a, const et::PngImage& b) {
@@ -248,7 +248,7 @@ TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges)
     return n;
   };
   // The first frame works the sky out behind the geometry, the second over all of the screen
-  // and keeps it, the third copies it.
+  // and keeps it, the third puts the kept picture back behind the geometry.
   const et::PngImage first = frame(), second = frame(), third = frame();
   EXPECT_EQ(differing(first, second), 0u);
   EXPECT_EQ(differing(first, third), 0u);
