@@ -61,6 +61,7 @@ std::unique_ptr<engine::Backend> MakeBackend(const AppOptions& o) {
   wo.height = o.windowHeight;
   wo.title = "Didozi";
   wo.keepDriverMappedForLeakCheck = true;
+  wo.keepLastFrame = !o.screenshotFile.empty();
   return engine::MakeWindowBackend(wo);
 }
 

@@ -55,6 +55,7 @@ struct Window::Impl {
   SDL_GLContext context = nullptr;
   std::unique_ptr<detail::GpuDevice> device;
   int samples = 0;
+  bool keepLastFrame = false;
   bool vsync = false;
   bool minimised = false;
   bool focused = true;
@@ -130,7 +131,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);  // the renderer draws into its own target
+  // The renderer draws into the window's framebuffer unless the last frame is to stay readable
+  // (then into its own target, with its own depth).
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, options.keepLastFrame ? 0 : 24);
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
 
@@ -176,6 +179,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     samples = software ? 0 : 4;
   }
   w->impl_->samples = samples;
+  w->impl_->keepLastFrame = options.keepLastFrame;
   w->impl_->vsync = options.vsync;
   if (!w->MakeDevice()) return nullptr;
   Screen::SetSize(w->drawableWidth(), w->drawableHeight());
@@ -185,7 +189,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 }
 
 bool Window::MakeDevice() {
-  impl_->device = std::make_unique<detail::GpuDevice>(impl_->samples);
+  impl_->device = std::make_unique<detail::GpuDevice>(impl_->samples, impl_->keepLastFrame);
   if (!impl_->device->ok()) {
     Log::Error("the renderer's shaders do not build on this GL");
     return false;

@@ -7,7 +7,7 @@
 //   auto window = engine::Window::Open({540, 960, "My game", true});
 //   if (!window) return 1;                       // the reason is in the log
 //   while (window->PumpEvents()) { runtime.Frame(1.0 / 60); window->Present(); }
-//   window->SaveScreenshot("shot.png");          // the last frame drawn
+//   window->SaveScreenshot("shot.png");          // the last frame drawn (keepLastFrame)
 // With SDL_VIDEODRIVER=offscreen the same works with no display (Mesa's EGL).
 #include <memory>
 #include <string>
@@ -25,6 +25,10 @@ struct WindowOptions {
   int msaaSamples = -1;
   // Not shown (tests and screenshots on a desktop).
   bool hidden = false;
+  // The last frame stays readable after Present (a screenshot at the end of a run): it is drawn
+  // offscreen and copied to the window, one copy of the whole frame more each frame. Otherwise
+  // a frame can be read only until it is presented.
+  bool keepLastFrame = false;
   // Under the leak checker, keep the GL driver library mapped to the end of the process, so that
   // the driver's own leaks can be suppressed by its name. For the game's runs; the render tests
   // open and close many windows and leave it off.

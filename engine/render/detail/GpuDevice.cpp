@@ -84,7 +84,9 @@ void main() {
   vec3 H = normalize(L + V);
   float shininess = mix(8.0, 96.0, uSmoothness);
   float specular = pow(max(dot(n, H), 0.0), shininess) * uSmoothness * 0.45 * step(0.0, ndl);
-  float rim = pow(1.0 - max(dot(n, V), 0.0), 3.0) * 0.18;
+  // A cube by hand: pow is a logarithm and an exponential on every pixel of a software rasterizer.
+  float rim = 1.0 - max(dot(n, V), 0.0);
+  rim = rim * rim * rim * 0.18;
   vec3 color = base.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular + ambient * rim + uEmission;
   if (uPremultiply > 0.5) color *= base.a;
   fragColor = vec4(color, base.a);
@@ -298,7 +300,7 @@ GLint Program::U(const char* name) {
 GpuDevice* GpuDevice::Current() { return current; }
 void GpuDevice::SetCurrent(GpuDevice* device) { current = device; }
 
-GpuDevice::GpuDevice(int msaaSamples) : samples_(msaaSamples) {
+GpuDevice::GpuDevice(int msaaSamples, bool keepLastFrame) : samples_(msaaSamples), keepLastFrame_(keepLastFrame) {
   ok_ = BuildPrograms();
   glGenBuffers(1, &instanceBuffer);
   glGenBuffers(1, &quadVbo);
@@ -395,6 +397,7 @@ void GpuDevice::DestroyTargets() {
   glDeleteTextures(1, &skyCache.texture);
   msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = resolveDepth_ = 0;
   skyCache = SkyCache();
+  targetsMade_ = false;
 }
 
 void GpuDevice::BindFrameTarget() { glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_); }
@@ -447,7 +450,7 @@ void GpuDevice::DrawKeptSky() {
 }
 
 void GpuDevice::EnsureTargets(int width, int height) {
-  if (width == width_ && height == height_ && resolveFbo_) return;
+  if (width == width_ && height == height_ && targetsMade_) return;
   DestroyTargets();
   width_ = width;
   height_ = height;
@@ -466,7 +469,8 @@ void GpuDevice::EnsureTargets(int width, int height) {
     if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("render target incomplete");
   };
   if (samples_ > 1) make(msaaFbo_, msaaColor_, msaaDepth_, samples_);
-  make(resolveFbo_, resolveColor_, resolveDepth_, 0);
+  if (keepLastFrame_) make(resolveFbo_, resolveColor_, resolveDepth_, 0);
+  targetsMade_ = true;
 }
 
 void GpuDevice::BeginFrame(int width, int height, bool clear) {
@@ -487,15 +491,17 @@ void GpuDevice::EndFrame() {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolveFbo_);
     glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   }
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  if (resolveFbo_) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, resolveFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  }
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   haveFrame_ = true;
 }
 
 bool GpuDevice::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height) {
-  if (!haveFrame_ || !resolveFbo_) return false;
+  if (!haveFrame_ || !targetsMade_) return false;
   width = width_;
   height = height_;
   rgba.resize(static_cast<std::size_t>(width) * height * 4);

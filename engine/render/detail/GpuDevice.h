@@ -61,7 +61,11 @@ struct SkyLook {
 
 class GpuDevice {
  public:
-  explicit GpuDevice(int msaaSamples);
+  // `keepLastFrame`: the frame is drawn offscreen and copied to the window, so that it can be
+  // read back after it was shown. Otherwise it is drawn straight into the window's framebuffer
+  // (resolved into it when multisampled): a copy of every pixel less each frame, and readable
+  // only until it is shown.
+  GpuDevice(int msaaSamples, bool keepLastFrame);
   ~GpuDevice();
   static GpuDevice* Current();
   static void SetCurrent(GpuDevice* device);
@@ -71,15 +75,16 @@ class GpuDevice {
   // names mean nothing now, so the destructor leaves them alone.
   void Abandon() { abandoned_ = true; }
 
-  // The frame: an offscreen target the size of the drawable, kept after the frame so that a
-  // screenshot can read it back, and shown by copying to the window.
-  // `clear` false: the first camera clears (or covers) the whole frame itself.
+  // The frame, in the window's framebuffer or (see the constructor) an offscreen target the
+  // size of the drawable. `clear` false: the first camera clears (or covers) the whole frame
+  // itself.
   void BeginFrame(int width, int height, bool clear = true);
   void EndFrame();
   void BindFrameTarget();
   int width() const { return width_; }
   int height() const { return height_; }
-  // The last finished frame as RGBA rows, top row first.
+  // The last finished frame as RGBA rows, top row first (drawn into the window, only until the
+  // window shows it).
   bool ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& height);
 
   GpuMesh* Upload(const Mesh& mesh);
@@ -115,9 +120,11 @@ class GpuDevice {
   bool ok_ = false;
   bool abandoned_ = false;
   int samples_ = 0;
+  bool keepLastFrame_ = false;
+  bool targetsMade_ = false;
   int width_ = 0, height_ = 0;
   GLuint msaaFbo_ = 0, msaaColor_ = 0, msaaDepth_ = 0;
-  GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;
+  GLuint resolveFbo_ = 0, resolveColor_ = 0, resolveDepth_ = 0;  // 0: the window's framebuffer
   bool haveFrame_ = false;
   Program meshPrograms_[kMeshFeatures];
   bool meshProgramFailed_[kMeshFeatures] = {};
