@@ -20,7 +20,7 @@ namespace et = engine::testing;
 class ShopRenderTest : public gametest::GameSceneTest {
  protected:
   void SetUp() override {
-    window = et::OpenOffscreenWindow();
+    window = et::OpenOffscreenWindow(540, 960, 4, true);  // shots after Present
     ASSERT_OFFSCREEN_WINDOW(window, H());
   }
   et::PngImage Shot(const std::string& file) {

@@ -66,7 +66,7 @@ struct Scene3D {
 TEST(OffscreenRender, TheAppLoopDrawsALitSphereATexturedBoxAndTheSky) {
   et::Harness h;
   h.NewScene();
-  auto window = et::OpenOffscreenWindow();
+  auto window = et::OpenOffscreenWindow(540, 960, 4, true);
   ASSERT_OFFSCREEN_WINDOW(window, h);
   Scene3D scene(h);
   for (int i = 0; i < 3 && window->PumpEvents(); ++i) {
@@ -297,7 +297,7 @@ TEST(OffscreenRender, AStillSkyIsKeptFrameToFrameAndDrawnAnewWhenItsLookChanges)
 TEST(OffscreenRender, AfterTheContextIsLostAndMadeAgainTheSameFrameIsDrawn) {
   et::Harness h;
   h.NewScene();
-  auto window = et::OpenOffscreenWindow(270, 480, 0);
+  auto window = et::OpenOffscreenWindow(270, 480, 0, true);
   ASSERT_OFFSCREEN_WINDOW(window, h);
   Scene3D scene(h);
   auto frame = [&](const char* name) {

@@ -35,7 +35,10 @@ inline void KeepGlDriversLoaded() {
       nullptr);
 }
 
-inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height = 960, int msaa = 4) {
+// `keepLastFrame`: a screenshot after Present (as the app takes one); otherwise frames are read
+// between the frame and Present.
+inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height = 960, int msaa = 4,
+                                                   bool keepLastFrame = false) {
   setenv("SDL_VIDEODRIVER", "offscreen", 1);
   WindowOptions o;
   o.width = width;
@@ -43,6 +46,7 @@ inline std::unique_ptr<Window> OpenOffscreenWindow(int width = 540, int height =
   o.hidden = true;
   o.vsync = false;
   o.msaaSamples = msaa;
+  o.keepLastFrame = keepLastFrame;
   auto w = Window::Open(o);
   if (w) KeepGlDriversLoaded();
   return w;

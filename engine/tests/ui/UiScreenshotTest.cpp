@@ -29,7 +29,7 @@ int CountPixels(const et::PngImage& img, const Vector3 corners[4], bool (*match)
 TEST(UiScreenshot, ASmallSceneWithItsUiDrawsEveryElementWhereItBelongs) {
   et::Harness h;
   h.NewScene();
-  auto window = et::OpenOffscreenWindow();
+  auto window = et::OpenOffscreenWindow(540, 960, 4, true);
   ASSERT_OFFSCREEN_WINDOW(window, h);
   RenderSettings::Reset();
 
@@ -163,8 +163,9 @@ TEST(UiScreenshot, ASmallSceneWithItsUiDrawsEveryElementWhereItBelongs) {
     }
   EXPECT_GT(signInk, 40);
 
-  // Sky, sphere, box, the world text and the whole canvas in one.
-  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 5);
+  // Sky, sphere, box, the world text and the canvas in three: the panel, its two labels in one
+  // (text has a program of its own), the dial.
+  EXPECT_EQ(RenderPipeline::Current().stats().drawCalls, 7);
 }
 
 
