@@ -21,7 +21,7 @@ bool CoinGold(const et::PngImage::Px& p) { return p.r > 200 && p.g > 130 && p.g 
 class CoinFlightRenderTest : public gametest::GameSceneTest {};
 
 TEST_F(CoinFlightRenderTest, CoinsAreSeenBetweenTheCollectButtonAndTheGoldCounter) {
-  auto window = et::OpenOffscreenWindow();
+  auto window = et::OpenOffscreenWindow(540, 960, 4, true);  // shots after Present
   ASSERT_OFFSCREEN_WINDOW(window, H());
   auto shot = [&](const std::string& file) {
     window->Present();
