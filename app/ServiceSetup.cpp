@@ -7,17 +7,20 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/DesktopAdNetwork.h"
-#include "engine/platform/DesktopAnalytics.h"
-#include "engine/platform/DesktopLocalNotifications.h"
-#include "engine/platform/DesktopProgressionAnalytics.h"
-#include "engine/platform/DesktopRemoteConfig.h"
-#include "engine/platform/EventRecorder.h"
-#include "engine/platform/ServicePorts.h"
-#include "engine/platform/ServiceSettings.h"
+#include "engine/services/ServicePorts.h"
+#include "engine/services/ServiceSettings.h"
+#if defined(DIDOZI_DESKTOP_SERVICES)
+#include "engine/services/desktop/DesktopAdNetwork.h"
+#include "engine/services/desktop/DesktopAnalytics.h"
+#include "engine/services/desktop/DesktopLocalNotifications.h"
+#include "engine/services/desktop/DesktopProgressionAnalytics.h"
+#include "engine/services/desktop/DesktopRemoteConfig.h"
+#include "engine/services/desktop/EventRecorder.h"
+#endif
 
 namespace didozi {
 
+#if defined(DIDOZI_DESKTOP_SERVICES)
 namespace {
 // Beside the store file; a store in memory keeps its events in memory too.
 std::string AnalyticsPath(const AppOptions& o, const std::string& storePath) {
@@ -43,11 +46,18 @@ engine::DesktopAdSettings AdNetworkSettings(const std::string& extraJson) {
   return a;
 }
 }  // namespace
+#endif
 
 ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
   engine::ServiceSettings settings = o.servicesFile.empty() ? engine::ServiceSettings{}
                                                             : engine::ServiceSettings::Load(o.servicesFile);
   settings.ApplyEnvironment();
+#if !defined(DIDOZI_DESKTOP_SERVICES)
+  // A phone build: each port keeps the build's own default (DefaultProviders.h).
+  (void)o;
+  (void)storePath;
+  engine::ServiceSettings::SetCurrent(std::move(settings));
+#else
   engine::AdMediation::SetCurrent(std::make_shared<engine::DesktopAdNetwork>(AdNetworkSettings(settings.extraJson)));
   engine::ServiceSettings::SetCurrent(std::move(settings));
 
@@ -67,6 +77,7 @@ ServiceSetup::ServiceSetup(const AppOptions& o, const std::string& storePath) {
   engine::SocialSdk::SetCurrent(std::make_shared<engine::DesktopSocialSdk>(recorder));
   engine::Attribution::SetCurrent(std::make_shared<engine::DesktopAttribution>(recorder));
   engine::ProgressionAnalytics::SetCurrent(std::make_shared<engine::DesktopProgressionAnalytics>(recorder));
+#endif
 }
 
 ServiceSetup::~ServiceSetup() { engine::ClearServicePorts(); }

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "engine/core/Log.h"
-#include "engine/platform/DesktopRemoteConfig.h"
-#include "engine/platform/ServiceDatabase.h"
+#include "engine/services/desktop/DesktopRemoteConfig.h"
+#include "engine/services/desktop/ServiceDatabase.h"
 
 namespace {
 std::string gPath;

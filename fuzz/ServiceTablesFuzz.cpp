@@ -12,8 +12,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
-#include "engine/platform/DesktopLocalNotifications.h"
-#include "engine/platform/EventRecorder.h"
+#include "engine/services/desktop/DesktopLocalNotifications.h"
+#include "engine/services/desktop/EventRecorder.h"
 
 namespace {
 std::string gPath;

@@ -20,4 +20,11 @@ while read -r t; do
 done < <(cmake --build --preset arm64 --target help | sed -n 's/^\([a-z_]*_tests\): .*/\1/p')
 cmake --build --preset arm64 --target "${targets[@]}" "$@"
 file build/arm64/app/didozi
+# The phone's game falls back to the null providers of the services: none of the desktop's (the
+# simulated ad screen above all) may be linked into it.
+if nm -C build/arm64/app/didozi | grep -m 5 -E 'engine::(Desktop[A-Za-z]*|EventRecorder|ServiceDatabase)::'; then
+  echo "build/arm64/app/didozi links the desktop providers of the services (above)" >&2
+  exit 1
+fi
+echo "no desktop service provider in build/arm64/app/didozi"
 python3 tools/check-hermetic.py build/arm64

@@ -12,7 +12,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/platform/ProgressionAnalytics.h"
+#include "engine/services/ProgressionAnalytics.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/GameState.h"
 #include "roles/IGameManager.h"

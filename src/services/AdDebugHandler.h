@@ -6,7 +6,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/platform/AdMediation.h"
+#include "engine/services/AdMediation.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/TextLabel.h"

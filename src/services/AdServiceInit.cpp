@@ -10,7 +10,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/ServiceSettings.h"
+#include "engine/services/ServiceSettings.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/TextLabel.h"
 #include "helper/CoroutineHelper.h"

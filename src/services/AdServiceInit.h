@@ -7,7 +7,7 @@
 
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
-#include "engine/platform/AdMediation.h"
+#include "engine/services/AdMediation.h"
 #include "engine/reflect/TypeInfo.h"
 #include "roles/IAdService.h"
 

@@ -2,8 +2,8 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
-#include "engine/platform/Analytics.h"
-#include "engine/platform/ServiceSettings.h"
+#include "engine/services/Analytics.h"
+#include "engine/services/ServiceSettings.h"
 #include "engine/reflect/TypeRegistry.h"
 
 AttributionInit::AttributionInit() : apiKey(engine::ServiceSettings::Current().attributionKey) {}

@@ -6,7 +6,7 @@
 
 #include "engine/assets/Assets.h"
 #include "engine/core/MonoBehaviour.h"
-#include "engine/platform/LocalNotifications.h"
+#include "engine/services/LocalNotifications.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/IRemoteConfigUpdate.h"
 #include "services/PushNotificationDefinition.h"

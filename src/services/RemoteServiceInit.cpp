@@ -10,7 +10,7 @@
 #include "camera_view/CameraHandler.h"
 #include "debugging/GameDebugUI.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/Analytics.h"
+#include "engine/services/Analytics.h"
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "roles/IGameManager.h"

@@ -12,7 +12,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 #include "engine/math/Vector3.h"
-#include "engine/platform/RemoteConfig.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
 #include "roles/IRemoteService.h"
 #include "services/RCKeys.h"

@@ -13,7 +13,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/math/Vector3.h"
-#include "engine/platform/RemoteConfig.h"
+#include "engine/services/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/IRemoteConfigUpdate.h"
 #include "services/RemoteValueText.h"

@@ -1,7 +1,7 @@
 #include "services/SocialSdkInit.h"
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/Analytics.h"
+#include "engine/services/Analytics.h"
 #include "engine/reflect/TypeRegistry.h"
 
 void SocialSdkInit::Awake() {

@@ -16,7 +16,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/platform/ServiceDatabase.h"
+#include "engine/services/desktop/ServiceDatabase.h"
 
 namespace {
 namespace fs = std::filesystem;

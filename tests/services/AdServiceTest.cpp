@@ -5,8 +5,8 @@
 #include <memory>
 
 #include "engine/core/Application.h"
-#include "engine/platform/FakeAdMediation.h"
-#include "engine/platform/ServiceSettings.h"
+#include "engine/services/FakeAdMediation.h"
+#include "engine/services/ServiceSettings.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
 #include "services/AdServiceInit.h"

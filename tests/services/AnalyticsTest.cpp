@@ -1,7 +1,7 @@
 // What the game reports: custom events, messaging, app activations and the attribution connect.
 #include "ServicesFixture.h"
 #include "engine/core/Application.h"
-#include "engine/platform/ServiceSettings.h"
+#include "engine/services/ServiceSettings.h"
 #include "game/SaveInfo.h"
 
 namespace {

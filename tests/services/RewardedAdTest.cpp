@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "engine/core/GameObject.h"
-#include "engine/platform/FakeAdMediation.h"
+#include "engine/services/FakeAdMediation.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/testing/Harness.h"
 #include "services/AdServiceInit.h"

@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "../game/GameFixture.h"
-#include "engine/platform/FakeAnalytics.h"
-#include "engine/platform/FakeLocalNotifications.h"
-#include "engine/platform/FakeRemoteConfig.h"
+#include "engine/services/FakeAnalytics.h"
+#include "engine/services/FakeLocalNotifications.h"
+#include "engine/services/FakeRemoteConfig.h"
 #include "services/RemoteServiceInit.h"
 
 namespace servicestest {

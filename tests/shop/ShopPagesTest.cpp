@@ -3,7 +3,7 @@
 
 #include "../game/GameFixture.h"
 #include "debugging/DebugHandler.h"
-#include "engine/platform/FakeAdMediation.h"
+#include "engine/services/FakeAdMediation.h"
 #include "engine/reflect/JsonUtility.h"
 #include "engine/store/PlayerPrefs.h"
 #include "character/PlayerController.h"

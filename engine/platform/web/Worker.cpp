@@ -1,4 +1,4 @@
-#include "engine/platform/Worker.h"
+#include "engine/services/Worker.h"
 
 #include <deque>
 
