@@ -75,11 +75,18 @@ def main():
     ap.add_argument("--angle-tolerance", type=float, default=1e-2, help="degrees")
     ap.add_argument("--relative", type=float, default=1e-6, help="of the larger value's size")
     ap.add_argument("--label", default="arm64", help="the second run's name in the table")
+    ap.add_argument("--skip-object", action="append", default=[], metavar="NAME",
+                    help="a top-level object that only one build has (either side may lack it)")
     args = ap.parse_args()
     with open(args.native) as f:
         a = json.load(f)
     with open(args.other) as f:
         b = json.load(f)
+    for dump in (a, b):
+        for part in ("scene", "persistent"):
+            objects = dump.get(part, {}).get("objects") if isinstance(dump.get(part), dict) else None
+            if isinstance(objects, list):
+                objects[:] = [o for o in objects if not (isinstance(o, dict) and o.get("name") in args.skip_object)]
     out = {"diffs": [], "floats": 0, "max": (0.0, ""), "angle": (0.0, ""), "tolerance": args.tolerance,
            "angleTolerance": args.angle_tolerance, "relative": args.relative}
     walk(a, b, "$", out)

@@ -22,7 +22,11 @@ cmake --build --preset arm64 --target "${targets[@]}" "$@"
 file build/arm64/app/didozi
 # The phone's game falls back to the null providers of the services: none of the desktop's (the
 # simulated ad screen above all) may be linked into it.
-if nm -C build/arm64/app/didozi | grep -m 5 -E 'engine::(Desktop[A-Za-z]*|EventRecorder|ServiceDatabase)::'; then
+# (The desktop vibrator is the platform's backend on Arm Linux, not a service.)
+desktop="$(nm -C build/arm64/app/didozi | grep -E 'engine::(Desktop[A-Za-z]*|EventRecorder|ServiceDatabase)::' |
+  grep -v 'engine::DesktopVibrator::' || true)"
+if [ -n "$desktop" ]; then
+  echo "$desktop" | head -5
   echo "build/arm64/app/didozi links the desktop providers of the services (above)" >&2
   exit 1
 fi

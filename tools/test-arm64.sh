@@ -54,4 +54,6 @@ run=(--headless --stage 1 --seed 7 --seconds 14 --input "$work/taps.jsonl")
 export SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0
 "$native" "${run[@]}" --prefs "$work/native.db" --dump "$work/native.json" --log "$work/native.log"
 qemu-aarch64 -L "$sysroot" "$arm" "${run[@]}" --prefs "$work/arm64.db" --dump "$work/arm64.json" --log "$work/arm64.log"
-python3 tools/compare-dumps.py "$work/native.json" "$work/arm64.json"
+# The desktop's simulated ad network shows its banner as an object of its own; the phone's build
+# has no ad network (its services fall back to the null providers).
+python3 tools/compare-dumps.py --skip-object SimulatedBanner "$work/native.json" "$work/arm64.json"
