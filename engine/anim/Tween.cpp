@@ -5,20 +5,23 @@
 
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
 
 namespace engine {
 
 namespace detail {
 
 struct TweenState {
-  enum class Kind { MoveLocal, Move, RotateLocal, ScaleLocal, Value };
-  Kind kind = Kind::Value;
+  enum class Kind { MoveLocal, Move, RotateLocal, ScaleLocal, Custom };
+  Kind kind = Kind::Custom;
   Ref<Transform> target;
   RefBase link;
+  RefBase owner;  // Custom: the component it changes, if any
   Vector3 to, from, change;
-  float fromValue = 0.0f, toValue = 0.0f;
-  std::function<void(float)> onUpdate;
-  std::function<void()> onComplete;
+  Callback<void()> begin;              // Custom: reads the start value
+  Callback<void(float, bool)> apply;   // Custom: sets the value at an eased fraction
+  Callback<void()> onComplete;
   float duration = 0.0f;
   float delay = 0.0f;
   double elapsed = 0.0;
@@ -30,7 +33,8 @@ struct TweenState {
   bool complete = false;
 
   bool TargetGone() const {
-    if (kind != Kind::Value && !target) return true;
+    if (kind != Kind::Custom && !target) return true;
+    if (owner.WasAssigned() && !owner.object()) return true;
     return link.WasAssigned() && !link.object();
   }
 
@@ -57,7 +61,11 @@ struct TweenState {
         }
         break;
       }
-      case Kind::Value: break;
+      case Kind::Custom: {
+        Callback<void()> b = std::move(begin);
+        if (b) b();
+        break;
+      }
     }
   }
 
@@ -69,12 +77,12 @@ struct TweenState {
       case Kind::Move: t->SetPosition(end ? to : from + change * e); break;
       case Kind::ScaleLocal: t->SetLocalScale(end ? to : from + change * e); break;
       case Kind::RotateLocal: t->SetLocalEulerAngles(from + change * e); break;
-      case Kind::Value: {
-        if (!onUpdate) break;
+      case Kind::Custom: {
+        if (!apply) break;
         // Held outside the state while it runs: the callback may kill its own tween.
-        auto f = std::move(onUpdate);
-        f(end ? toValue : fromValue + (toValue - fromValue) * e);
-        if (alive && !onUpdate) onUpdate = std::move(f);
+        auto f = std::move(apply);
+        f(e, end);
+        if (alive && !apply) apply = std::move(f);
         break;
       }
     }
@@ -90,7 +98,8 @@ struct TweenState {
   void End() {
     alive = false;
     onComplete = nullptr;
-    onUpdate = nullptr;
+    begin = nullptr;
+    apply = nullptr;
   }
 
   // One frame of `dt` seconds.
@@ -183,15 +192,44 @@ Tween Tween::ScaleLocal(Transform& target, const Vector3& to, float duration, Ea
   return Start(Make(TweenState::Kind::ScaleLocal, target, to, duration, ease));
 }
 
-Tween Tween::Value(float from, float to, float duration, Ease ease, std::function<void(float)> onUpdate) {
+Tween Tween::Custom(float duration, Ease ease, Callback<void()> begin, Callback<void(float, bool)> apply,
+                    const Object* owner) {
   auto s = std::make_shared<TweenState>();
-  s->kind = TweenState::Kind::Value;
-  s->fromValue = from;
-  s->toValue = to;
+  s->kind = TweenState::Kind::Custom;
   s->duration = duration;
   s->ease = ease;
-  s->onUpdate = std::move(onUpdate);
+  s->begin = std::move(begin);
+  s->apply = std::move(apply);
+  if (owner) s->owner.SetObject(owner);
   return Start(std::move(s));
+}
+
+Tween Tween::TweenColor(Component& owner, ColorTarget& target, const Color& to, bool alphaOnly, float duration,
+                          Ease ease) {
+  // The start is read when the tween starts. The tween ends with the component it changes, so
+  // the pointers never outlive it.
+  auto from = std::make_shared<Color>();
+  ColorTarget* t = &target;
+  return Custom(
+      duration, ease, [t, from] { *from = t->GetColor(); },
+      [t, from, to, alphaOnly](float e, bool end) {
+        Color goal = to;
+        if (alphaOnly) goal = Color(from->r, from->g, from->b, to.a);
+        t->SetColor(end ? goal : InterpolateUnclamped(*from, goal, e));
+      },
+      &owner);
+}
+
+Tween Tween::MaterialColorTo(Renderer& renderer, std::string property, const Color& to, float duration, Ease ease,
+                             int materialIndex) {
+  auto from = std::make_shared<Color>();
+  Renderer* r = &renderer;
+  return Custom(
+      duration, ease, [r, from, property, materialIndex] { *from = r->GetMaterial(materialIndex).GetColor(property); },
+      [r, from, property, to, materialIndex](float e, bool end) {
+        r->GetMaterial(materialIndex).SetColor(property, end ? to : InterpolateUnclamped(*from, to, e));
+      },
+      &renderer);
 }
 
 std::shared_ptr<TweenState> Tween::Live() const { return state_ && state_->alive ? state_ : nullptr; }

@@ -15,14 +15,14 @@ MonoBehaviour::~MonoBehaviour() {
   if (auto* rt = Runtime::CurrentOrNull()) rt->routines().StopAll(HostOf(*this));
 }
 
-Coroutine MonoBehaviour::StartCoroutine(Routine routine) {
+Coroutine MonoBehaviour::StartCoroutine(Routine routine, Callback<void()> onEnd) {
   auto* rt = Runtime::CurrentOrNull();
   if (!rt) return {};
   if (!gameObject().activeInHierarchy()) {
     Log::Warning("Coroutine couldn't be started because the game object '" + gameObject().name() + "' is inactive!");
     return {};
   }
-  return rt->routines().Start(HostOf(*this), std::move(routine));
+  return rt->routines().Start(HostOf(*this), std::move(routine), std::move(onEnd));
 }
 
 void MonoBehaviour::StopCoroutine(Coroutine handle) {

@@ -1,6 +1,7 @@
 #pragma once
 // Base of game behaviours: per-frame steps, physics messages and timed routines.
 #include "engine/core/Component.h"
+#include "engine/routine/Callback.h"
 #include "engine/routine/Routine.h"
 
 namespace engine {
@@ -24,13 +25,12 @@ class MonoBehaviour : public Behaviour {
   virtual void OnApplicationQuit() {}
 
   // Routines run on this behaviour as their host; its first step runs inside this call.
-  // Deactivating or destroying the host stops them.
-  Coroutine StartCoroutine(Routine routine);
+  // Deactivating or destroying the host stops them. `onEnd` runs when the body ends by itself,
+  // never when it is stopped.
+  Coroutine StartCoroutine(Routine routine, Callback<void()> onEnd = nullptr);
   void StopCoroutine(Coroutine handle);
   void StopAllCoroutines();
   std::size_t RunningCoroutineCount() const;
-
-
 
  protected:
   bool ReceivesUpdates() const override { return true; }

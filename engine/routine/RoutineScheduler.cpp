@@ -39,14 +39,16 @@ RoutineScheduler::~RoutineScheduler() {
   shuttingDown_ = true;
   for (Entry& e : slots_) {
     if (e.frame) graveyard_.push_back(std::exchange(e.frame, nullptr));
+    if (e.onEnd) deadCallbacks_.push_back(std::move(e.onEnd));
   }
   Flush();
 }
 
-Coroutine RoutineScheduler::Start(HostId host, Routine routine) {
+Coroutine RoutineScheduler::Start(HostId host, Routine routine, Callback<void()> onEnd) {
   if (!routine || shuttingDown_) return {};
   const std::uint32_t index = Allocate(host, routine);
   const std::uint32_t generation = slots_[index].generation;
+  slots_[index].onEnd = std::move(onEnd);
   RunStep(index);
   return Coroutine(this, index, generation);
 }
@@ -216,6 +218,17 @@ void RoutineScheduler::Complete(std::uint32_t index) {
   e.state = State::Done;
   LeaveLive(index);
   graveyard_.push_back(std::exchange(e.frame, nullptr));
+  if (e.onEnd) {
+    // Taken out first: the callback may start routines (slots_ may grow) or stop others.
+    Callback<void()> onEnd = std::move(e.onEnd);
+    ++activeSteps_;
+    try {
+      onEnd();
+    } catch (...) {
+      Report(std::current_exception());
+    }
+    --activeSteps_;
+  }
   // The slot stays Done (not free) while its waiters run, so nothing new can queue on it and its
   // handle already reads as done. A waiter may stop other waiters: take the head every time.
   for (std::uint32_t waiter = slots_[index].firstWaiter; waiter != kNone; waiter = slots_[index].firstWaiter) {
@@ -316,6 +329,8 @@ void RoutineScheduler::UnlinkWaiter(std::uint32_t waiter) {
 void RoutineScheduler::Bury(std::uint32_t index) {
   Entry& e = slots_[index];
   if (e.frame) graveyard_.push_back(std::exchange(e.frame, nullptr));
+  // What the completion holds may run code of the game when destroyed: later, with the frames.
+  if (e.onEnd) deadCallbacks_.push_back(std::move(e.onEnd));
   FreeSlot(index);
 }
 
@@ -332,10 +347,16 @@ void RoutineScheduler::FreeSlot(std::uint32_t index) {
 void RoutineScheduler::Flush() {
   // Destroying a frame runs the body's destructors, which may stop or start routines and so add
   // to the graveyard while it is being emptied.
-  while (!graveyard_.empty()) {
-    Frame frame = graveyard_.back();
-    graveyard_.pop_back();
-    frame.destroy();
+  while (!graveyard_.empty() || !deadCallbacks_.empty()) {
+    while (!graveyard_.empty()) {
+      Frame frame = graveyard_.back();
+      graveyard_.pop_back();
+      frame.destroy();
+    }
+    while (!deadCallbacks_.empty()) {
+      Callback<void()> dead = std::move(deadCallbacks_.back());
+      deadCallbacks_.pop_back();
+    }
   }
 }
 

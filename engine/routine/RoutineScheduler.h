@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/routine/Callback.h"
 #include "engine/routine/Coroutine.h"
 #include "engine/routine/Routine.h"
 
@@ -41,7 +42,10 @@ class RoutineScheduler {
   RoutineScheduler& operator=(const RoutineScheduler&) = delete;
 
   // Runs the first step inside this call. An empty routine starts nothing (empty handle).
-  Coroutine Start(HostId host, Routine routine);
+  // `onEnd` runs when the body ends by itself (never when it is stopped or fails), before the
+  // routines waiting on it resume: the same moment as a routine awaiting it would see, without
+  // a second routine to do the awaiting.
+  Coroutine Start(HostId host, Routine routine, Callback<void()> onEnd = nullptr);
   // Ends that body for good; nothing for an ended, stopped or empty handle.
   void Stop(Coroutine handle);
   void StopAll(HostId host);
@@ -81,6 +85,7 @@ class RoutineScheduler {
     std::uint32_t awaited = kNone;  // the routine this one waits on
     std::uint32_t waiterPrev = kNone, waiterNext = kNone;  // among the waiters of `awaited`
     std::uint32_t firstWaiter = kNone, lastWaiter = kNone;
+    Callback<void()> onEnd;
   };
   struct Ticket {
     std::uint32_t index;
@@ -138,6 +143,7 @@ class RoutineScheduler {
   std::uint64_t timerOrder_ = 0;
 
   std::vector<Frame> graveyard_;  // frames to destroy once no body is executing
+  std::vector<Callback<void()>> deadCallbacks_;  // the same for the completions of stopped routines
   std::vector<std::uint32_t> stopStack_;
   int activeSteps_ = 0;
   bool inFramePass_ = false;

@@ -34,7 +34,7 @@ engine::Routine CoroutineFundamental::IEPause(CoroutineRunPtr cr) {
 }
 
 engine::Routine CoroutineFundamental::IEWaitFor(CoroutineRunPtr cr, float seconds,
-                                                std::function<void(float)> callbackMethod, bool isRealSeconds) {
+                                                ValueCallback<float> callbackMethod, bool isRealSeconds) {
   double start = Now(isRealSeconds);
   while (true) {
     const double elapsed = Now(isRealSeconds) - start;
@@ -59,53 +59,62 @@ engine::Routine CoroutineFundamental::IEWaitUntilCurrentAnimationEnds(CoroutineR
   }
 }
 
-engine::Routine CoroutineFundamental::IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
+namespace {
+// A wait of game time whose end the caller reads off the handle (done once the time has passed;
+// an infinite time-out never ends, so no routine is spent on it).
+CoroutineRunPtr StartTimeout(float timeOutDuration, CoroutineRunPtr (*startWait)(float)) {
+  if (timeOutDuration == std::numeric_limits<float>::infinity()) return nullptr;
+  return startWait(timeOutDuration);
+}
+}  // namespace
+
+engine::Routine CoroutineFundamental::IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, Predicate checkMethod,
                                                                  float timeOutDuration) {
-  // Shared with the time-out's callback, which may outlive this body.
-  auto isTimeout = std::make_shared<bool>(false);
-  if (timeOutDuration != std::numeric_limits<float>::infinity()) {
-    auto timeout = CoroutineRun::Make();
-    timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isTimeout] { *isTimeout = true; });
-  }
+  const CoroutineRunPtr timeout = StartTimeout(timeOutDuration, [](float seconds) {
+    auto run = CoroutineRun::Make();
+    return run->Initialize(IEWaitFor(run, seconds, nullptr, false));
+  });
   while (true) {
     if (checkMethod && checkMethod()) co_return;
     if (cr->IsPause()) co_await IEPause(cr);
-    if (*isTimeout) co_return;
+    if (timeout && timeout->IsDone()) co_return;
     co_await engine::NextFrame{};
   }
 }
 
-engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery,
-                                                            std::function<void()> action,
-                                                            std::function<bool()> breakMethod, bool isRunAtStart,
+engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery, Action action,
+                                                            Predicate breakMethod, bool isRunAtStart,
                                                             bool isRealSeconds, bool isFixedUpdate,
                                                             float timeOutDuration) {
-  auto isSelfBreak = std::make_shared<bool>(false);
   if (isRunAtStart && action) action();
-  auto startInner = [runEvery, action, isRealSeconds]() {
+  // The action runs as the completion of the inner wait, which is a routine of its own. It calls
+  // the action of this frame: the guard below stops a pending wait whenever this body ends or is
+  // stopped (its frame goes then), so no wait outlives the action it calls, and the action never
+  // comes after its owner stopped the repetition.
+  const Action* const act = &action;
+  const auto startInner = [runEvery, isRealSeconds, act]() {
     auto inner = CoroutineRun::Make();
+    Action call = [act] {
+      if (*act) (*act)();
+    };
     if (runEvery != 0.0f) {
-      inner->Initialize(IEWaitFor(inner, runEvery, nullptr, isRealSeconds), action);
+      inner->Initialize(IEWaitFor(inner, runEvery, nullptr, isRealSeconds), std::move(call));
     } else {
-      inner->Initialize(IEWaitNextFrame(inner), action);
+      inner->Initialize(IEWaitNextFrame(inner), std::move(call));
     }
     return inner;
   };
   CoroutineRunPtr inner = startInner();
-  // The action runs as the completion of the inner wait, which is a routine of its own: when
-  // this body ends or is stopped, the pending wait goes with it, so the action never comes
-  // after its owner stopped the repetition.
   StopOnExit stopInner{&inner};
-  // An infinite time-out never completes; no routine is spent waiting for it.
-  if (timeOutDuration != std::numeric_limits<float>::infinity()) {
-    auto timeout = CoroutineRun::Make();
-    timeout->Initialize(IEWaitFor(timeout, timeOutDuration, nullptr, false), [isSelfBreak] { *isSelfBreak = true; });
-  }
+  const CoroutineRunPtr timeout = StartTimeout(timeOutDuration, [](float seconds) {
+    auto run = CoroutineRun::Make();
+    return run->Initialize(IEWaitFor(run, seconds, nullptr, false));
+  });
   while (true) {
     if (breakMethod && breakMethod()) co_return;
     if (cr->IsPause()) co_await IEPause(cr);
     if (inner->IsDone()) inner = startInner();
-    if (*isSelfBreak) co_return;
+    if (timeout && timeout->IsDone()) co_return;
     if (isFixedUpdate) {
       co_await engine::NextPhysicsStep{};
     } else {
@@ -117,14 +126,14 @@ engine::Routine CoroutineFundamental::IERunActionUntilBreak(CoroutineRunPtr cr, 
 engine::Routine CoroutineFundamental::IEQuaternionLerpWithinSeconds(CoroutineRunPtr cr, TransformRef instance,
                                                                     engine::Quaternion startValue,
                                                                     engine::Quaternion endValue, float duration,
-                                                                    std::function<bool()> breakMethod,
+                                                                    Predicate breakMethod,
                                                                     bool isDeltaTime) {
   float timer = 0.0f;
   while (timer < duration) {
     if (cr->IsPause()) co_await IEPause(cr);
     timer += FrameTime(isDeltaTime);
     if (!instance) co_return;
-    instance->SetRotation(engine::Quaternion::Lerp(startValue, endValue, timer / duration));
+    instance->SetRotation(engine::Interpolate(startValue, endValue, timer / duration));
     if (breakMethod && breakMethod()) co_return;
     co_await engine::NextFrame{};
   }
@@ -154,8 +163,8 @@ engine::Routine CoroutineFundamental::IERotateWithinSeconds(CoroutineRunPtr cr, 
 }
 
 engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, TransformRef instanceTransform,
-                                             std::function<void()> moveAct, engine::Vector3 goToPosition,
-                                             std::function<void()> lookAct, bool isFixedUpdate) {
+                                             Action moveAct, engine::Vector3 goToPosition,
+                                             Action lookAct, bool isFixedUpdate) {
   if (!instanceTransform) co_return;
   float minSqrMag = (instanceTransform->position() - goToPosition).sqrMagnitude();
   float lowestSqrMag = minSqrMag;
@@ -183,7 +192,7 @@ engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, TransformRef in
   }
 }
 
-engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, std::function<void()> moveAct, float duration,
+engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, Action moveAct, float duration,
                                              bool isDeltaTime) {
   float timer = 0.0f;
   while (timer < duration) {
@@ -195,7 +204,7 @@ engine::Routine CoroutineFundamental::IEMove(CoroutineRunPtr cr, std::function<v
 }
 
 engine::Routine CoroutineFundamental::IEFadeFromTo(CoroutineRunPtr cr, TransformRef trans, engine::Color currentColor,
-                                                   std::function<void(engine::Color)> callbackMethod, float fromAlpha,
+                                                   ValueCallback<engine::Color> callbackMethod, float fromAlpha,
                                                    float toAlpha, float duration, bool isDeltaTime) {
   if (trans) trans->gameObject().SetActive(true);
   const float alpha = fromAlpha;
@@ -203,7 +212,7 @@ engine::Routine CoroutineFundamental::IEFadeFromTo(CoroutineRunPtr cr, Transform
   while (t < 1.0f) {
     if (cr->IsPause()) co_await IEPause(cr);
     if (callbackMethod)
-      callbackMethod(engine::Color(currentColor.r, currentColor.g, currentColor.b, engine::Mathf::Lerp(alpha, toAlpha, t)));
+      callbackMethod(engine::Color(currentColor.r, currentColor.g, currentColor.b, engine::Interpolate(alpha, toAlpha, t)));
     co_await engine::NextFrame{};
     t += duration > 0.0f ? FrameTime(isDeltaTime) / duration : 1.0f;
   }
@@ -239,7 +248,7 @@ void CoroutineFundamental::RigidbodyMove(const engine::Transform& instanceTransf
 
 CoroutineRunPtr CoroutineFundamental::FadeUsingShader(engine::Renderer& rend, std::string propertyName,
                                                       float fromAlpha, float toAlpha, float duration,
-                                                      std::function<void()> doLast, bool isDeltaTime) {
+                                                      Action doLast, bool isDeltaTime) {
   const engine::Color current = rend.material().color();
   auto block = std::make_shared<engine::MaterialPropertyBlock>(
       ShaderHelper::GetPropertyBlock_InitializeColor(rend, current, propertyName));
@@ -257,7 +266,7 @@ CoroutineRunPtr CoroutineFundamental::FadeUsingShader(engine::Renderer& rend, st
 
 CoroutineRunPtr CoroutineFundamental::FadeUsingMaterial(engine::Renderer& rend, std::string propertyName,
                                                         float fromAlpha, float toAlpha, float duration,
-                                                        std::function<void()> doLast, bool isDeltaTime) {
+                                                        Action doLast, bool isDeltaTime) {
   const engine::Color current = rend.material().color();
   engine::Ref<engine::Renderer> ref(rend);
   auto callback = [ref, propertyName](engine::Color c) {
@@ -271,10 +280,10 @@ CoroutineRunPtr CoroutineFundamental::FadeUsingMaterial(engine::Renderer& rend, 
 
 CoroutineRunPtr CoroutineFundamental::ColorChangeUsingMaterial(engine::Renderer& rend, std::string propertyName,
                                                                engine::Color fromColor, engine::Color toColor,
-                                                               float duration, std::function<void()> doLast,
+                                                               float duration, Action doLast,
                                                                int materialIndex, bool isDeltaTime) {
   engine::Ref<engine::Renderer> ref(rend);
-  std::function<void(engine::Color)> callback = [ref, propertyName, materialIndex](engine::Color c) {
+  auto callback = [ref, propertyName, materialIndex](engine::Color c) {
     if (ref) ref->GetMaterial(materialIndex).SetColor(propertyName, c);
   };
   auto cr = CoroutineRun::Make();

@@ -1,31 +1,32 @@
 #pragma once
 // The bodies of the helper library's routines. CoroutineHelper's entry points prepare their
-// arguments and start one of these on a new handle. Every body takes the handle first and
-// everything else by value (it outlives the call that made it), holds scene objects as refs,
-// checks the handle's pause flag at its pause points, and reads the frame time afresh at each
-// use, so that a late frame catches up in one step.
-#include <algorithm>
-#include <cmath>
-#include <functional>
-#include <memory>
+// arguments and start one of these on a new handle. The engine does the rest: the scheduler runs
+// and stops each body and calls its completion; the engine's interpolation says how each type
+// moves between two values (only those types compile), and the engine's colour targets and
+// materials take the colours. What stays here is each body's stepping, which the game's timing
+// rests on: which value comes inside the call, which frame ends it, where a body pauses.
+//
+// Every body takes the handle first and everything else by value (it outlives the call that made
+// it), holds scene objects as refs, checks the handle's pause flag at its pause points, and
+// reads the frame time afresh at each use, so that a late frame catches up in one step.
+#include <concepts>
 #include <string>
 #include <type_traits>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/ColorTarget.h"
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Color.h"
-#include "engine/math/Mathf.h"
+#include "engine/math/Interpolate.h"
 #include "engine/math/Quaternion.h"
-#include "engine/math/Vector2.h"
 #include "engine/math/Vector3.h"
-#include "engine/anim/Animator.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/routine/Callback.h"
 #include "engine/routine/Routine.h"
 #include "helper/CoroutineRun.h"
 
@@ -35,7 +36,19 @@ namespace Tavo::Helper {
 template <class T>
 concept ColorComponent = std::derived_from<T, engine::Component> && std::derived_from<T, engine::ColorTarget>;
 
+// What the value routines hand on: a value of an interpolable type, or (the follow form) the
+// position along the way to a transform that may move.
+template <class T1, class T2>
+concept LerpPair = (std::same_as<T1, T2> && engine::Interpolable<T1>) ||
+                   (std::same_as<T1, engine::Ref<engine::Transform>> && std::same_as<T2, engine::Vector3>);
+
 class CoroutineFundamental {
+ public:
+  using Action = engine::Callback<void()>;
+  using Predicate = engine::Callback<bool()>;
+  template <class T>
+  using ValueCallback = engine::Callback<void(T)>;
+
  protected:
   using TransformRef = engine::Ref<engine::Transform>;
 
@@ -47,36 +60,34 @@ class CoroutineFundamental {
   // While the handle is paused, wait a frame at a time.
   static engine::Routine IEPause(CoroutineRunPtr cr);
 
-  static engine::Routine IEWaitFor(CoroutineRunPtr cr, float seconds, std::function<void(float)> callbackMethod,
+  static engine::Routine IEWaitFor(CoroutineRunPtr cr, float seconds, ValueCallback<float> callbackMethod,
                                    bool isRealSeconds);
   static engine::Routine IEWaitNextFrame(CoroutineRunPtr cr);
   static engine::Routine IEWaitUntilCurrentAnimationEnds(CoroutineRunPtr cr, engine::Ref<engine::Animator> animator);
-  static engine::Routine IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, std::function<bool()> checkMethod,
-                                                    float timeOutDuration);
-  static engine::Routine IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery, std::function<void()> action,
-                                               std::function<bool()> breakMethod, bool isRunAtStart,
-                                               bool isRealSeconds, bool isFixedUpdate, float timeOutDuration);
+  static engine::Routine IEWaitUntilFuncReturnsTrue(CoroutineRunPtr cr, Predicate checkMethod, float timeOutDuration);
+  static engine::Routine IERunActionUntilBreak(CoroutineRunPtr cr, float runEvery, Action action,
+                                               Predicate breakMethod, bool isRunAtStart, bool isRealSeconds,
+                                               bool isFixedUpdate, float timeOutDuration);
 
   template <class T1, class T2>
+    requires LerpPair<T1, T2>
   static engine::Routine IELerpWithinSeconds(CoroutineRunPtr cr, T1 startValue, T1 endValue, float duration,
-                                             std::function<void(T2)> callbackMethod,
-                                             std::function<bool()> breakMethod, bool isDeltaTime);
+                                             ValueCallback<T2> callbackMethod, Predicate breakMethod,
+                                             bool isDeltaTime);
 
   static engine::Routine IEQuaternionLerpWithinSeconds(CoroutineRunPtr cr, TransformRef instance,
                                                        engine::Quaternion startValue, engine::Quaternion endValue,
-                                                       float duration, std::function<bool()> breakMethod,
-                                                       bool isDeltaTime);
+                                                       float duration, Predicate breakMethod, bool isDeltaTime);
   static engine::Routine IERotateWithinSeconds(CoroutineRunPtr cr, TransformRef target, engine::Vector3 rotateAmount,
                                                float duration, bool isDeltaTime, engine::Space space);
   // Arrival form: moves until the object is within 0.1 of the target or has passed it.
-  static engine::Routine IEMove(CoroutineRunPtr cr, TransformRef instanceTransform, std::function<void()> moveAct,
-                                engine::Vector3 goToPosition, std::function<void()> lookAct = nullptr,
-                                bool isFixedUpdate = false);
+  static engine::Routine IEMove(CoroutineRunPtr cr, TransformRef instanceTransform, Action moveAct,
+                                engine::Vector3 goToPosition, Action lookAct = nullptr, bool isFixedUpdate = false);
   // Duration form: moves for a time.
-  static engine::Routine IEMove(CoroutineRunPtr cr, std::function<void()> moveAct, float duration, bool isDeltaTime);
+  static engine::Routine IEMove(CoroutineRunPtr cr, Action moveAct, float duration, bool isDeltaTime);
   static engine::Routine IEFadeFromTo(CoroutineRunPtr cr, TransformRef trans, engine::Color currentColor,
-                                      std::function<void(engine::Color)> callbackMethod, float fromAlpha,
-                                      float toAlpha, float duration, bool isDeltaTime);
+                                      ValueCallback<engine::Color> callbackMethod, float fromAlpha, float toAlpha,
+                                      float duration, bool isDeltaTime);
   template <class T>
   static engine::Routine IEPopUPDisappear(CoroutineRunPtr cr, TransformRef trans, engine::Vector3 direction,
                                           float distance, float duration, float waitBeforeFade, float fadeTime,
@@ -96,129 +107,87 @@ class CoroutineFundamental {
 
   // Fades the alpha of a colour component between two values, keeping its r, g and b.
   template <ColorComponent T>
-  static CoroutineRunPtr Fade(T& target, float fromAlpha, float toAlpha, float duration,
-                              std::function<void()> doLast = nullptr, bool isDeltaTime = true) {
+  static CoroutineRunPtr Fade(T& target, float fromAlpha, float toAlpha, float duration, Action doLast = nullptr,
+                              bool isDeltaTime = true) {
     auto cr = CoroutineRun::Make();
-    engine::Ref<T> ref(target);
-    auto callback = [ref](engine::Color c) {
-      if (ref) ref->SetColor(c);
-    };
-    return cr->Initialize(IEFadeFromTo(cr, TransformRef(target.transform()), target.GetColor(), callback, fromAlpha,
-                                       toAlpha, duration, isDeltaTime),
+    return cr->Initialize(IEFadeFromTo(cr, TransformRef(target.transform()), target.GetColor(), ColorWriter<T>{target},
+                                       fromAlpha, toAlpha, duration, isDeltaTime),
                           std::move(doLast));
   }
   // Fades a named colour through the renderer's property override block.
   static CoroutineRunPtr FadeUsingShader(engine::Renderer& rend, std::string propertyName, float fromAlpha,
-                                         float toAlpha, float duration, std::function<void()> doLast = nullptr,
+                                         float toAlpha, float duration, Action doLast = nullptr,
                                          bool isDeltaTime = true);
   // Fades a named colour of the renderer's own material.
   static CoroutineRunPtr FadeUsingMaterial(engine::Renderer& rend, std::string propertyName, float fromAlpha,
-                                           float toAlpha, float duration, std::function<void()> doLast = nullptr,
+                                           float toAlpha, float duration, Action doLast = nullptr,
                                            bool isDeltaTime = true);
   static CoroutineRunPtr ColorChangeUsingMaterial(engine::Renderer& rend, std::string propertyName,
                                                   engine::Color fromColor, engine::Color toColor, float duration,
-                                                  std::function<void()> doLast = nullptr, int materialIndex = 0,
+                                                  Action doLast = nullptr, int materialIndex = 0,
                                                   bool isDeltaTime = true);
 
  private:
-  // Sets `color` to the colour of the T on `trans` (opaque white when there is none) and gives
-  // back a callback that writes a colour to it.
+  // Writes a colour to a colour component for as long as it lives. Copyable: the pop-up hands
+  // one to its fade and keeps one to put the alpha back.
   template <class T>
-  static std::function<void(engine::Color)> PopUpSetCallbackMethod(engine::Transform& trans, engine::Color& color);
+  struct ColorWriter {
+    engine::Ref<T> ref;
+    void operator()(engine::Color c) const {
+      if (ref) ref->SetColor(c);
+    }
+  };
 
-  template <class T1, class T2>
-  static bool LerpValue(const T1& startValue, const T1& endValue, const engine::Vector3& startPoint, float t,
-                        T2& out);
+  // Sets `color` to the colour of the T on `trans` (opaque white when there is none) and gives
+  // back a callback that writes a colour to it (one that does nothing for other types).
+  template <class T>
+  static auto PopUpSetCallbackMethod(engine::Transform& trans, engine::Color& color);
 };
 
 // --- templates -------------------------------------------------------------------------------
 
 template <class T1, class T2>
-bool CoroutineFundamental::LerpValue(const T1& startValue, const T1& endValue, const engine::Vector3& startPoint,
-                                     float t, T2& out) {
-  if constexpr (std::is_same_v<T1, int> && std::is_same_v<T2, int>) {
-    // In double: a float holds neither every gold amount nor INT_MAX itself (it rounds up to
-    // 2^31, which no int can take), and the value always lies between two ints.
-    const double k = std::clamp(static_cast<double>(t), 0.0, 1.0);
-    out = static_cast<int>(startValue + (static_cast<double>(endValue) - startValue) * k);
-    return true;
-  } else if constexpr (std::is_same_v<T1, float> && std::is_same_v<T2, float>) {
-    out = engine::Mathf::Lerp(startValue, endValue, t);
-    return true;
-  } else if constexpr (std::is_same_v<T1, engine::Vector2> && std::is_same_v<T2, engine::Vector2>) {
-    out = engine::Vector2::Lerp(startValue, endValue, t);
-    return true;
-  } else if constexpr (std::is_same_v<T1, engine::Vector3> && std::is_same_v<T2, engine::Vector3>) {
-    out = engine::Vector3::Lerp(startValue, endValue, t);
-    return true;
-  } else if constexpr (std::is_same_v<T1, engine::Color> && std::is_same_v<T2, engine::Color>) {
-    out = engine::Color::Lerp(startValue, endValue, t);
-    return true;
-  } else if constexpr (std::is_same_v<T1, TransformRef> && std::is_same_v<T2, engine::Vector3>) {
-    (void)startValue;
-    if (!endValue) return false;
-    out = engine::Vector3::Lerp(startPoint, endValue->position(), t);
-    return true;
-  } else {
-    (void)startValue;
-    (void)endValue;
-    (void)startPoint;
-    (void)t;
-    (void)out;
-    return false;
-  }
-}
-
-template <class T1, class T2>
+  requires LerpPair<T1, T2>
 engine::Routine CoroutineFundamental::IELerpWithinSeconds(CoroutineRunPtr cr, T1 startValue, T1 endValue,
-                                                          float duration, std::function<void(T2)> callbackMethod,
-                                                          std::function<bool()> breakMethod, bool isDeltaTime) {
-  constexpr bool kSupported =
-      (std::is_same_v<T1, T2> && (std::is_same_v<T1, int> || std::is_same_v<T1, float> ||
-                                  std::is_same_v<T1, engine::Vector2> || std::is_same_v<T1, engine::Vector3> ||
-                                  std::is_same_v<T1, engine::Color>)) ||
-      (std::is_same_v<T1, TransformRef> && std::is_same_v<T2, engine::Vector3>);
-  if constexpr (!kSupported) {
-    engine::Log::Info("IELerpWithinSeconds unsupported type!");
-    co_return;
-  } else {
-    float timer = 0.0f;
-    engine::Vector3 startPoint;
-    if constexpr (std::is_same_v<T1, TransformRef>) {
-      if (startValue) startPoint = startValue->position();
+                                                          float duration, ValueCallback<T2> callbackMethod,
+                                                          Predicate breakMethod, bool isDeltaTime) {
+  constexpr bool kFollow = std::is_same_v<T1, TransformRef>;
+  float timer = 0.0f;
+  engine::Vector3 startPoint;
+  if constexpr (kFollow) {
+    if (startValue) startPoint = startValue->position();
+  }
+  while (timer <= duration) {
+    if (cr->IsPause()) co_await IEPause(cr);
+    timer += FrameTime(isDeltaTime);
+    // A zero duration is already at its end (the division would give 0/0 on a paused frame).
+    const float t = duration > 0.0f ? timer / duration : 1.0f;
+    T2 value;
+    if constexpr (kFollow) {
+      if (!endValue) co_return;  // the target transform is gone: nothing left to follow
+      value = engine::Interpolate(startPoint, endValue->position(), t);
+    } else {
+      value = engine::Interpolate(startValue, endValue, t);
     }
-    while (timer <= duration) {
-      if (cr->IsPause()) co_await IEPause(cr);
-      timer += FrameTime(isDeltaTime);
-      // A zero duration is already at its end (the division would give 0/0 on a paused frame).
-      const float t = duration > 0.0f ? timer / duration : 1.0f;
-      T2 value{};
-      // The target transform is gone: nothing left to follow.
-      if (!LerpValue<T1, T2>(startValue, endValue, startPoint, t, value)) co_return;
-      if (callbackMethod) callbackMethod(value);
-      if (breakMethod && breakMethod()) co_return;
-      co_await engine::NextFrame{};
-    }
-    if constexpr (std::is_same_v<T1, T2>) {
-      if (callbackMethod) callbackMethod(endValue);
-    }
+    if (callbackMethod) callbackMethod(value);
+    if (breakMethod && breakMethod()) co_return;
+    co_await engine::NextFrame{};
+  }
+  if constexpr (!kFollow) {
+    if (callbackMethod) callbackMethod(endValue);
   }
 }
 
 template <class T>
-std::function<void(engine::Color)> CoroutineFundamental::PopUpSetCallbackMethod(engine::Transform& trans,
-                                                                               engine::Color& color) {
+auto CoroutineFundamental::PopUpSetCallbackMethod(engine::Transform& trans, engine::Color& color) {
   color = engine::Color::white;
   if constexpr (ColorComponent<T>) {
-    if (T* target = trans.GetComponent<T>()) {
-      color = target->GetColor();
-      engine::Ref<T> ref(target);
-      return [ref](engine::Color c) {
-        if (ref) ref->SetColor(c);
-      };
-    }
+    T* target = trans.GetComponent<T>();
+    if (target) color = target->GetColor();
+    return ColorWriter<T>{engine::Ref<T>(target)};
+  } else {
+    return [](engine::Color) {};
   }
-  return [](engine::Color) {};
 }
 
 template <class T>
@@ -228,7 +197,7 @@ engine::Routine CoroutineFundamental::IEPopUPDisappear(CoroutineRunPtr cr, Trans
   if (!trans) co_return;
   trans->gameObject().SetActive(true);
   engine::Color color;
-  std::function<void(engine::Color)> callbackMethod = PopUpSetCallbackMethod<T>(*trans, color);
+  const auto callbackMethod = PopUpSetCallbackMethod<T>(*trans, color);
   const float defaultAlpha = color.a;
   // The pop-up shows at once at its own alpha; no separate fade-in runs while it rises.
   const engine::Vector3 fromPos = trans->position();

@@ -19,31 +19,31 @@ void WritePosition(engine::Transform& t, const engine::Vector3& p, engine::Space
 }
 }  // namespace
 
-CoroutineRunPtr CoroutineHelper::WaitFor(float seconds, std::function<void()> doLast,
-                                         std::function<void(float)> callbackMethod, bool isRealSeconds) {
+CoroutineRunPtr CoroutineHelper::WaitFor(float seconds, Action doLast,
+                                         ValueCallback<float> callbackMethod, bool isRealSeconds) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitFor(cr, seconds, std::move(callbackMethod), isRealSeconds), std::move(doLast));
 }
 
-CoroutineRunPtr CoroutineHelper::WaitNextFrame(std::function<void()> doLast) {
+CoroutineRunPtr CoroutineHelper::WaitNextFrame(Action doLast) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitNextFrame(cr), std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::WaitUntilCurrentAnimationEnds(engine::Animator& animator,
-                                                               std::function<void()> doLast) {
+                                                               Action doLast) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitUntilCurrentAnimationEnds(cr, engine::Ref<engine::Animator>(animator)), std::move(doLast));
 }
 
-CoroutineRunPtr CoroutineHelper::WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod,
-                                                          std::function<void()> doLast, float timeOutDuration) {
+CoroutineRunPtr CoroutineHelper::WaitUntilFuncReturnsTrue(Predicate checkMethod,
+                                                          Action doLast, float timeOutDuration) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IEWaitUntilFuncReturnsTrue(cr, std::move(checkMethod), timeOutDuration), std::move(doLast));
 }
 
-CoroutineRunPtr CoroutineHelper::RunActionUntilBreak(float runEvery, std::function<void()> action,
-                                                     std::function<bool()> breakMethod, bool isRunAtStart,
+CoroutineRunPtr CoroutineHelper::RunActionUntilBreak(float runEvery, Action action,
+                                                     Predicate breakMethod, bool isRunAtStart,
                                                      bool isRealSeconds, bool isFixedUpdate, float timeOutDuration) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IERunActionUntilBreak(cr, runEvery, std::move(action), std::move(breakMethod), isRunAtStart,
@@ -56,7 +56,7 @@ void CoroutineHelper::StopAllCoroutine() {
 }
 
 CoroutineRunPtr CoroutineHelper::MoveTo(engine::Rigidbody& rgbd, engine::Vector3 goToPosition, float moveSpeed,
-                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        Action doLast, engine::Vector3 disregardAxis,
                                         bool isDeltaTime) {
   goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
   const engine::Vector3 direction = GetDirection(rgbd.transform().position(), goToPosition);
@@ -70,34 +70,34 @@ CoroutineRunPtr CoroutineHelper::MoveTo(engine::Rigidbody& rgbd, engine::Vector3
 }
 
 CoroutineRunPtr CoroutineHelper::FadeToUsingShader(engine::Renderer& rend, float toAlpha, float duration,
-                                                   std::function<void()> doLast, std::string propertyName,
+                                                   Action doLast, std::string propertyName,
                                                    bool isDeltaTime) {
   return FadeUsingShader(rend, std::move(propertyName), rend.material().color().a, toAlpha, duration,
                          std::move(doLast), isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::FadeFromToUsingShader(engine::Renderer& rend, float fromAlpha, float toAlpha,
-                                                       float duration, std::function<void()> doLast,
+                                                       float duration, Action doLast,
                                                        std::string propertyName, bool isDeltaTime) {
   return FadeUsingShader(rend, std::move(propertyName), fromAlpha, toAlpha, duration, std::move(doLast), isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::FadeToUsingMaterial(engine::Renderer& rend, float toAlpha, float duration,
-                                                     std::function<void()> doLast, std::string propertyName,
+                                                     Action doLast, std::string propertyName,
                                                      bool isDeltaTime) {
   return FadeUsingMaterial(rend, std::move(propertyName), rend.material().color().a, toAlpha, duration,
                            std::move(doLast), isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::FadeFromToUsingMaterial(engine::Renderer& rend, float fromAlpha, float toAlpha,
-                                                         float duration, std::function<void()> doLast,
+                                                         float duration, Action doLast,
                                                          std::string propertyName, bool isDeltaTime) {
   return FadeUsingMaterial(rend, std::move(propertyName), fromAlpha, toAlpha, duration, std::move(doLast),
                            isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::ColorToUsingMaterial(engine::Renderer& rend, engine::Color toColor, float duration,
-                                                      std::function<void()> doLast, int materialIndex,
+                                                      Action doLast, int materialIndex,
                                                       std::string propertyName, bool isDeltaTime) {
   return ColorChangeUsingMaterial(rend, std::move(propertyName), rend.material().color(), toColor, duration,
                                   std::move(doLast), materialIndex, isDeltaTime);
@@ -105,14 +105,14 @@ CoroutineRunPtr CoroutineHelper::ColorToUsingMaterial(engine::Renderer& rend, en
 
 CoroutineRunPtr CoroutineHelper::ColorToUsingMaterial(engine::Renderer& rend, engine::Color fromColor,
                                                       engine::Color toColor, float duration,
-                                                      std::function<void()> doLast, std::string propertyName,
+                                                      Action doLast, std::string propertyName,
                                                       bool isDeltaTime) {
   return ColorChangeUsingMaterial(rend, std::move(propertyName), fromColor, toColor, duration, std::move(doLast), 0,
                                   isDeltaTime);
 }
 
 CoroutineRunPtr CoroutineHelper::MoveTo(engine::Transform& instance, engine::Vector3 goToPosition, float moveSpeed,
-                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        Action doLast, engine::Vector3 disregardAxis,
                                         bool isDeltaTime, engine::Space space) {
   goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
   const engine::Vector3 direction = GetDirection(instance.position(), goToPosition);
@@ -125,7 +125,7 @@ CoroutineRunPtr CoroutineHelper::MoveTo(engine::Transform& instance, engine::Vec
 }
 
 CoroutineRunPtr CoroutineHelper::MoveToWithin(engine::Transform& instance, engine::Vector3 goToPosition,
-                                              float duration, std::function<void()> doLast, bool isDeltaTime,
+                                              float duration, Action doLast, bool isDeltaTime,
                                               engine::Space space) {
   const float moveSpeed = engine::Vector3::Distance(instance.position(), goToPosition) / duration;
   const engine::Vector3 direction = GetDirection(instance.position(), goToPosition);
@@ -138,7 +138,7 @@ CoroutineRunPtr CoroutineHelper::MoveToWithin(engine::Transform& instance, engin
 }
 
 CoroutineRunPtr CoroutineHelper::MoveFor(engine::Transform& instance, engine::Vector3 direction, float moveSpeed,
-                                         float duration, std::function<void()> doLast, bool isDeltaTime,
+                                         float duration, Action doLast, bool isDeltaTime,
                                          engine::Space space) {
   TransformRef ref(instance);
   auto moveAct = [ref, direction, moveSpeed, isDeltaTime, space] {
@@ -149,7 +149,7 @@ CoroutineRunPtr CoroutineHelper::MoveFor(engine::Transform& instance, engine::Ve
 }
 
 CoroutineRunPtr CoroutineHelper::RotateWithinSeconds(engine::Transform& target, engine::Vector3 rotateAmount,
-                                                     float duration, std::function<void()> doLast, bool isDeltaTime,
+                                                     float duration, Action doLast, bool isDeltaTime,
                                                      engine::Space space) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IERotateWithinSeconds(cr, TransformRef(target), rotateAmount, duration, isDeltaTime, space),
@@ -158,7 +158,7 @@ CoroutineRunPtr CoroutineHelper::RotateWithinSeconds(engine::Transform& target, 
 
 CoroutineRunPtr CoroutineHelper::LerpFromTo(engine::Transform& instance, engine::Vector3 fromPosition,
                                             engine::Vector3 goToPosition, float duration,
-                                            std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                            Action doLast, engine::Vector3 disregardAxis,
                                             bool isDeltaTime, engine::Space space) {
   fromPosition = DisregardAxisNewPosition(fromPosition, disregardAxis);
   goToPosition = DisregardAxisNewPosition(goToPosition, disregardAxis);
@@ -167,36 +167,36 @@ CoroutineRunPtr CoroutineHelper::LerpFromTo(engine::Transform& instance, engine:
 }
 
 CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Vector3 goToPosition, float duration,
-                                        std::function<void()> doLast, engine::Vector3 disregardAxis,
+                                        Action doLast, engine::Vector3 disregardAxis,
                                         bool isDeltaTime, engine::Space space) {
   const engine::Vector3 start = ReadPosition(instance, space);
   const engine::Vector3 end = DisregardAxisNewPosition(goToPosition, disregardAxis);
   TransformRef ref(instance);
-  std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
+  auto write = [ref, space](engine::Vector3 p) {
     if (ref) WritePosition(*ref, p, space);
   };
   auto cr = CoroutineRun::Make();
-  return cr->Initialize(IELerpWithinSeconds<engine::Vector3, engine::Vector3>(cr, start, end, duration, write,
+  return cr->Initialize(IELerpWithinSeconds<engine::Vector3, engine::Vector3>(cr, start, end, duration, std::move(write),
                                                                               nullptr, isDeltaTime),
                         std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::LerpTo(engine::Transform& instance, engine::Transform& goToInstance, float duration,
-                                        std::function<void()> doLast, engine::Vector3 /*disregardAxis*/,
+                                        Action doLast, engine::Vector3 /*disregardAxis*/,
                                         bool isDeltaTime, engine::Space space) {
   TransformRef ref(instance);
-  std::function<void(engine::Vector3)> write = [ref, space](engine::Vector3 p) {
+  auto write = [ref, space](engine::Vector3 p) {
     if (ref) WritePosition(*ref, p, space);
   };
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IELerpWithinSeconds<TransformRef, engine::Vector3>(cr, ref, TransformRef(goToInstance),
-                                                                           duration, write, nullptr, isDeltaTime),
+                                                                           duration, std::move(write), nullptr, isDeltaTime),
                         std::move(doLast));
 }
 
 CoroutineRunPtr CoroutineHelper::LerpWithSpeed(float startValue, float endValue, float speed,
-                                               std::function<void(float)> callbackMethod,
-                                               std::function<void()> doLast, std::function<bool()> breakMethod,
+                                               ValueCallback<float> callbackMethod,
+                                               Action doLast, Predicate breakMethod,
                                                bool isDeltaTime) {
   const float duration = std::fabs(endValue - startValue) / speed;
   return LerpWithinSeconds<float>(startValue, endValue, duration, std::move(callbackMethod), std::move(doLast),
@@ -206,8 +206,8 @@ CoroutineRunPtr CoroutineHelper::LerpWithSpeed(float startValue, float endValue,
 CoroutineRunPtr CoroutineHelper::QuaternionLerpWithinSeconds(engine::Transform& instance,
                                                              engine::Quaternion startValue,
                                                              engine::Quaternion endValue, float duration,
-                                                             std::function<void()> doLast,
-                                                             std::function<bool()> breakMethod, bool isDeltaTime) {
+                                                             Action doLast,
+                                                             Predicate breakMethod, bool isDeltaTime) {
   auto cr = CoroutineRun::Make();
   return cr->Initialize(IEQuaternionLerpWithinSeconds(cr, TransformRef(instance), startValue, endValue, duration,
                                                       std::move(breakMethod), isDeltaTime),

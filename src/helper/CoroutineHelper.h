@@ -6,7 +6,6 @@
 // Callers keep the handle and follow one pattern: if the kept handle is running, stop it; then
 // start the new routine and keep its handle. Routines outlive their starter, so an owner stops
 // its handles when it is deactivated.
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -25,19 +24,19 @@ class CoroutineHelper : public CoroutineFundamental {
   // --- waits ---------------------------------------------------------------------------------
   // Waits `seconds` of game time (real time with `isRealSeconds`), calling `callbackMethod`
   // with the elapsed time in every frame before the end.
-  static CoroutineRunPtr WaitFor(float seconds, std::function<void()> doLast,
-                                 std::function<void(float)> callbackMethod = nullptr, bool isRealSeconds = false);
-  static CoroutineRunPtr WaitNextFrame(std::function<void()> doLast);
+  static CoroutineRunPtr WaitFor(float seconds, Action doLast,
+                                 ValueCallback<float> callbackMethod = nullptr, bool isRealSeconds = false);
+  static CoroutineRunPtr WaitNextFrame(Action doLast);
   // Ends once the animator's current state on layer 0 has played to its end.
-  static CoroutineRunPtr WaitUntilCurrentAnimationEnds(engine::Animator& animator, std::function<void()> doLast);
+  static CoroutineRunPtr WaitUntilCurrentAnimationEnds(engine::Animator& animator, Action doLast);
   // Ends when the predicate holds (tried at once, then every frame) or the time-out has passed;
   // `doLast` runs either way.
-  static CoroutineRunPtr WaitUntilFuncReturnsTrue(std::function<bool()> checkMethod, std::function<void()> doLast,
+  static CoroutineRunPtr WaitUntilFuncReturnsTrue(Predicate checkMethod, Action doLast,
                                                   float timeOutDuration = kInfinity);
   // Runs `action` every `runEvery` seconds (every frame for 0) until `breakMethod` holds or the
   // time-out has passed. The handle has no completion callback.
-  static CoroutineRunPtr RunActionUntilBreak(float runEvery, std::function<void()> action,
-                                             std::function<bool()> breakMethod, bool isRunAtStart = false,
+  static CoroutineRunPtr RunActionUntilBreak(float runEvery, Action action,
+                                             Predicate breakMethod, bool isRunAtStart = false,
                                              bool isRealSeconds = false, bool isFixedUpdate = false,
                                              float timeOutDuration = kInfinity);
   // Stops every routine on the host; their handles stay not done.
@@ -46,48 +45,48 @@ class CoroutineHelper : public CoroutineFundamental {
   // --- moves ---------------------------------------------------------------------------------
   // On physics steps, through the body's own move.
   static CoroutineRunPtr MoveTo(engine::Rigidbody& rgbd, engine::Vector3 goToPosition, float moveSpeed,
-                                std::function<void()> doLast = nullptr,
+                                Action doLast = nullptr,
                                 engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true);
   static CoroutineRunPtr MoveTo(engine::Transform& instance, engine::Vector3 goToPosition, float moveSpeed,
-                                std::function<void()> doLast = nullptr,
+                                Action doLast = nullptr,
                                 engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true,
                                 engine::Space space = engine::Space::Self);
   static CoroutineRunPtr MoveToWithin(engine::Transform& instance, engine::Vector3 goToPosition, float duration,
-                                      std::function<void()> doLast = nullptr, bool isDeltaTime = true,
+                                      Action doLast = nullptr, bool isDeltaTime = true,
                                       engine::Space space = engine::Space::Self);
   static CoroutineRunPtr MoveFor(engine::Transform& instance, engine::Vector3 direction, float moveSpeed,
-                                 float duration, std::function<void()> doLast = nullptr, bool isDeltaTime = true,
+                                 float duration, Action doLast = nullptr, bool isDeltaTime = true,
                                  engine::Space space = engine::Space::Self);
 
   // --- fades ---------------------------------------------------------------------------------
   template <ColorComponent T>
-  static CoroutineRunPtr FadeTo(T& target, float toAlpha, float duration, std::function<void()> doLast = nullptr,
+  static CoroutineRunPtr FadeTo(T& target, float toAlpha, float duration, Action doLast = nullptr,
                                 bool isDeltaTime = true) {
     return Fade(target, target.GetColor().a, toAlpha, duration, std::move(doLast), isDeltaTime);
   }
   template <ColorComponent T>
   static CoroutineRunPtr FadeFromTo(T& target, float fromAlpha, float toAlpha, float duration,
-                                    std::function<void()> doLast = nullptr, bool isDeltaTime = true) {
+                                    Action doLast = nullptr, bool isDeltaTime = true) {
     return Fade(target, fromAlpha, toAlpha, duration, std::move(doLast), isDeltaTime);
   }
 
   static CoroutineRunPtr FadeToUsingShader(engine::Renderer& rend, float toAlpha, float duration,
-                                           std::function<void()> doLast = nullptr,
+                                           Action doLast = nullptr,
                                            std::string propertyName = "_Color", bool isDeltaTime = true);
   static CoroutineRunPtr FadeFromToUsingShader(engine::Renderer& rend, float fromAlpha, float toAlpha, float duration,
-                                               std::function<void()> doLast = nullptr,
+                                               Action doLast = nullptr,
                                                std::string propertyName = "_Color", bool isDeltaTime = true);
   static CoroutineRunPtr FadeToUsingMaterial(engine::Renderer& rend, float toAlpha, float duration,
-                                             std::function<void()> doLast = nullptr,
+                                             Action doLast = nullptr,
                                              std::string propertyName = "_BaseColor", bool isDeltaTime = true);
   static CoroutineRunPtr FadeFromToUsingMaterial(engine::Renderer& rend, float fromAlpha, float toAlpha,
-                                                 float duration, std::function<void()> doLast = nullptr,
+                                                 float duration, Action doLast = nullptr,
                                                  std::string propertyName = "_BaseColor", bool isDeltaTime = true);
   static CoroutineRunPtr ColorToUsingMaterial(engine::Renderer& rend, engine::Color toColor, float duration,
-                                              std::function<void()> doLast = nullptr, int materialIndex = 0,
+                                              Action doLast = nullptr, int materialIndex = 0,
                                               std::string propertyName = "_BaseColor", bool isDeltaTime = true);
   static CoroutineRunPtr ColorToUsingMaterial(engine::Renderer& rend, engine::Color fromColor, engine::Color toColor,
-                                              float duration, std::function<void()> doLast = nullptr,
+                                              float duration, Action doLast = nullptr,
                                               std::string propertyName = "_BaseColor", bool isDeltaTime = true);
 
   // Moves a pop-up along `direction`, waits, fades it out and hides it, then puts back its
@@ -102,42 +101,43 @@ class CoroutineHelper : public CoroutineFundamental {
 
   // --- turns and glides ----------------------------------------------------------------------
   static CoroutineRunPtr RotateWithinSeconds(engine::Transform& target, engine::Vector3 rotateAmount, float duration,
-                                             std::function<void()> doLast = nullptr, bool isDeltaTime = true,
+                                             Action doLast = nullptr, bool isDeltaTime = true,
                                              engine::Space space = engine::Space::World);
   static CoroutineRunPtr LerpFromTo(engine::Transform& instance, engine::Vector3 fromPosition,
                                     engine::Vector3 goToPosition, float duration,
-                                    std::function<void()> doLast = nullptr,
+                                    Action doLast = nullptr,
                                     engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true,
                                     engine::Space space = engine::Space::Self);
   static CoroutineRunPtr LerpTo(engine::Transform& instance, engine::Vector3 goToPosition, float duration,
-                                std::function<void()> doLast = nullptr,
+                                Action doLast = nullptr,
                                 engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true,
                                 engine::Space space = engine::Space::Self);
   // Follows `goToInstance` if it moves; `disregardAxis` is not used.
   static CoroutineRunPtr LerpTo(engine::Transform& instance, engine::Transform& goToInstance, float duration,
-                                std::function<void()> doLast = nullptr,
+                                Action doLast = nullptr,
                                 engine::Vector3 disregardAxis = engine::Vector3::zero, bool isDeltaTime = true,
                                 engine::Space space = engine::Space::Self);
 
-  // Hands the value for each frame to `callbackMethod`: int, float, 2- and 3-vectors, colours.
-  template <class T>
+  // Hands the value for each frame to `callbackMethod`: int, float, 2- and 3-vectors, colours,
+  // rotations (whatever the engine interpolates; any other type does not compile).
+  template <engine::Interpolable T>
   static CoroutineRunPtr LerpWithinSeconds(T startValue, std::type_identity_t<T> endValue, float duration,
-                                           std::type_identity_t<std::function<void(T)>> callbackMethod,
-                                           std::function<void()> doLast = nullptr,
-                                           std::function<bool()> breakMethod = nullptr, bool isDeltaTime = true) {
+                                           std::type_identity_t<ValueCallback<T>> callbackMethod,
+                                           Action doLast = nullptr,
+                                           Predicate breakMethod = nullptr, bool isDeltaTime = true) {
     auto cr = CoroutineRun::Make();
     return cr->Initialize(IELerpWithinSeconds<T, T>(cr, startValue, endValue, duration, std::move(callbackMethod),
                                                     std::move(breakMethod), isDeltaTime),
                           std::move(doLast));
   }
   static CoroutineRunPtr LerpWithSpeed(float startValue, float endValue, float speed,
-                                       std::function<void(float)> callbackMethod,
-                                       std::function<void()> doLast = nullptr,
-                                       std::function<bool()> breakMethod = nullptr, bool isDeltaTime = true);
+                                       ValueCallback<float> callbackMethod,
+                                       Action doLast = nullptr,
+                                       Predicate breakMethod = nullptr, bool isDeltaTime = true);
   static CoroutineRunPtr QuaternionLerpWithinSeconds(engine::Transform& instance, engine::Quaternion startValue,
                                                      engine::Quaternion endValue, float duration,
-                                                     std::function<void()> doLast = nullptr,
-                                                     std::function<bool()> breakMethod = nullptr,
+                                                     Action doLast = nullptr,
+                                                     Predicate breakMethod = nullptr,
                                                      bool isDeltaTime = true);
 };
 

@@ -4,67 +4,58 @@
 
 namespace Tavo::Helper {
 
-std::shared_ptr<CoroutineRun> CoroutineRun::Initialize(engine::Routine act, std::function<void()> doLast) {
+std::shared_ptr<CoroutineRun> CoroutineRun::Initialize(engine::Routine act, Action last) {
   auto self = shared_from_this();
   isPause = false;
   isDone = false;
   isAbort = false;
   stopRequested = false;
+  abortWatched = false;
   bodyHandle = {};
   host = nullptr;
-  currentAct = std::move(act);
-  if (!currentAct) return self;
-  if (HelperObj* h = HelperObj::Instance()) {
-    host = h;
-    h->StartCoroutine(IE_Run(self, doLast));
-  }
-  // A body that never started (no host) must not stay here: it holds this handle.
-  currentAct = {};
-  if (HelperObj* h = HelperObj::Instance()) h->StartCoroutine(IE_AbortCheck(self, doLast));
+  doLast = std::move(last);
+  if (!act) return self;
+  HelperObj* h = HelperObj::Instance();
+  if (!h) return self;
+  host = h;
+  // The scheduler calls back when the body ends by itself, in the pass in which it ends (inside
+  // this call when it ends in its first step), and never after a stop.
+  bodyHandle = h->StartCoroutine(std::move(act), [self] { self->Finish(); });
+  // Stopped from inside the body's first step, before its handle was known.
+  if (stopRequested && !bodyHandle.IsDone()) h->StopCoroutine(bodyHandle);
   return self;
 }
 
-void CoroutineRun::StopBody() {
-  stopRequested = true;
-  // Stopping the body also stops the runner that waits on it, so the completion callback
-  // never comes.
-  if (host && bodyHandle) host->StopCoroutine(bodyHandle);
-}
-
-void CoroutineRun::StopCoroutine() {
-  StopBody();
+void CoroutineRun::Finish() {
+  if (stopRequested || isDone) return;
+  // Taken out before the call: the callback may start a new routine on this very handle.
+  Action last = std::move(doLast);
+  if (last) last();
   isDone = true;
 }
 
-engine::Routine CoroutineRun::IE_Run(std::shared_ptr<CoroutineRun> self, std::function<void()> doLast) {
-  self->isDone = false;
-  HelperObj* host = self->host.get();
-  if (!host) co_return;
-  // The body runs on the host as a routine of its own, so that it can be stopped by its
-  // handle; its first step runs here, and awaiting it resumes the runner in the pass in which
-  // it ends (at once when it ended in that first step).
-  self->bodyHandle = host->StartCoroutine(std::move(self->currentAct));
-  if (self->stopRequested) {
-    // Stopped from inside the body's first step, before its handle was known.
-    host->StopCoroutine(self->bodyHandle);
-    co_return;
-  }
-  co_await self->bodyHandle;
-  if (doLast) doLast();
-  self->isDone = true;
+void CoroutineRun::StopCoroutine() {
+  stopRequested = true;
+  doLast = nullptr;
+  if (host && bodyHandle) host->StopCoroutine(bodyHandle);
+  isDone = true;
 }
 
-engine::Routine CoroutineRun::IE_AbortCheck(std::shared_ptr<CoroutineRun> self, std::function<void()> doLast) {
-  while (true) {
-    if (self->isDone) co_return;
-    if (self->isAbort) {
-      self->StopBody();
-      if (doLast) doLast();
-      self->isDone = true;
-      co_return;
-    }
-    co_await engine::NextFrame{};
-  }
+void CoroutineRun::Abort() {
+  isAbort = true;
+  // The watcher is started only for an abort: a routine nobody aborts costs no check per frame.
+  if (abortWatched || isDone || !host || !bodyHandle || bodyHandle.IsDone()) return;
+  abortWatched = true;
+  host->StartCoroutine(IE_AbortCheck(shared_from_this()));
+}
+
+engine::Routine CoroutineRun::IE_AbortCheck(std::shared_ptr<CoroutineRun> self) {
+  co_await engine::NextFrame{};
+  if (self->isDone || self->stopRequested) co_return;
+  if (self->host && self->bodyHandle) self->host->StopCoroutine(self->bodyHandle);
+  Action last = std::move(self->doLast);
+  if (last) last();
+  self->isDone = true;
 }
 
 }  // namespace Tavo::Helper

@@ -4,10 +4,13 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/JsonUtility.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/testing/Harness.h"
 
 namespace {
 
+using engine::Color;
 using engine::Ease;
 using engine::Tween;
 using engine::Vector3;
@@ -169,6 +172,84 @@ TEST_F(Tweens, CompletionCanChainTheNextTween) {
   });
   h.Step(20);
   EXPECT_EQ(ends, (std::vector<float>{1.0f, 3.0f}));
+}
+
+// Every interpolable type tweens the same way: eased from its start, the exact end on the last
+// step; an overshooting ease carries the value past its end on the way (ints too, truncated).
+TEST_F(Tweens, ValuesOfEveryInterpolableTypeFollowTheEaseAndEndExactly) {
+  int i = -1;
+  engine::Vector2 v2{-1, -1};
+  Color c;
+  engine::Quaternion q;
+  int iMax = 0;
+  Tween::Value<int>(0, 100, 0.5f, Ease::OutBack, [&](int v) {
+    i = v;
+    iMax = std::max(iMax, v);
+  });
+  Tween::Value<engine::Vector2>({0, 10}, {4, 2}, 0.5f, Ease::Linear, [&](engine::Vector2 v) { v2 = v; });
+  Tween::Value<Color>(Color(0, 0, 0, 0), Color(1, 0.5f, 0, 1), 0.5f, Ease::Linear, [&](Color v) { c = v; });
+  const auto turned = engine::Quaternion::Euler(0, 90, 0);
+  Tween::Value<engine::Quaternion>(engine::Quaternion::identity, turned, 0.5f, Ease::Linear,
+                                   [&](engine::Quaternion v) { q = v; });
+  h.Step(15);
+  EXPECT_NEAR(v2.x, 2.0f, 1e-4);
+  EXPECT_NEAR(v2.y, 6.0f, 1e-4);
+  EXPECT_NEAR(c.r, 0.5f, 1e-4);
+  EXPECT_NEAR(c.g, 0.25f, 1e-4);
+  EXPECT_NEAR(c.a, 0.5f, 1e-4);
+  EXPECT_TRUE(SameRotation(q, engine::Quaternion::Euler(0, 45, 0)));
+  h.Step(15);
+  EXPECT_EQ(i, 100);
+  EXPECT_GT(iMax, 100) << "OutBack overshoots";
+  EXPECT_EQ(v2, (engine::Vector2{4, 2}));
+  EXPECT_EQ(c, Color(1, 0.5f, 0, 1));
+  EXPECT_EQ(q, turned);
+}
+
+class ColourTweens : public Tweens {
+ protected:
+  void SetUp() override {
+    Tweens::SetUp();
+    shared.SetColor("_BaseColor", Color(1, 0, 0, 1));
+    a = &go->AddComponent<engine::MeshRenderer>();
+    a->SetSharedMaterial(&shared);
+    b = &h.Create("Other").AddComponent<engine::MeshRenderer>();
+    b->SetSharedMaterial(&shared);
+  }
+  engine::Material shared;
+  engine::MeshRenderer* a = nullptr;
+  engine::MeshRenderer* b = nullptr;
+};
+
+// A colour tween starts from the colour the target has when it starts; a fade changes only the
+// alpha; a material's named colour changes on that renderer alone; and a tween whose target is
+// destroyed ends without its completion.
+TEST_F(ColourTweens, ColourFadeAndMaterialColourChangeOnlyTheirTarget) {
+  Tween::ColorTo(*a, Color(0, 0, 1, 1), 0.5f, Ease::Linear);
+  h.Step(15);
+  EXPECT_NEAR(a->GetColor().r, 0.5f, 1e-4);
+  EXPECT_NEAR(a->GetColor().b, 0.5f, 1e-4);
+  h.Step(15);
+  EXPECT_EQ(a->GetColor(), Color(0, 0, 1, 1));
+  EXPECT_EQ(b->GetColor(), Color(1, 0, 0, 1)) << "the other renderer shares the material";
+
+  Tween::FadeTo(*a, 0.0f, 0.5f, Ease::Linear);
+  h.Step(30);
+  EXPECT_EQ(a->GetColor(), Color(0, 0, 1, 0));
+
+  Tween::MaterialColorTo(*b, "_EmissionColor", Color(0, 1, 0, 1), 0.5f, Ease::Linear);
+  h.Step(30);
+  EXPECT_EQ(b->material().GetColor("_EmissionColor"), Color(0, 1, 0, 1));
+  EXPECT_FALSE(shared.HasColor("_EmissionColor")) << "the shared material is untouched";
+  EXPECT_EQ(b->GetColor(), Color(1, 0, 0, 1));
+
+  int done = 0;
+  Tween gone = Tween::FadeTo(*b, 1.0f, 1.0f).OnComplete([&] { ++done; });
+  h.Step(5);
+  engine::Object::DestroyImmediate(b);
+  h.Step(60);
+  EXPECT_EQ(done, 0);
+  EXPECT_FALSE(gone.isActive());
 }
 
 }  // namespace

@@ -753,6 +753,54 @@ TEST_F(RoutineTest, ExceptionIsReportedAndEndsTheRoutineAsAStop) {
   EXPECT_EQ(errors.size(), 4u);
 }
 
+// --- completion callbacks -----------------------------------------------------------------------
+
+// The completion of a routine takes the place of a second routine awaiting it: it comes at the
+// same moment (inside Start for a body that ends at once, in the pass in which it ends, before
+// the waiters of the routine), and never for a routine that is stopped or fails. What it holds
+// goes with the routine either way.
+TEST_F(RoutineTest, CompletionComesWhenTheBodyEndsByItselfBeforeItsWaiters) {
+  const auto onEnd = [this](std::string name) {
+    return [this, name, g = std::make_shared<Guard>(&destroyed)] { trace.push_back(name + " done"); };
+  };
+  scheduler.Start(1, Instant(nullptr), onEnd("instant"));
+  EXPECT_EQ(trace, (Trace{"instant done"}));
+  EXPECT_EQ(destroyed, 1);
+
+  const Coroutine h = scheduler.Start(1, Steps(&trace, "a", 1), onEnd("a"));
+  scheduler.Start(1, AwaitHandle(&trace, "w", h, nullptr));
+  trace.clear();
+  Frame();
+  EXPECT_EQ(trace, (Trace{"a end", "a done", "w resumed"}));
+  EXPECT_EQ(destroyed, 2);
+  Frame();  // the waiter's last step
+
+  trace.clear();
+  const Coroutine stopped = scheduler.Start(1, Forever(nullptr, &steps), onEnd("stopped"));
+  scheduler.Start(2, Forever(nullptr, &steps), onEnd("all"));
+  scheduler.Start(1, Throws(1, nullptr), onEnd("thrower"));
+  scheduler.Stop(stopped);
+  scheduler.StopAll(2);
+  Frame();
+  Frame();
+  EXPECT_TRUE(trace.empty());
+  EXPECT_EQ(destroyed, 5) << "a stopped or failed routine lets go of its completion";
+}
+
+TEST_F(RoutineTest, CompletionMayStartAndStopRoutines) {
+  Coroutine other = scheduler.Start(1, Forever(&destroyed, &steps));
+  scheduler.Start(1, Steps(&trace, "a", 1), [&] {
+    scheduler.Stop(other);
+    scheduler.Start(1, Steps(&trace, "b", 1));
+  });
+  Frame();
+  EXPECT_EQ(trace, (Trace{"a0", "a end", "b0"}));
+  EXPECT_TRUE(other.IsDone());
+  EXPECT_EQ(destroyed, 1);
+  Frame();
+  EXPECT_EQ(trace, (Trace{"a0", "a end", "b0", "b end"}));
+}
+
 TEST_F(RoutineTest, DestroyingTheSchedulerDestroysEveryLiveFrame) {
   int gone = 0;
   {
