@@ -234,7 +234,7 @@ Tween Tween::MaterialColorTo(Renderer& renderer, std::string property, const Col
 
 std::shared_ptr<TweenState> Tween::Live() const { return state_ && state_->alive ? state_ : nullptr; }
 
-Tween& Tween::OnComplete(std::function<void()> done) {
+Tween& Tween::OnComplete(Callback<void()> done) {
   if (auto s = Live()) s->onComplete = std::move(done);
   return *this;
 }

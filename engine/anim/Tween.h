@@ -81,7 +81,7 @@ class Tween {
                                Ease ease = Ease::OutQuad, int materialIndex = 0);
 
   // Settings; each does nothing on an ended tween.
-  Tween& OnComplete(std::function<void()> done);
+  Tween& OnComplete(Callback<void()> done);
   Tween& SetDelay(float seconds);
   Tween& SetUnscaledTime(bool unscaled = true);
   // Ends the tween quietly once `owner` is destroyed (for Value tweens whose callback uses it).

@@ -43,13 +43,13 @@ void TransformHelper::UpdatePosition(engine::Transform& instance, char axis, flo
 }
 
 CoroutineRunPtr TransformHelper::RescaleTransform(engine::Transform& trans, engine::Vector3 endScale, float duration,
-                                                  std::function<void()> doLast) {
+                                                  CoroutineRun::Action doLast) {
   return RescaleTransform(trans, trans.localScale(), endScale, duration, std::move(doLast));
 }
 
 CoroutineRunPtr TransformHelper::RescaleTransform(engine::Transform& trans, engine::Vector3 startScale,
                                                   engine::Vector3 endScale, float duration,
-                                                  std::function<void()> doLast) {
+                                                  CoroutineRun::Action doLast) {
   engine::Ref<engine::Transform> ref(trans);
   return CoroutineHelper::LerpWithinSeconds<engine::Vector3>(
       startScale, endScale, duration,
@@ -60,14 +60,14 @@ CoroutineRunPtr TransformHelper::RescaleTransform(engine::Transform& trans, engi
 }
 
 CoroutineRunPtr TransformHelper::MoveFromTo(engine::Transform& trans, engine::Vector2 endPosition, float duration,
-                                            std::function<void()> doLast) {
+                                            CoroutineRun::Action doLast) {
   const engine::Vector3 p = trans.localPosition();
   return MoveFromTo(trans, engine::Vector2(p.x, p.y), endPosition, duration, std::move(doLast));
 }
 
 CoroutineRunPtr TransformHelper::MoveFromTo(engine::Transform& trans, engine::Vector2 startPosition,
                                             engine::Vector2 endPosition, float duration,
-                                            std::function<void()> doLast) {
+                                            CoroutineRun::Action doLast) {
   engine::Ref<engine::Transform> ref(trans);
   return CoroutineHelper::LerpWithinSeconds<engine::Vector2>(
       startPosition, endPosition, duration,

@@ -1,5 +1,4 @@
 #pragma once
-#include <functional>
 
 #include "engine/core/Transform.h"
 #include "engine/math/Vector2.h"
@@ -20,15 +19,15 @@ class TransformHelper {
   static void UpdatePosition(engine::Transform& instance, char axis, float newVal,
                              engine::Space space = engine::Space::Self, char axis2 = '\0', float newVal2 = 0.0f);
   static CoroutineRunPtr RescaleTransform(engine::Transform& trans, engine::Vector3 endScale, float duration,
-                                          std::function<void()> doLast = nullptr);
+                                          CoroutineRun::Action doLast = nullptr);
   static CoroutineRunPtr RescaleTransform(engine::Transform& trans, engine::Vector3 startScale,
                                           engine::Vector3 endScale, float duration,
-                                          std::function<void()> doLast = nullptr);
+                                          CoroutineRun::Action doLast = nullptr);
   static CoroutineRunPtr MoveFromTo(engine::Transform& trans, engine::Vector2 endPosition, float duration = 1.0f,
-                                    std::function<void()> doLast = nullptr);
+                                    CoroutineRun::Action doLast = nullptr);
   static CoroutineRunPtr MoveFromTo(engine::Transform& trans, engine::Vector2 startPosition,
                                     engine::Vector2 endPosition, float duration = 1.0f,
-                                    std::function<void()> doLast = nullptr);
+                                    CoroutineRun::Action doLast = nullptr);
   // Moves a parent without moving its children; their sibling order ends reversed.
   static void Unparent_ChangePos_Reparent(engine::Transform& trans, const engine::Vector3& toPos);
 };

@@ -104,6 +104,29 @@ TEST_F(CoroutineRunTest, StopPreventsCompletionForGoodAndIsDoneAtOnce) {
   EXPECT_TRUE(run->IsDone());
 }
 
+// A body that stops its own handle in its first step (before the entry point has handed the
+// handle back): it goes no further and its completion never comes, whether the body then waits
+// or ends in that same step.
+engine::Routine StopsItself(CoroutineRunPtr self, bool* afterStop, bool thenWait) {
+  self->StopCoroutine();
+  if (thenWait) {
+    co_await engine::NextFrame{};
+    *afterStop = true;
+  }
+}
+
+TEST_F(CoroutineRunTest, ABodyStoppingItsOwnHandleInItsFirstStepNeverCompletes) {
+  for (const bool thenWait : {true, false}) {
+    bool called = false, afterStop = false;
+    auto run = CoroutineRun::Make();
+    run->Initialize(StopsItself(run, &afterStop, thenWait), [&] { called = true; });
+    EXPECT_TRUE(run->IsDone());
+    H().Step(3);
+    EXPECT_FALSE(called) << (thenWait ? "waiting" : "ending") << " after the stop";
+    EXPECT_FALSE(afterStop);
+  }
+}
+
 TEST_F(CoroutineRunTest, AbortCallsCompletionOnceAtTheNextFrame) {
   int calls = 0;
   auto run = CoroutineHelper::WaitFor(5.0f, [&] { ++calls; });
