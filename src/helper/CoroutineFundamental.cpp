@@ -1,6 +1,7 @@
 #include "helper/CoroutineFundamental.h"
 
 #include <limits>
+#include <vector>
 
 #include "helper/ShaderHelper.h"
 
@@ -217,6 +218,33 @@ engine::Routine CoroutineFundamental::IEFadeFromTo(CoroutineRunPtr cr, Transform
     t += duration > 0.0f ? FrameTime(isDeltaTime) / duration : 1.0f;
   }
   if (callbackMethod) callbackMethod(engine::Color(currentColor.r, currentColor.g, currentColor.b, toAlpha));
+}
+
+void CoroutineFundamental::ReserveFrames() {
+  // A body that is made and never started runs nothing and gives its frame back to the pool
+  // when it is dropped; so does a handle.
+  constexpr int kSwarm = 512;
+  constexpr int kFew = 64;
+  std::vector<engine::Routine> frames;
+  std::vector<CoroutineRunPtr> handles;
+  frames.reserve(2 * kSwarm + 6 * kFew);
+  handles.reserve(2 * kSwarm + kFew);
+  const CoroutineRunPtr none;
+  for (int i = 0; i < kSwarm; ++i) {
+    frames.push_back(IEWaitFor(none, 0.0f, nullptr, false));
+    frames.push_back(IELerpWithinSeconds<engine::Vector3, engine::Vector3>(none, {}, {}, 0.0f, nullptr, nullptr, true));
+    handles.push_back(CoroutineRun::Make());
+    handles.push_back(CoroutineRun::Make());
+  }
+  for (int i = 0; i < kFew; ++i) {
+    frames.push_back(IEWaitNextFrame(none));
+    frames.push_back(IELerpWithinSeconds<float, float>(none, 0.0f, 0.0f, 0.0f, nullptr, nullptr, true));
+    frames.push_back(IELerpWithinSeconds<int, int>(none, 0, 0, 0.0f, nullptr, nullptr, true));
+    frames.push_back(IELerpWithinSeconds<TransformRef, engine::Vector3>(none, {}, {}, 0.0f, nullptr, nullptr, true));
+    frames.push_back(IEFadeFromTo(none, {}, {}, nullptr, 0.0f, 0.0f, 0.0f, true));
+    frames.push_back(IEWaitUntilFuncReturnsTrue(none, nullptr, 0.0f));
+    handles.push_back(CoroutineRun::Make());
+  }
 }
 
 engine::Vector3 CoroutineFundamental::GetDirection(const engine::Vector3& pos1, const engine::Vector3& pos2) {

@@ -105,6 +105,11 @@ class CoroutineFundamental {
   static void RigidbodyMove(const engine::Transform& instanceTransform, engine::Rigidbody& rgbd,
                             const engine::Vector3& direction, float moveSpeed, bool isDeltaTime);
 
+  // Puts the frames and handles of the routines play starts in bursts (a full swarm's flight to
+  // the goal: a wait and a glide for each of up to 500 minions; the pools' one-frame waits,
+  // roll-ups, fades) into the engine's block pool, so that their first burst finds them there.
+  static void ReserveFrames();
+
   // Fades the alpha of a colour component between two values, keeping its r, g and b.
   template <ColorComponent T>
   static CoroutineRunPtr Fade(T& target, float fromAlpha, float toAlpha, float duration, Action doLast = nullptr,

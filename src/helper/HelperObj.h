@@ -7,6 +7,9 @@ namespace Tavo::Helper {
 class HelperObj : public ComponentSingleton<HelperObj> {
  public:
   static void Reflect(engine::TypeInfo<HelperObj>&) {}
+
+ protected:
+  void Awake() override;
 };
 
 }  // namespace Tavo::Helper
