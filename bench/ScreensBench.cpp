@@ -14,7 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRenderer.h"
 #include "game/GameManager.h"
-#include "helper/GameState.h"
+#include "roles/GameState.h"
 
 namespace {
 

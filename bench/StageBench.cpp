@@ -466,7 +466,7 @@ BENCHMARK(BM_GameSceneReload)->Unit(benchmark::kMillisecond);
 // frames in which the eruption plays; set-up and the flight into the bottle are left out.
 void BM_EruptionFrame(benchmark::State& state) {
   auto erupt = [](GameStage& stage) {
-    auto* goal = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::GoalController>();
+    auto* goal = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Goal::GoalController>();
     if (!goal) return false;
     stage.player->transform().SetPosition({0, 1.0f, goal->transform().position().z + 1.5f});
     stage.body->SetVelocity({0, 0, 1});

@@ -43,7 +43,7 @@ def named(header, macro, *members):
 
 
 COLLISION, TRIGGER_CONTACT = named("stage/ContactType.h", "DIDOZI_CONTACT_TYPES", "Collision", "Trigger")
-GAME_STATE_GOAL, GAME_STATE_GAME_OVER = named("helper/GameState.h", "DIDOZI_GAME_STATES", "Goal", "GameOver")
+GAME_STATE_GOAL, GAME_STATE_GAME_OVER = named("roles/GameState.h", "DIDOZI_GAME_STATES", "Goal", "GameOver")
 EFFECT_GET_GOLD = named("pool/PoolType.h", "DIDOZI_POOL_TYPES", "Effect_GetGold")
 MULTIPLICATION = named("helper/ArithmeticOperator.h", "DIDOZI_ARITHMETIC_OPERATORS", "Multiplication")
 SKIN_GROUP_DEFAULT = named("shop/SkinGroupType.h", "DIDOZI_SKIN_GROUP_TYPES", "Default")

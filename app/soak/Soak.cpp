@@ -147,8 +147,8 @@ class Player {
           !gm->CameraHandler()->enabled() && gm->CameraHandler()->HighestPoint() > -1e30f) {
         peak.seen = true;
         peak.height = gm->CameraHandler()->HighestPoint();
-        peak.scoreMultiplier = Tavo::HyperCasualGame::Stage::GoalController::ScoreMultiplier();
-        peak.floorMultiplier = Tavo::HyperCasualGame::EndRewardMultiplier::MultiplyBy();
+        peak.scoreMultiplier = Tavo::HyperCasualGame::Goal::GoalController::ScoreMultiplier();
+        peak.floorMultiplier = Tavo::HyperCasualGame::Goal::EndRewardMultiplier::MultiplyBy();
       }
       rt_.Frame(kFrame);
     }

@@ -2,7 +2,7 @@
 
 #include "engine/platform/Vibrator.h"
 
-namespace Tavo::HyperCasualGame::Helper {
+namespace Tavo::HyperCasualGame::Audio {
 
 void Vibration::Vibrate() { engine::Vibrator::Current().Vibrate(250); }
 void Vibration::Vibrate(std::int64_t milliseconds) { engine::Vibrator::Current().Vibrate(milliseconds); }
@@ -20,4 +20,4 @@ bool Vibration::isAndroid() {
 #endif
 }
 
-}  // namespace Tavo::HyperCasualGame::Helper
+}  // namespace Tavo::HyperCasualGame::Audio

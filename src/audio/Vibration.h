@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace Tavo::HyperCasualGame::Helper {
+namespace Tavo::HyperCasualGame::Audio {
 
 class Vibration {
  public:
@@ -18,4 +18,4 @@ class Vibration {
   static bool isAndroid();
 };
 
-}  // namespace Tavo::HyperCasualGame::Helper
+}  // namespace Tavo::HyperCasualGame::Audio

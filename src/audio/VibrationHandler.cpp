@@ -4,16 +4,16 @@
 #include "roles/IGameManager.h"
 #include "audio/Vibration.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Audio {
 
 void VibrationHandler::Vibrate(int /*vibrateIndex*/, long vibrationDuration) {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm || !gm->IsVibration()) return;
-  Helper::Vibration::Vibrate(static_cast<std::int64_t>(vibrationDuration));
+  Audio::Vibration::Vibrate(static_cast<std::int64_t>(vibrationDuration));
 }
 
-void VibrationHandler::StopVibration() { Helper::Vibration::Cancel(); }
+void VibrationHandler::StopVibration() { Audio::Vibration::Cancel(); }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Audio
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::VibrationHandler)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Audio::VibrationHandler)

@@ -4,7 +4,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Audio {
 
 class VibrationHandler : public engine::MonoBehaviour {
  public:
@@ -14,4 +14,4 @@ class VibrationHandler : public engine::MonoBehaviour {
   static void Reflect(engine::TypeInfo<VibrationHandler>&) {}
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Audio

@@ -77,7 +77,7 @@ int CameraHandler::CoinsFor(float peak, float scoreMultiplier, int multiplyBy) {
 void CameraHandler::TrackEruption() {
   if (!target) return;
   IGameManager* gm = IGameManager::sSingleton();
-  VibrationHandler* vibration = gm ? gm->Found<HyperCasualGame::VibrationHandler>() : nullptr;
+  Audio::VibrationHandler* vibration = gm ? gm->Found<Audio::VibrationHandler>() : nullptr;
   const float y = target->position().y;
   if (y >= highestPoint) {
     if (vibration) vibration->Vibrate(1519, 10000);

@@ -15,7 +15,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Camera.h"
 #include "helper/CoroutineRun.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame::CameraView {
 

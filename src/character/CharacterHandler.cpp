@@ -15,8 +15,8 @@ namespace Tavo::HyperCasualGame::Character {
 void CharacterHandler::Awake() {
   gm = IGameManager::sSingleton();
   if (gm) audioHandler = gm->Found<Audio::AudioHandler>();
-  playerCollision_ = GetComponentInChildren<Character::PlayerCollision>(true);
-  skinController_ = GetComponentInChildren<Skin::SkinController>(true);
+  playerCollision = GetComponentInChildren<Character::PlayerCollision>(true);
+  skinController = GetComponentInChildren<Skin::SkinController>(true);
   rgBody = GetComponentInChildren<engine::Rigidbody>(true);
   boxCol = GetComponentInChildren<engine::BoxCollider>(true);
   // The character hangs still until the stage starts.
@@ -33,9 +33,9 @@ void CharacterHandler::OnDestroy() {
   if (gm) gm->OnStartPlayingEvent().Unsubscribe(this, &CharacterHandler::StartAnimation);
 }
 
-Character::PlayerCollision* CharacterHandler::PlayerCollision() const { return playerCollision_.get(); }
+Character::PlayerCollision* CharacterHandler::PlayerCollision() const { return playerCollision.get(); }
 
-Skin::SkinController* CharacterHandler::SkinController() const { return skinController_.get(); }
+Skin::SkinController* CharacterHandler::SkinController() const { return skinController.get(); }
 
 engine::Vector3 CharacterHandler::Center() const {
   engine::Vector3 p = transform().position();

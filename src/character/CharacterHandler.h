@@ -101,8 +101,8 @@ class CharacterHandler : public engine::MonoBehaviour {
   int bounceBackVerticalMultiplier = 1;
   int bounceBackHorizontalMultiplier = 1;
 
-  engine::Ref<Character::PlayerCollision> playerCollision_;
-  engine::Ref<Skin::SkinController> skinController_;
+  engine::Ref<Character::PlayerCollision> playerCollision;
+  engine::Ref<Skin::SkinController> skinController;
   engine::Ref<IGameManager> gm;
   engine::Ref<Audio::AudioHandler> audioHandler;
   bool isControl = false;

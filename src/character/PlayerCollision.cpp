@@ -66,8 +66,8 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
   if (playerEffect && playerEffect->HitPickUpEffectIndex() >= 1)
     if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::Effect_Hit))
       pool->SpawnOut(trans->position());
-  if (gm && gm->Found<HyperCasualGame::VibrationHandler>() && playerEffect)
-    gm->Found<HyperCasualGame::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
+  if (gm && gm->Found<Audio::VibrationHandler>() && playerEffect)
+    gm->Found<Audio::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), playerEffect->PickUpVibrateDurationMS());
   const double now = engine::Time::timeAsDouble();
   pickupSeries = now - lastPickupAt <= kSeriesGap ? pickupSeries + 1 : 0;
   lastPickupAt = now;
@@ -79,15 +79,15 @@ void PlayerCollision::GetPickupable(engine::Transform* trans) {
 void PlayerCollision::Vibrate_HitMultiply(int multiply) {
   const int factor = multiply <= 5 ? multiply : 7;
   IGameManager* gm = IGameManager::sSingleton();
-  if (!gm || !gm->Found<HyperCasualGame::VibrationHandler>() || !playerEffect) return;
-  gm->Found<HyperCasualGame::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
+  if (!gm || !gm->Found<Audio::VibrationHandler>() || !playerEffect) return;
+  gm->Found<Audio::VibrationHandler>()->Vibrate(playerEffect->HitPickUpVibrateIndex(), factor * playerEffect->PickUpVibrateDurationMS());
 }
 
 void PlayerCollision::SpawnPointsUI(engine::Transform* trans) {
   if (!trans) return;
-  UI::ScoreSet* score = trans->GetComponentInParent<UI::ScoreSet>();
+  Effects::ScoreSet* score = trans->GetComponentInParent<Effects::ScoreSet>();
   if (!score || score->Score().empty()) return;
-  Pool::PopUpTMP::ShowAt(trans->position(), score->Score());
+  Effects::PopUpTMP::ShowAt(trans->position(), score->Score());
 }
 
 void PlayerCollision::DisableTheGO(engine::Transform* trans) {

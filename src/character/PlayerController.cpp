@@ -63,7 +63,7 @@ void PlayerController::Start() {
   if (SkinController()) SkinController()->ChangeSkin(false);
   totalHorizontalForce = defaultHorizontalForce;
   totalRotateSpeed = defaultRotateSpeed;
-  pool = PoolManager::sSingleton() ? PoolManager::sSingleton()->GetPool(PoolType::Spawnable_GoldCoin)
+  pool = Pool::PoolManager::sSingleton() ? Pool::PoolManager::sSingleton()->GetPool(PoolType::Spawnable_GoldCoin)
                                    : SpawnablePool::GetPool(PoolType::Spawnable_GoldCoin);
   if (minionSphere)
     if (auto* sphere = minionSphere->GetComponent<engine::SphereCollider>()) sphere->SetRadius(sphereSize);
@@ -322,11 +322,11 @@ void PlayerController::SpawnMinion(int total, bool isInitialPosition) {
     }
     if (container) root.SetParent(container, true);
     minionList.emplace_back(minion);
-    minionSelfRotateList.emplace_back(minion->GetComponentInParent<::SelfRotateAddSpeed>());
+    minionSelfRotateList.emplace_back(minion->GetComponentInParent<Motion::SelfRotateAddSpeed>());
     if (isInitialPosition) {
       if (model) {
         model->SetLocalEulerAngles(engine::Vector3::zero);
-        if (auto* spin = model->GetComponentInChildren<::SelfRotate>(true)) spin->SetEnabled(false);
+        if (auto* spin = model->GetComponentInChildren<Motion::SelfRotate>(true)) spin->SetEnabled(false);
       }
       minion->gameObject().SetActive(false);
       minionPlayer = &root;
@@ -410,7 +410,7 @@ void PlayerController::ReachGoal() {
   bounceBackCR.reset();
   isControl = false;
   if (boxCol) boxCol->SetEnabled(true);
-  if (auto* gravity = GetComponent<AddGravity>()) gravity->SetEnabled(true);
+  if (auto* gravity = GetComponent<Motion::AddGravity>()) gravity->SetEnabled(true);
 }
 
 void PlayerController::EnableMinionRgBody() {
@@ -420,7 +420,7 @@ void PlayerController::EnableMinionRgBody() {
       body->SetUseGravity(true);
       body->SetConstraints(body->constraints() & ~engine::RigidbodyConstraints::FreezePositionY);
     }
-    if (auto* spin = minion->GetComponentInChildren<::SelfRotate>(true)) spin->SetEnabled(false);
+    if (auto* spin = minion->GetComponentInChildren<Motion::SelfRotate>(true)) spin->SetEnabled(false);
   }
   for (auto& spin : minionSelfRotateList)
     if (spin) spin->SetEnabled(false);
@@ -448,7 +448,7 @@ void PlayerController::FlyMinionsOneByOne(engine::Vector3 toPosition, float dura
   }
   const float step = (duration / static_cast<float>(n)) * 0.5f;
   for (int i = 0; i < n; ++i) {
-    engine::Ref<::SelfRotateAddSpeed> spin = minionSelfRotateList[static_cast<std::size_t>(i)];
+    engine::Ref<Motion::SelfRotateAddSpeed> spin = minionSelfRotateList[static_cast<std::size_t>(i)];
     if (!spin) {
       arrived();
       continue;
@@ -469,7 +469,7 @@ void PlayerController::FlyMinionsOneByOne(engine::Vector3 toPosition, float dura
           },
           [minion, body, arrived]() {
             if (minion) {
-              if (auto* gravity = minion->GetComponentInParent<AddGravity>()) gravity->SetEnabled(true);
+              if (auto* gravity = minion->GetComponentInParent<Motion::AddGravity>()) gravity->SetEnabled(true);
               if (body) body->SetUseGravity(true);
             }
             arrived();

@@ -11,9 +11,11 @@
 #include "engine/render/MeshRenderer.h"
 #include "helper/CoroutineRun.h"
 #include "pool/PoolType.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 
+namespace Tavo::HyperCasualGame::Motion {
 class SelfRotateAddSpeed;
+}
 
 namespace Tavo::HyperCasualGame::Pool {
 class SpawnableObject;
@@ -48,7 +50,7 @@ class PlayerController : public CharacterHandler,
   bool IsBouncedBack() const { return isBouncedBack; }
   bool IsBouncingBack() const { return bounceBackCR && !bounceBackCR->IsDone(); }
   const std::vector<engine::Ref<Pool::SpawnableObject>>& MinionList() const { return minionList; }
-  const std::vector<engine::Ref<::SelfRotateAddSpeed>>& MinionSelfRotateList() const { return minionSelfRotateList; }
+  const std::vector<engine::Ref<Motion::SelfRotateAddSpeed>>& MinionSelfRotateList() const { return minionSelfRotateList; }
   engine::Transform* MinionPlayer() const { return minionPlayer.get(); }
   engine::Transform* RotateTransform() const { return rotateTransform.get(); }
 
@@ -135,7 +137,7 @@ class PlayerController : public CharacterHandler,
   bool isStopping = false;
   float lastCarryZ = -1e9f;
   std::vector<engine::Ref<Pool::SpawnableObject>> minionList;
-  std::vector<engine::Ref<::SelfRotateAddSpeed>> minionSelfRotateList;
+  std::vector<engine::Ref<Motion::SelfRotateAddSpeed>> minionSelfRotateList;
   int goalHitLayer = 0;
   engine::Ref<Pool::SpawnablePool> pool;
   engine::Ref<engine::Transform> minionPlayer;

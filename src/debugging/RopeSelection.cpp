@@ -3,10 +3,10 @@
 #include "debugging/StageSelection.h"
 #include "engine/reflect/TypeRegistry.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 void RopeSelection::Start() { StageSelection::MakeButtons(*this, 4, "Rope Length ", 3, nullptr); }
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::RopeSelection)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Debugging::RopeSelection)

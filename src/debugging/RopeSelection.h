@@ -4,7 +4,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 class RopeSelection : public engine::MonoBehaviour {
  public:
@@ -14,4 +14,4 @@ class RopeSelection : public engine::MonoBehaviour {
   void Start() override;
 };
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging

@@ -10,7 +10,7 @@
 #include "engine/ui/TextLabel.h"
 #include "roles/IGameManager.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 void StageSelection::MakeButtons(engine::MonoBehaviour& owner, int count, const std::string& label, int firstNumber,
                                  const std::function<void(engine::GameObject&, int)>& wire) {
@@ -45,6 +45,6 @@ void StageSelection::Start() {
   });
 }
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::StageSelection)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Debugging::StageSelection)

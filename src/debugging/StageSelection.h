@@ -11,7 +11,7 @@ namespace engine {
 class GameObject;
 }
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 class StageSelection : public engine::MonoBehaviour {
  public:
@@ -27,4 +27,4 @@ class StageSelection : public engine::MonoBehaviour {
   void Start() override;
 };
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging

@@ -7,13 +7,13 @@
 #include "engine/ui/TextLabel.h"
 #include "roles/IGameManager.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 void StageUI::Start() {
   IGameManager* gm = IGameManager::sSingleton();
   if (auto* label = GetComponent<engine::TextLabel>(); label && gm) label->SetText("Stage " + std::to_string(gm->Stage() + 1));
 }
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::StageUI)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Debugging::StageUI)

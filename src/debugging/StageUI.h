@@ -3,7 +3,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Debugging {
 
 class StageUI : public engine::MonoBehaviour {
  public:
@@ -13,4 +13,4 @@ class StageUI : public engine::MonoBehaviour {
   void Start() override;
 };
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Debugging

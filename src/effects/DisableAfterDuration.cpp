@@ -7,7 +7,7 @@
 #include "helper/CoroutineHelper.h"
 #include "pool/SpawnablePool.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 void DisableAfterDuration::Awake() {
   pool = GetComponentInParent<HyperCasualGame::Pool::SpawnablePool>();
@@ -21,7 +21,7 @@ void DisableAfterDuration::OnEnable() { StartTimer(); }
 void DisableAfterDuration::StartTimer() {
   if (cr) cr->StopCoroutine();
   engine::Ref<DisableAfterDuration> self(this);
-  cr = CoroutineHelper::WaitFor(currentDuration, [self]() {
+  cr = Helper::CoroutineHelper::WaitFor(currentDuration, [self]() {
     if (self) self->Disable();
   });
 }
@@ -36,7 +36,7 @@ void DisableAfterDuration::DisableCollider(float reenableAfter) {
   col->SetEnabled(false);
   if (std::isinf(reenableAfter) && reenableAfter > 0) return;
   engine::Ref<engine::Collider> c = col;
-  CoroutineHelper::WaitFor(reenableAfter, [c]() {
+  Helper::CoroutineHelper::WaitFor(reenableAfter, [c]() {
     if (c) c->SetEnabled(true);
   });
 }
@@ -55,6 +55,6 @@ void DisableAfterDuration::Disable() {
   if (pool) pool->ReturnObject(this);
 }
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::Helper::DisableAfterDuration)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::DisableAfterDuration)

@@ -11,7 +11,7 @@ namespace Tavo::HyperCasualGame::Pool {
 class SpawnablePool;
 }
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 class DisableAfterDuration : public HyperCasualGame::Pool::SpawnableObject {
  public:
@@ -37,7 +37,7 @@ class DisableAfterDuration : public HyperCasualGame::Pool::SpawnableObject {
   engine::Ref<HyperCasualGame::Pool::SpawnablePool> pool;
   engine::Ref<engine::Collider> col;
   engine::Ref<engine::Rigidbody> rgBody;
-  std::shared_ptr<CoroutineRun> cr;
+  std::shared_ptr<Helper::CoroutineRun> cr;
 };
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects

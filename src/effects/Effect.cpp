@@ -5,10 +5,10 @@
 #include "helper/CoroutineHelper.h"
 #include "pool/SpawnablePool.h"
 
-namespace Tavo::HyperCasualGame::Pool {
+namespace Tavo::HyperCasualGame::Effects {
 
 void Effect::Awake() {
-  pool = GetComponentInParent<SpawnablePool>();
+  pool = GetComponentInParent<Pool::SpawnablePool>();
   ps = GetComponentInChildren<engine::ParticleSystem>(true);
 }
 
@@ -24,6 +24,6 @@ void Effect::OnDisable() {
   if (pool) pool->ReturnObject(this);
 }
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Pool::Effect)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::Effect)

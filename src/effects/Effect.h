@@ -4,10 +4,12 @@
 #include "pool/SpawnableObject.h"
 
 namespace Tavo::HyperCasualGame::Pool {
-
 class SpawnablePool;
+}
 
-class Effect : public SpawnableObject {
+namespace Tavo::HyperCasualGame::Effects {
+
+class Effect : public Pool::SpawnableObject {
  public:
   static void Reflect(engine::TypeInfo<Effect>&) {}
 
@@ -17,8 +19,8 @@ class Effect : public SpawnableObject {
   void OnDisable() override;
 
  private:
-  engine::Ref<SpawnablePool> pool;
+  engine::Ref<Pool::SpawnablePool> pool;
   engine::Ref<engine::ParticleSystem> ps;
 };
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -6,10 +6,10 @@
 #include "helper/CoroutineHelper.h"
 #include "pool/SpawnablePool.h"
 
-namespace Tavo::HyperCasualGame::Pool {
+namespace Tavo::HyperCasualGame::Effects {
 
 void MoveToImage::Awake() {
-  pool = GetComponentInParent<SpawnablePool>();
+  pool = GetComponentInParent<Pool::SpawnablePool>();
   image = GetComponentInChildren<engine::Image>(true);
   if (image) defaultAlpha = image->color().a;
 }
@@ -23,6 +23,6 @@ void MoveToImage::OnDisable() {
   if (pool) pool->ReturnObject(this);
 }
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Pool::MoveToImage)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::MoveToImage)

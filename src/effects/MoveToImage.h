@@ -4,10 +4,12 @@
 #include "pool/SpawnableObject.h"
 
 namespace Tavo::HyperCasualGame::Pool {
-
 class SpawnablePool;
+}
 
-class MoveToImage : public SpawnableObject {
+namespace Tavo::HyperCasualGame::Effects {
+
+class MoveToImage : public Pool::SpawnableObject {
  public:
   engine::Image* Image() const { return image.get(); }
 
@@ -20,9 +22,9 @@ class MoveToImage : public SpawnableObject {
 
  private:
   float fadeInDuration = 0.25f;
-  engine::Ref<SpawnablePool> pool;
+  engine::Ref<Pool::SpawnablePool> pool;
   engine::Ref<engine::Image> image;
   float defaultAlpha = 1.0f;
 };
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -8,7 +8,7 @@
 #include "pool/PoolManager.h"
 #include "pool/SpawnablePool.h"
 
-namespace Tavo::HyperCasualGame::Pool {
+namespace Tavo::HyperCasualGame::Effects {
 
 void OnDisableEffectSet::OnEnable() {
   isPlayOnDisable = false;
@@ -25,10 +25,10 @@ void OnDisableEffectSet::OnDisable() {
   if (!gm) return;
   const auto state = gm->GameState();
   if (state != HyperCasualGame::GameState::Playing && state != HyperCasualGame::GameState::ClearStage) return;
-  SpawnablePool* pool = PoolManager::sSingleton() ? PoolManager::sSingleton()->GetPool(poolType) : SpawnablePool::GetPool(poolType);
+  Pool::SpawnablePool* pool = Pool::PoolManager::sSingleton() ? Pool::PoolManager::sSingleton()->GetPool(poolType) : Pool::SpawnablePool::GetPool(poolType);
   if (pool) pool->SpawnOut(transform().position());
 }
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Pool::OnDisableEffectSet)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::OnDisableEffectSet)

@@ -8,7 +8,7 @@
 #include "helper/CoroutineRun.h"
 #include "pool/PoolType.h"
 
-namespace Tavo::HyperCasualGame::Pool {
+namespace Tavo::HyperCasualGame::Effects {
 
 class OnDisableEffectSet : public engine::MonoBehaviour {
  public:
@@ -26,4 +26,4 @@ class OnDisableEffectSet : public engine::MonoBehaviour {
   std::shared_ptr<Helper::CoroutineRun> cr;
 };
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects

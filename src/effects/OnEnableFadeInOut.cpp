@@ -4,7 +4,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "helper/CoroutineHelper.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 void OnEnableFadeInOut::Awake() { sr = GetComponentInChildren<engine::SpriteRenderer>(true); }
 
@@ -17,14 +17,14 @@ void OnEnableFadeInOut::OnDisable() {
 void OnEnableFadeInOut::FadeInOut() {
   if (!sr) return;
   engine::Ref<OnEnableFadeInOut> self(this);
-  cr = CoroutineHelper::FadeFromTo(*sr, 0.0f, 1.0f, fadeInDuration, [self] {
+  cr = Helper::CoroutineHelper::FadeFromTo(*sr, 0.0f, 1.0f, fadeInDuration, [self] {
     if (!self || !self->sr) return;
-    self->cr = CoroutineHelper::FadeTo(*self->sr, 0.0f, self->fadeOutDuration, [self] {
+    self->cr = Helper::CoroutineHelper::FadeTo(*self->sr, 0.0f, self->fadeOutDuration, [self] {
       if (self && self->isLoop && self->isActiveAndEnabled()) self->FadeInOut();
     });
   });
 }
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::Helper::OnEnableFadeInOut)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::OnEnableFadeInOut)

@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "helper/CoroutineRun.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 class OnEnableFadeInOut : public engine::MonoBehaviour {
  public:
@@ -28,7 +28,7 @@ class OnEnableFadeInOut : public engine::MonoBehaviour {
   float fadeOutDuration = 1.0f;
   bool isLoop = false;
   engine::Ref<engine::SpriteRenderer> sr;
-  CoroutineRunPtr cr;
+  Helper::CoroutineRunPtr cr;
 };
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -8,23 +8,23 @@
 #include "roles/IGameManager.h"
 #include "pool/SpawnablePool.h"
 
-namespace Tavo::HyperCasualGame::Pool {
+namespace Tavo::HyperCasualGame::Effects {
 
 void PopUpTMP::Awake() {
   tmpUI = GetComponentInChildren<engine::TextLabel>(true);
-  pool = GetComponentInParent<SpawnablePool>();
+  pool = GetComponentInParent<Pool::SpawnablePool>();
   if (tmpUI) defaultAlpha = tmpUI->color().a;
 }
 
 PopUpTMP* PopUpTMP::ShowAt(engine::Vector3 worldPosition, const std::string& text) {
   IGameManager* gm = IGameManager::sSingleton();
   engine::Camera* cam = gm ? gm->MainCamera() : nullptr;
-  SpawnablePool* pool = SpawnablePool::GetPool(PoolType::UI_Score);
+  Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(Pool::PoolType::UI_Score);
   if (!cam || !pool) return nullptr;
   engine::Vector3 screen = cam->WorldToScreenPoint(worldPosition);
   if (screen.z <= 0.0f) return nullptr;
   screen.z = 0.0f;
-  SpawnableObject* spawned = pool->SpawnOut(screen);
+  Pool::SpawnableObject* spawned = pool->SpawnOut(screen);
   PopUpTMP* popUp = spawned ? spawned->GetComponentInChildren<PopUpTMP>() : nullptr;
   engine::TextLabel* label = popUp ? popUp->TmpUI() : nullptr;
   if (!label) return nullptr;
@@ -38,6 +38,6 @@ void PopUpTMP::OnDisable() {
   if (pool) pool->ReturnObject(this);
 }
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Pool::PopUpTMP)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::PopUpTMP)

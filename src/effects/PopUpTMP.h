@@ -8,10 +8,12 @@
 #include "pool/SpawnableObject.h"
 
 namespace Tavo::HyperCasualGame::Pool {
-
 class SpawnablePool;
+}
 
-class PopUpTMP : public SpawnableObject {
+namespace Tavo::HyperCasualGame::Effects {
+
+class PopUpTMP : public Pool::SpawnableObject {
  public:
   engine::TextLabel* TmpUI() const { return tmpUI.get(); }
 
@@ -28,8 +30,8 @@ class PopUpTMP : public SpawnableObject {
 
  private:
   engine::Ref<engine::TextLabel> tmpUI;
-  engine::Ref<SpawnablePool> pool;
+  engine::Ref<Pool::SpawnablePool> pool;
   float defaultAlpha = 1.0f;
 };
 
-}  // namespace Tavo::HyperCasualGame::Pool
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -2,4 +2,4 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::ScoreSet)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::ScoreSet)

@@ -5,7 +5,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame::Effects {
 
 class ScoreSet : public engine::MonoBehaviour {
  public:
@@ -17,4 +17,4 @@ class ScoreSet : public engine::MonoBehaviour {
   std::string score;
 };
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 void StopFalling::Start() { rgBody = GetComponentInChildren<engine::Rigidbody>(); }
 
@@ -14,6 +14,6 @@ void StopFalling::FixedUpdate() {
   if (v.y > 0) rgBody->SetVelocity({v.x, 0.0f, v.z});
 }
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects
 
-ENGINE_REGISTER_TYPE(Tavo::Helper::StopFalling)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Effects::StopFalling)

@@ -3,7 +3,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "pool/SpawnableObject.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Effects {
 
 class StopFalling : public HyperCasualGame::Pool::SpawnableObject {
  public:
@@ -17,4 +17,4 @@ class StopFalling : public HyperCasualGame::Pool::SpawnableObject {
   engine::Ref<engine::Rigidbody> rgBody;
 };
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Effects

@@ -59,12 +59,12 @@ HyperCasualGame::SceneHandler* GameManager::SceneHandler() const { return sceneH
 Audio::AudioHandler* GameManager::AudioHandler() const { return audioHandler.get(); }
 HyperCasualGame::LayerHandler* GameManager::LayerHandler() const { return layerHandler.get(); }
 PushNotification::PushNotificationHandler* GameManager::PushNotificationHandler() const { return pushNotificationHandler.get(); }
-HyperCasualGame::SkyboxHandler* GameManager::SkyboxHandler() const { return skyboxHandler.get(); }
+Setting::SkyboxHandler* GameManager::SkyboxHandler() const { return skyboxHandler.get(); }
 Shop::ShopHandler* GameManager::ShopHandler() const { return shopHandler.get(); }
 Character::Skin::SkinDefinition* GameManager::SkinDefinition() const {
   return shopHandler ? shopHandler->SkinDefinition() : nullptr;
 }
-HyperCasualGame::VibrationHandler* GameManager::VibrationHandler() const { return vibrationHandler.get(); }
+Audio::VibrationHandler* GameManager::VibrationHandler() const { return vibrationHandler.get(); }
 Ads::AdServiceInit* GameManager::AdServiceInit() const { return adServiceInit.get(); }
 Debugging::DebugHandler* GameManager::DebugHandler() const { return debugHandler.get(); }
 
@@ -79,13 +79,13 @@ void* GameManager::FindByType(const std::type_info& type) {
   if (type == typeid(Audio::AudioHandler)) return AudioHandler();
   if (type == typeid(HyperCasualGame::LayerHandler)) return LayerHandler();
   if (type == typeid(PushNotification::PushNotificationHandler)) return PushNotificationHandler();
-  if (type == typeid(HyperCasualGame::SkyboxHandler)) return SkyboxHandler();
+  if (type == typeid(Setting::SkyboxHandler)) return SkyboxHandler();
   if (type == typeid(Shop::ShopHandler)) return ShopHandler();
   if (type == typeid(Character::Skin::SkinDefinition)) return SkinDefinition();
-  if (type == typeid(HyperCasualGame::VibrationHandler)) return VibrationHandler();
+  if (type == typeid(Audio::VibrationHandler)) return VibrationHandler();
   if (type == typeid(Debugging::DebugHandler)) return DebugHandler();
-  if (type == typeid(Minigame::RouletteStop)) return uiHandler ? uiHandler->MinigameRouletteStop() : nullptr;
-  if (type == typeid(UI::NormalButton_FlowOfCoins)) return uiHandler ? uiHandler->NormalButtonFlowOfCoins() : nullptr;
+  if (type == typeid(Goal::RouletteStop)) return uiHandler ? uiHandler->MinigameRouletteStop() : nullptr;
+  if (type == typeid(Goal::NormalButton_FlowOfCoins)) return uiHandler ? uiHandler->NormalButtonFlowOfCoins() : nullptr;
   if (type == typeid(Character::Skin::IWardrobe)) return static_cast<Character::Skin::IWardrobe*>(this);
   if (type == typeid(Stage::IStageList)) return static_cast<Stage::IStageList*>(this);
   return nullptr;
@@ -103,16 +103,16 @@ int GameManager::CurrentStage() const {
 
 void GameManager::CreateInstance() {
   // A manager left over from the previous load of the scene reads as gone here.
-  if (sInstance_ && sInstance_.get() != this && !sInstance_->IsPendingDestroy()) {
+  if (sInstance && sInstance.get() != this && !sInstance->IsPendingDestroy()) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sInstance_ = this;
+  sInstance = this;
 }
 
 void GameManager::Awake() {
   CreateInstance();
-  if (sInstance_.get() != this) return;
+  if (sInstance.get() != this) return;
 
   if (engine::Application::isMobilePlatform()) {
     engine::Application::SetTargetFrameRate(60);
@@ -133,10 +133,10 @@ void GameManager::Awake() {
   sceneHandler = GetComponentInChildren<HyperCasualGame::SceneHandler>(true);
   audioHandler = GetComponentInChildren<Audio::AudioHandler>(true);
   layerHandler = GetComponentInChildren<HyperCasualGame::LayerHandler>(true);
-  skyboxHandler = GetComponentInChildren<HyperCasualGame::SkyboxHandler>(true);
+  skyboxHandler = GetComponentInChildren<Setting::SkyboxHandler>(true);
   levelChanger = GetComponentInChildren<LevelChanger>(true);
-  vibrationHandler = GetComponentInChildren<HyperCasualGame::VibrationHandler>(true);
-  saveHandler = GetComponentInChildren<Save::SaveHandler>(true);
+  vibrationHandler = GetComponentInChildren<Audio::VibrationHandler>(true);
+  saveHandler = GetComponentInChildren<HyperCasualGame::SaveHandler>(true);
   debugHandler = GetComponentInChildren<Debugging::DebugHandler>(true);
 
   // The ad service lives for the whole run; the copy a reload brings removes itself.
@@ -156,7 +156,7 @@ void GameManager::Awake() {
       if (self && self->player1) self->player1->CollectCoin(count, Helper::ArithmeticOperator::Addition);
     });
     debugHandler->OnBottleKeyEvent().Subscribe([] {
-      if (auto* bottle = engine::GameObject::FindObjectOfType<Stage::BottleHandler>()) bottle->ExpandWaitAndShrink();
+      if (auto* bottle = engine::GameObject::FindObjectOfType<Goal::BottleHandler>()) bottle->ExpandWaitAndShrink();
     });
   }
 
@@ -177,7 +177,7 @@ void GameManager::Start() {
   if (IsProgression()) {
     if (uiHandler) {
       uiHandler->SetToProgressionRewardSkins();
-      if (UI::SilhouetteHandler* silhouette = uiHandler->SilhouetteHandler()) {
+      if (Shop::SilhouetteHandler* silhouette = uiHandler->SilhouetteHandler()) {
         silhouette->OnButtonPress().Subscribe(this, &GameManager::NextStage);
         nextStageSilhouetteHandler = silhouette;
       }
@@ -241,7 +241,7 @@ void GameManager::WatchPlayer() {
 
 void GameManager::OnDestroy() {
   // A duplicate that removed itself at creation owns nothing of the running stage.
-  if (sInstance_.get() != this) return;
+  if (sInstance.get() != this) return;
   CoroutineHelper::StopAllCoroutine();
   if (sceneHandler && restartAct) sceneHandler->OnRestartGame().Unsubscribe(*restartAct);
   restartAct.reset();
@@ -346,13 +346,13 @@ void GameManager::ResultScreen(int coinCount) {
 }
 
 void GameManager::NextStage() {
-  UI::SilhouetteHandler* panel = uiHandler ? uiHandler->SilhouetteHandler() : nullptr;
+  Shop::SilhouetteHandler* panel = uiHandler ? uiHandler->SilhouetteHandler() : nullptr;
   const bool pressedButton = panel && panel->IsPressedButton();
   engine::Ref<GameManager> self(this);
   CoroutineHelper::WaitFor(pressedButton ? 0.0f : 1.0f, [self] {
     if (!self) return;
-    Minigame::RouletteStop* roulette = self->uiHandler ? self->uiHandler->MinigameRouletteStop() : nullptr;
-    UI::SilhouetteHandler* silhouette = self->uiHandler ? self->uiHandler->SilhouetteHandler() : nullptr;
+    Goal::RouletteStop* roulette = self->uiHandler ? self->uiHandler->MinigameRouletteStop() : nullptr;
+    Shop::SilhouetteHandler* silhouette = self->uiHandler ? self->uiHandler->SilhouetteHandler() : nullptr;
     const bool tookRewardedAd = (roulette && roulette->IsPressedReward()) || (silhouette && silhouette->IsPressedReward());
     if (!tookRewardedAd && self->adServiceInit) self->adServiceInit->ShowInterstitialAds();
     if (self->sceneHandler) self->sceneHandler->NextStage();
@@ -415,7 +415,7 @@ void GameManager::EquipSkin(Character::Skin::SkinType skinType, bool isRewardedS
 void GameManager::EquipColaSkin(Character::Skin::SkinType skinType, bool isColaRewardedSkin, bool isWearSkinNow) {
   equippedColaSkinType = skinType;
   isEquipColaRewardedSkin = isColaRewardedSkin;
-  if (!goalController) goalController = engine::GameObject::FindObjectOfType<Stage::GoalController>();
+  if (!goalController) goalController = engine::GameObject::FindObjectOfType<Goal::GoalController>();
   if (isWearSkinNow && goalController) goalController->ChangeSkin();
   SaveGame();
 }
@@ -446,7 +446,7 @@ void GameManager::LoadRewardProgression(int& index, float& value) {
   if (saveHandler) saveHandler->LoadRewardSkinProgression(index, value);
 }
 
-void GameManager::Load(Save::SaveInfo saveInfo) {
+void GameManager::Load(HyperCasualGame::SaveInfo saveInfo) {
   stage = saveInfo.Stage();
   gold = saveInfo.Gold();
   isEquipRewardedSkin = saveInfo.IsEquipRewardedSkin();

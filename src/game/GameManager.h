@@ -14,7 +14,7 @@
 #include "engine/core/Ref.h"
 #include "engine/services/ProgressionAnalytics.h"
 #include "engine/reflect/TypeInfo.h"
-#include "helper/GameState.h"
+#include "roles/GameState.h"
 #include "roles/IGameManager.h"
 #include "game/ILoad.h"
 #include "game/SaveInfo.h"
@@ -29,6 +29,19 @@
 #include "stage/IStageList.h"
 #include "stage/SavedTransfromInfo.h"
 #include "stage/StageCollidableDefinitionData.h"
+
+namespace Tavo::HyperCasualGame {
+class SaveHandler;
+}
+namespace Tavo::HyperCasualGame::Goal {
+class GoalController;
+}
+namespace Tavo::HyperCasualGame::Setting {
+class SkyboxHandler;
+}
+namespace Tavo::HyperCasualGame::Audio {
+class VibrationHandler;
+}
 
 namespace Tavo::HyperCasualGame {
 
@@ -59,23 +72,17 @@ class ShopHandler;
 namespace Debugging {
 class DebugHandler;
 }
-namespace Save {
-class SaveHandler;
-}
 namespace Stage {
-class GoalController;
 }
 
 class SceneHandler;
 class LayerHandler;
-class SkyboxHandler;
-class VibrationHandler;
 class LevelChanger;
 
 class GameManager : public IGameManager,
                     public Character::Skin::IWardrobe,
                     public Stage::IStageList,
-                    public Save::ILoad<Save::SaveInfo> {
+                    public HyperCasualGame::ILoad<HyperCasualGame::SaveInfo> {
  public:
   // Registers before every other component's creation step reads the single instance.
   static constexpr int ExecutionOrder = -100;
@@ -101,10 +108,10 @@ class GameManager : public IGameManager,
   Audio::AudioHandler* AudioHandler() const;
   HyperCasualGame::LayerHandler* LayerHandler() const;
   PushNotification::PushNotificationHandler* PushNotificationHandler() const;
-  HyperCasualGame::SkyboxHandler* SkyboxHandler() const;
+  Setting::SkyboxHandler* SkyboxHandler() const;
   Shop::ShopHandler* ShopHandler() const;
   Character::Skin::SkinDefinition* SkinDefinition() const;
-  HyperCasualGame::VibrationHandler* VibrationHandler() const;
+  Audio::VibrationHandler* VibrationHandler() const;
   Ads::AdServiceInit* AdServiceInit() const override;
   Debugging::DebugHandler* DebugHandler() const;
 
@@ -156,7 +163,7 @@ class GameManager : public IGameManager,
   void SaveRewardProgression(int index, float value) override;
   void LoadRewardProgression(int& index, float& value) override;
 
-  void Load(Save::SaveInfo saveInfo) override;
+  void Load(HyperCasualGame::SaveInfo saveInfo) override;
 
   static void Reflect(engine::TypeInfo<GameManager>& t) {
     t.Field("stageCollidableDefinitionData", &GameManager::stageCollidableDefinitionData)
@@ -196,9 +203,9 @@ class GameManager : public IGameManager,
   engine::Ref<Audio::AudioHandler> audioHandler;
   engine::Ref<HyperCasualGame::LayerHandler> layerHandler;
   engine::Ref<PushNotification::PushNotificationHandler> pushNotificationHandler;
-  engine::Ref<HyperCasualGame::SkyboxHandler> skyboxHandler;
+  engine::Ref<Setting::SkyboxHandler> skyboxHandler;
   engine::Ref<Shop::ShopHandler> shopHandler;
-  engine::Ref<HyperCasualGame::VibrationHandler> vibrationHandler;
+  engine::Ref<Audio::VibrationHandler> vibrationHandler;
   engine::Ref<Ads::AdServiceInit> adServiceInit;
   engine::Ref<Debugging::DebugHandler> debugHandler;
   int stage = 0;
@@ -214,14 +221,15 @@ class GameManager : public IGameManager,
   // The restart handler's subscription to the scene handler, kept to take it back.
   std::optional<engine::EventToken> restartAct;
   engine::Ref<LevelChanger> levelChanger;
-  engine::Ref<Save::SaveHandler> saveHandler;
-  engine::Ref<Stage::GoalController> goalController;
+  engine::Ref<HyperCasualGame::SaveHandler> saveHandler;
+  engine::Ref<Goal::GoalController> goalController;
   // Where NextStage was subscribed, to unsubscribe it again.
   engine::Ref<UI::UIFromPoolToEndRandom> nextStageIconHandler;
-  engine::Ref<UI::SilhouetteHandler> nextStageSilhouetteHandler;
+  engine::Ref<Shop::SilhouetteHandler> nextStageSilhouetteHandler;
   // Read from the stage once it is laid out.
   StageBounds stageBounds;
   double nextBoundsLook = 0.0;
 };
 
 }  // namespace Tavo::HyperCasualGame
+

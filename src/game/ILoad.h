@@ -1,6 +1,6 @@
 #pragma once
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 // Takes a loaded record.
 template <class T>
@@ -10,4 +10,4 @@ class ILoad {
   virtual void Load(T saveInfo) = 0;
 };
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame

@@ -6,11 +6,11 @@
 namespace Tavo::HyperCasualGame {
 
 void PersistentObject::Awake() {
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::DestroyImmediate(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 

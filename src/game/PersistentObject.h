@@ -8,14 +8,14 @@ namespace Tavo::HyperCasualGame {
 
 class PersistentObject : public engine::MonoBehaviour {
  public:
-  static PersistentObject* sSingleton() { return sSingleton_.get(); }
+  static PersistentObject* sSingleton() { return sInstance.get(); }
   static void Reflect(engine::TypeInfo<PersistentObject>&) {}
 
  protected:
   void Awake() override;
 
  private:
-  static inline engine::Ref<PersistentObject> sSingleton_;
+  static inline engine::Ref<PersistentObject> sInstance;
 };
 
 }  // namespace Tavo::HyperCasualGame

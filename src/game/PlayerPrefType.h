@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 enum class PlayerPrefType : std::int32_t {
   Stage = 0,
@@ -32,4 +32,4 @@ constexpr std::string_view ToString(PlayerPrefType type) {
   return "";
 }
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame

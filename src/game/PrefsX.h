@@ -4,7 +4,7 @@
 
 #include "engine/store/PlayerPrefs.h"
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 class PrefsX {
  public:
@@ -18,4 +18,4 @@ class PrefsX {
   }
 };
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame

@@ -11,7 +11,7 @@
 #include "game/PlayerPrefType.h"
 #include "game/SaveInfo.h"
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 using engine::PlayerPrefs;
 
@@ -110,6 +110,6 @@ const std::map<SaveHandler::SkinType, bool>& SaveHandler::LoadBoughtSkins() {
   return skinBoughtDictionary;
 }
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Save::SaveHandler)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::SaveHandler)

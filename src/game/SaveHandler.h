@@ -13,7 +13,7 @@ namespace Tavo::HyperCasualGame {
 class GameManager;
 }
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 class SaveHandler : public engine::MonoBehaviour {
  public:
@@ -58,4 +58,4 @@ class SaveHandler : public engine::MonoBehaviour {
   std::map<SkinType, bool> skinBoughtDictionary;
 };
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame

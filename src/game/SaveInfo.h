@@ -1,7 +1,7 @@
 #pragma once
 #include "skin/SkinType.h"
 
-namespace Tavo::HyperCasualGame::Save {
+namespace Tavo::HyperCasualGame {
 
 // The progress read from the store, handed to the game manager.
 class SaveInfo {
@@ -31,4 +31,4 @@ class SaveInfo {
   Character::Skin::SkinType colaSkinType;
 };
 
-}  // namespace Tavo::HyperCasualGame::Save
+}  // namespace Tavo::HyperCasualGame

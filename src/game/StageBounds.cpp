@@ -25,7 +25,7 @@ StageBounds StageBounds::FromScene() {
     if (contact->ChangeToGameState() == GameState::Goal) b.AddGoalLine(collider->bounds());
     else if (contact->ChangeToGameState() == GameState::GameOver) b.AddFallOut(collider->bounds());
   }
-  for (auto* floors : engine::GameObject::FindObjectsOfType<EndRewardMultiplier>())
+  for (auto* floors : engine::GameObject::FindObjectsOfType<Goal::EndRewardMultiplier>())
     for (auto* collider : floors->GetComponentsInChildren<engine::Collider>())
       if (!collider->isTrigger()) b.AddFloor(collider->bounds());
   return b;

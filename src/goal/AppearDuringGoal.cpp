@@ -5,9 +5,9 @@
 #include "roles/IGameManager.h"
 #include "helper/CoroutineHelper.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::AppearDuringGoal)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::AppearDuringGoal)
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 using Helper::CoroutineHelper;
 
@@ -45,4 +45,4 @@ void AppearDuringGoal::Appear() {
   });
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -12,7 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/ui/Graphic.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class AppearDuringGoal : public engine::MonoBehaviour {
  public:
@@ -36,4 +36,4 @@ class AppearDuringGoal : public engine::MonoBehaviour {
   bool subscribed = false;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -7,9 +7,9 @@
 #include "engine/render/Texture2D.h"
 #include "helper/CoroutineHelper.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::BottleHandler)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::BottleHandler)
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 using Helper::CoroutineHelper;
 
@@ -57,4 +57,4 @@ void BottleHandler::ChangeColaBaseMap(const std::vector<std::string>& textureLis
   }
 }
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -11,7 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "helper/CoroutineRun.h"
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 class BottleHandler : public engine::MonoBehaviour {
  public:
@@ -47,4 +47,4 @@ class BottleHandler : public engine::MonoBehaviour {
   std::vector<std::string> colaTextureList;
 };
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -3,9 +3,9 @@
 #include "engine/core/GameObject.h"
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::ColaDidozi)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::ColaDidozi)
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 void ColaDidozi::Start() {
   // The bottle stands at the height of the stage's fall-out, wherever the stage puts the goal.
@@ -16,4 +16,4 @@ void ColaDidozi::Start() {
   parent->SetPosition({p.x, floor->transform().position().y, p.z});
 }
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -7,7 +7,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 class ColaDidozi : public engine::MonoBehaviour {
  public:
@@ -30,4 +30,4 @@ class ColaDidozi : public engine::MonoBehaviour {
   engine::Ref<engine::Rigidbody> highestBurstRgBody;
 };
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

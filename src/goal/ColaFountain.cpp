@@ -5,9 +5,9 @@
 #include "skin/IWardrobe.h"
 #include "skin/SkinType.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::ColaFountain)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::ColaFountain)
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 engine::Color ColaFountain::ColorFor(int skinType) const {
   for (const ColaColor& c : colors)
@@ -32,4 +32,4 @@ void ColaFountain::OnEnable() {
   }
 }
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -10,7 +10,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/ParticleSystem.h"
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 struct ColaColor {
   int skinType = 0;
@@ -39,4 +39,4 @@ class ColaFountain : public engine::MonoBehaviour {
   std::vector<ColaColor> colors;
 };
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

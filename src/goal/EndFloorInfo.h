@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class EndFloorInfo : public engine::MonoBehaviour {
  public:
@@ -25,4 +25,4 @@ class EndFloorInfo : public engine::MonoBehaviour {
   float platformHeightIncreaseMult = 0.05f;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -5,13 +5,13 @@
 #include "engine/core/Log.h"
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::EndRewardMultiplier)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::EndRewardMultiplier)
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 void EndRewardMultiplier::SetMultiplier(int multiplier) {
   engine::Log::Debug("x " + std::to_string(multiplier));
   multiplyBy = multiplier;
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -5,7 +5,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class EndRewardMultiplier : public engine::MonoBehaviour {
  public:
@@ -18,4 +18,4 @@ class EndRewardMultiplier : public engine::MonoBehaviour {
   static inline int multiplyBy = 1;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -3,5 +3,5 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::FloorInfo)
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::EndFloorInfo)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::FloorInfo)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::EndFloorInfo)

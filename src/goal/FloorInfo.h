@@ -5,7 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class FloorInfo : public engine::MonoBehaviour {
  public:
@@ -16,4 +16,4 @@ class FloorInfo : public engine::MonoBehaviour {
   engine::Ref<engine::Transform> floor;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

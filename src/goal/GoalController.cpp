@@ -26,9 +26,9 @@
 #include "motion/AddGravity.h"
 #include "roles/IUIHandler.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::GoalController)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::GoalController)
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 using Helper::CoroutineHelper;
 
@@ -41,10 +41,10 @@ void GoalController::Start() {
         cameraParentAnimator = parent->GetComponent<engine::Animator>();
   }
   if (gm) {
-    rouletteStop = gm->Found<Minigame::RouletteStop>();
-    normalButtonFlowOfCoins = gm->Found<UI::NormalButton_FlowOfCoins>();
+    rouletteStop = gm->Found<Goal::RouletteStop>();
+    normalButtonFlowOfCoins = gm->Found<Goal::NormalButton_FlowOfCoins>();
   }
-  panelController = GetComponentInChildren<Stage::PanelController>(true);
+  panelController = GetComponentInChildren<Goal::PanelController>(true);
   if (gm) {
     gm->OnReachedGoalEvent().Subscribe(this, &GoalController::FlyToCola);
     if (rouletteStop) rouletteStop->OnFinishedRewardedAdsEvent().Subscribe(this, &GoalController::FlowOfCoin);
@@ -53,7 +53,7 @@ void GoalController::Start() {
   }
   sScoreMultiplier = scoreMultiplier;
   onEnableSkinSelectArray.clear();
-  for (auto* select : GetComponentsInChildren<Character::Skin::OnEnableSkinSelect>(false))
+  for (auto* select : GetComponentsInChildren<Shop::OnEnableSkinSelect>(false))
     onEnableSkinSelectArray.emplace_back(select);
 }
 
@@ -109,7 +109,7 @@ void GoalController::FlyToCola() {
           player->transform(), to, 0.65f,
           [self, player] {
             if (!self || !player) return;
-            if (auto* gravity = player->GetComponent<AddGravity>()) gravity->SetEnabled(true);
+            if (auto* gravity = player->GetComponent<Motion::AddGravity>()) gravity->SetEnabled(true);
             CoroutineHelper::WaitFor(0.1f, [self, player] {
               if (self && player) self->HandleShootingBubblesUpward(player.get());
             });
@@ -133,7 +133,7 @@ void GoalController::HandleShootingBubblesUpward(Character::PlayerController* pl
       self->bottleHandler->ExpandWaitAndShrink();
     }
     if (self->bubblesTrans) self->bubblesTrans->gameObject().SetActive(true);
-    if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
+    if (Pool::PoolManager* pools = Pool::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
     CoroutineHelper::WaitFor(wait, [self, player] {
       if (self) self->Erupt(player);
     });
@@ -152,7 +152,7 @@ void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
     burst->gameObject().SetActive(true);
     burst->AddForce({0.0f, j, 0.0f}, engine::ForceMode::Impulse);
     burst->SetUseGravity(true);
-    if (auto* gravity = burst->GetComponent<AddGravity>()) gravity->SetEnabled(true);
+    if (auto* gravity = burst->GetComponent<Motion::AddGravity>()) gravity->SetEnabled(true);
   }
 
   if (engine::Transform* funnel = colaDidozi ? colaDidozi->Funnel() : nullptr) {
@@ -163,7 +163,7 @@ void GoalController::Erupt(engine::Ref<Character::PlayerController> player) {
     body.AddForce({0.5f * j, j, 0.0f}, engine::ForceMode::Impulse);
     body.AddTorque({0.0f, j, 0.0f}, engine::ForceMode::Impulse);
     body.SetUseGravity(true);
-    go.AddComponent<AddGravity>();
+    go.AddComponent<Motion::AddGravity>();
     funnel->SetParent(nullptr, true);
   }
 
@@ -184,7 +184,7 @@ void GoalController::FlowOfCoin(int totalCoins) {
   if (!gm || hasPaid) return;
   hasPaid = true;
   float d = 0.0f;
-  if (UI::IUIHandler* ui = gm->UIHandler()) d = ui->EnableFlowOfIcon(totalCoins);
+  if (HyperCasualGame::IUIHandler* ui = gm->UIHandler()) d = ui->EnableFlowOfIcon(totalCoins);
   gm->AddGold(totalCoins, d + 0.5f, true);
 }
 
@@ -194,7 +194,7 @@ void GoalController::ChangeSkin() {
   for (auto& select : onEnableSkinSelectArray) {
     if (!select) continue;
     select->SetEnabled(false);
-    engine::Ref<Character::Skin::OnEnableSkinSelect> again = select;
+    engine::Ref<Shop::OnEnableSkinSelect> again = select;
     CoroutineHelper::WaitNextFrame([again] {
       if (again) again->SetEnabled(true);
     });
@@ -212,4 +212,4 @@ void GoalController::DumpState(nlohmann::json& out) const {
   out["ScoreMultiplier"] = sScoreMultiplier;
 }
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -12,34 +12,37 @@
 #include "engine/reflect/TypeInfo.h"
 #include "goal/BottleHandler.h"
 #include "goal/ColaDidozi.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 
 namespace Tavo::HyperCasualGame {
 class IGameManager;
 }
-namespace Tavo::HyperCasualGame::Character::Skin {
+
+namespace Tavo::HyperCasualGame::Shop {
 class OnEnableSkinSelect;
 }
 
 namespace Tavo::HyperCasualGame::Character {
 class PlayerController;
 }
-namespace Tavo::HyperCasualGame::Minigame {
+
+namespace Tavo::HyperCasualGame::Goal {
 class RouletteStop;
 }
-namespace Tavo::HyperCasualGame::UI {
+
+namespace Tavo::HyperCasualGame::Goal {
 class NormalButton_FlowOfCoins;
 }
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 class PanelController;
 
 class GoalController : public engine::MonoBehaviour,
                        public IRemoteConfigUpdate<RemoteService::GoalControllerUpdate> {
  public:
-  Stage::ColaDidozi* ColaDidozi() const { return colaDidozi.get(); }
-  Stage::BottleHandler* BottleHandler() const { return bottleHandler.get(); }
+  Goal::ColaDidozi* ColaDidozi() const { return colaDidozi.get(); }
+  Goal::BottleHandler* BottleHandler() const { return bottleHandler.get(); }
   float PlayerEndMoveDuration() const { return playerEndMoveDuration; }
   float Force() const { return force; }
   float MinJumpForce() const { return minJumpForce; }
@@ -83,8 +86,8 @@ class GoalController : public engine::MonoBehaviour,
  private:
   void Erupt(engine::Ref<Character::PlayerController> player);
 
-  engine::Ref<Stage::ColaDidozi> colaDidozi;
-  engine::Ref<Stage::BottleHandler> bottleHandler;
+  engine::Ref<Goal::ColaDidozi> colaDidozi;
+  engine::Ref<Goal::BottleHandler> bottleHandler;
   engine::Ref<engine::Transform> bubblesTrans;
   float playerEndMoveDuration = 0.5f;
   float force = 100.0f;
@@ -96,15 +99,15 @@ class GoalController : public engine::MonoBehaviour,
   engine::Ref<engine::Animator> cameraAnimator;
   engine::Ref<engine::Animator> cameraParentAnimator;
   engine::Ref<IGameManager> gm;
-  engine::Ref<Minigame::RouletteStop> rouletteStop;
-  engine::Ref<UI::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
-  engine::Ref<Stage::PanelController> panelController;
+  engine::Ref<Goal::RouletteStop> rouletteStop;
+  engine::Ref<Goal::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
+  engine::Ref<Goal::PanelController> panelController;
   int changeCount = 0;
   // The bottle's skin switchers, found before the first frame.
-  std::vector<engine::Ref<Character::Skin::OnEnableSkinSelect>> onEnableSkinSelectArray;
+  std::vector<engine::Ref<Shop::OnEnableSkinSelect>> onEnableSkinSelectArray;
   int bubbleCount = 0;
   bool hasErupted = false;
   bool hasPaid = false;  // the result screen pays once, by whichever of its two ways comes first
 };
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

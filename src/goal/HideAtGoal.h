@@ -4,6 +4,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Tavo::HyperCasualGame::Goal {
+
 class HideAtGoal : public engine::MonoBehaviour {
  public:
   static void Reflect(engine::TypeInfo<HideAtGoal>&) {}
@@ -11,3 +13,5 @@ class HideAtGoal : public engine::MonoBehaviour {
  protected:
   void LateUpdate() override;
 };
+
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -5,7 +5,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/Image.h"
 
-namespace Tavo::HyperCasualGame::Minigame {
+namespace Tavo::HyperCasualGame::Goal {
 
 struct MinigameMultiplier {
   engine::Ref<engine::Image> image;
@@ -23,4 +23,4 @@ struct MinigameMultiplier {
   }
 };
 
-}  // namespace Tavo::HyperCasualGame::Minigame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -7,9 +7,9 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/ui/Button.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::NormalButton_FlowOfCoins)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::NormalButton_FlowOfCoins)
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame::Goal {
 
 void NormalButton_FlowOfCoins::Awake() {
   // The press of the button on the same object collects.
@@ -38,4 +38,4 @@ void NormalButton_FlowOfCoins::FlowOfCoinsEvent() {
   onFlowOfCoinsEvent.Invoke(amount);
 }
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/ui/TextLabel.h"
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame::Goal {
 
 class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
  public:
@@ -31,4 +31,4 @@ class NormalButton_FlowOfCoins : public engine::MonoBehaviour {
   bool collected = false;
 };
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -9,9 +9,9 @@
 #include "helper/CoroutineHelper.h"
 #include "roles/IGameManager.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::PanelController)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::PanelController)
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 namespace {
 engine::MeshRenderer* PanelRenderer(engine::Transform& parent, int i) {
@@ -70,4 +70,4 @@ bool PanelController::IsLit(int i) const {
   return rend && rend->sharedMaterial() == materialList[static_cast<std::size_t>(i)];
 }
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -10,7 +10,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"
 
-namespace Tavo::HyperCasualGame::Stage {
+namespace Tavo::HyperCasualGame::Goal {
 
 class PanelController : public engine::MonoBehaviour {
  public:
@@ -45,4 +45,4 @@ class PanelController : public engine::MonoBehaviour {
   std::vector<engine::Material*> materialList;
 };
 
-}  // namespace Tavo::HyperCasualGame::Stage
+}  // namespace Tavo::HyperCasualGame::Goal

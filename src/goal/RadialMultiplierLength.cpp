@@ -2,9 +2,9 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RadialMultiplierLength)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::RadialMultiplierLength)
 
-namespace Tavo::HyperCasualGame::Minigame {
+namespace Tavo::HyperCasualGame::Goal {
 
 void RadialMultiplierLength::SetMinigameMultiplierList(std::vector<MinigameMultiplier> list) {
   minigameMultiplierList = std::move(list);
@@ -22,4 +22,4 @@ int RadialMultiplierLength::GetMultiplication(float value) const {
   return 1;
 }
 
-}  // namespace Tavo::HyperCasualGame::Minigame
+}  // namespace Tavo::HyperCasualGame::Goal

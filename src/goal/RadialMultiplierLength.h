@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "goal/MinigameMultiplier.h"
 
-namespace Tavo::HyperCasualGame::Minigame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class RadialMultiplierLength : public engine::MonoBehaviour {
  public:
@@ -29,4 +29,4 @@ class RadialMultiplierLength : public engine::MonoBehaviour {
   std::vector<MinigameMultiplier> minigameMultiplierList;
 };
 
-}  // namespace Tavo::HyperCasualGame::Minigame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -13,9 +13,9 @@
 #include "goal/NormalButton_FlowOfCoins.h"
 #include "helper/MathHelper.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Minigame::RouletteStop)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::RouletteStop)
 
-namespace Tavo::HyperCasualGame::Minigame {
+namespace Tavo::HyperCasualGame::Goal {
 
 using Helper::CoroutineHelper;
 
@@ -70,9 +70,9 @@ float RouletteStop::GetCurrentRadialValue() const {
 void RouletteStop::SelectRewardedButton() {
   if (isPressedReward) return;
   IGameManager* gm = IGameManager::sSingleton();
-  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  HyperCasualGame::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   // The plain amount taken, the screen has had its choice.
-  const UI::NormalButton_FlowOfCoins* collect = gm ? gm->Found<UI::NormalButton_FlowOfCoins>() : nullptr;
+  const Goal::NormalButton_FlowOfCoins* collect = gm ? gm->Found<Goal::NormalButton_FlowOfCoins>() : nullptr;
   if (collect && collect->IsCollected()) return;
   engine::Ref<RouletteStop> self(this);
   // The amount is the one at the stop: the panel is hidden from then on, so nothing updates it.
@@ -86,7 +86,7 @@ void RouletteStop::SelectRewardedButton() {
     self->isPressedReward = false;
     if (engine::Transform* parent = self->transform().parent()) parent->gameObject().SetActive(true);
     if (IGameManager* manager = IGameManager::sSingleton())
-      if (UI::IUIHandler* handler = manager->UIHandler()) handler->ShowCollectButton(true);
+      if (HyperCasualGame::IUIHandler* handler = manager->UIHandler()) handler->ShowCollectButton(true);
     self->Rotate();
   };
   if (!ui || !ui->EnableRewardAds(0, pay, forfeit)) return;
@@ -105,4 +105,4 @@ void RouletteStop::DumpState(nlohmann::json& out) const {
   out["radialValue"] = GetCurrentRadialValue();
 }
 
-}  // namespace Tavo::HyperCasualGame::Minigame
+}  // namespace Tavo::HyperCasualGame::Goal

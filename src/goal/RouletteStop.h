@@ -10,7 +10,7 @@
 #include "goal/RadialMultiplierLength.h"
 #include "helper/CoroutineRun.h"
 
-namespace Tavo::HyperCasualGame::Minigame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class RouletteStop : public engine::MonoBehaviour {
  public:
@@ -60,4 +60,4 @@ class RouletteStop : public engine::MonoBehaviour {
   Helper::CoroutineRunPtr cr;
 };
 
-}  // namespace Tavo::HyperCasualGame::Minigame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -6,9 +6,9 @@
 #include "layers/LayerHandler.h"
 #include "helper/CoroutineHelper.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::StageCompleteCollision)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Goal::StageCompleteCollision)
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 void StageCompleteCollision::Start() { playerLayer = LayerHandler::PlayerLayer(); }
 
@@ -17,14 +17,14 @@ void StageCompleteCollision::OnTriggerEnter(engine::Collider& other) {
   if (IGameManager* gm = IGameManager::sSingleton()) gm->HitGoal();
 }
 
-void StageCompleteCollision::SetEndFloor(HyperCasualGame::FloorInfo* info) {
+void StageCompleteCollision::SetEndFloor(Goal::FloorInfo* info) {
   floorInfo = info;
   endFloor = info ? info->Floor() : nullptr;
   if (endFloor) {
     const engine::Vector3 p = endFloor->position();
     endMoveToPos = {p.x, 0.0f, p.z};
   }
-  endFloorInfo = info ? info->GetComponent<HyperCasualGame::EndFloorInfo>() : nullptr;
+  endFloorInfo = info ? info->GetComponent<Goal::EndFloorInfo>() : nullptr;
 }
 
 float StageCompleteCollision::MovePlatfromUpdward(int ageDifference, std::function<void()> doLast) {
@@ -36,4 +36,4 @@ float StageCompleteCollision::MovePlatfromUpdward(int ageDifference, std::functi
   return d;
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

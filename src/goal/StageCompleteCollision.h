@@ -11,17 +11,17 @@
 #include "goal/EndFloorInfo.h"
 #include "goal/FloorInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Goal {
 
 class StageCompleteCollision : public engine::MonoBehaviour {
  public:
-  HyperCasualGame::FloorInfo* FloorInfo() const { return floorInfo.get(); }
-  void SetFloorInfo(HyperCasualGame::FloorInfo* info) { floorInfo = info; }
-  HyperCasualGame::EndFloorInfo* EndFloorInfo() const { return endFloorInfo.get(); }
-  void SetEndFloorInfo(HyperCasualGame::EndFloorInfo* info) { endFloorInfo = info; }
+  Goal::FloorInfo* FloorInfo() const { return floorInfo.get(); }
+  void SetFloorInfo(Goal::FloorInfo* info) { floorInfo = info; }
+  Goal::EndFloorInfo* EndFloorInfo() const { return endFloorInfo.get(); }
+  void SetEndFloorInfo(Goal::EndFloorInfo* info) { endFloorInfo = info; }
   engine::Vector3 EndMoveToPos() const { return endMoveToPos; }
 
-  void SetEndFloor(HyperCasualGame::FloorInfo* floorInfo);
+  void SetEndFloor(Goal::FloorInfo* floorInfo);
   // Raises the end floor's platform for a time that grows with ageDifference; returns that time.
   float MovePlatfromUpdward(int ageDifference, std::function<void()> doLast);
 
@@ -34,11 +34,11 @@ class StageCompleteCollision : public engine::MonoBehaviour {
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:
-  engine::Ref<HyperCasualGame::FloorInfo> floorInfo;
-  engine::Ref<HyperCasualGame::EndFloorInfo> endFloorInfo;
+  engine::Ref<Goal::FloorInfo> floorInfo;
+  engine::Ref<Goal::EndFloorInfo> endFloorInfo;
   engine::Ref<engine::Transform> endFloor;
   engine::Vector3 endMoveToPos;
   int playerLayer = 12;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Goal

@@ -21,14 +21,14 @@ engine::GameObject& CreateMarker(int number, const engine::Vector3& centre) {
 GridTile::GridTile(int width, int height, engine::Vector3 cellSize, engine::Vector3 originPosition,
                    engine::Transform& parent)
     : width(width), height(height), cellSize(cellSize), originPosition(originPosition) {
-  GOArray_.resize(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0));
+  goArray.resize(static_cast<std::size_t>(width > 0 && height > 0 ? width * height : 0));
   for (int x = 0; x < width; ++x) {
     for (int y = 0; y < height; ++y) {
       const int number = x + y * width;
       engine::Vector3 centre = GetWorldPosition(x, y) + cellSize * 0.5f;
       engine::GameObject& marker = CreateMarker(number, centre);
       marker.transform().SetParent(&parent, true);
-      GOArray_[static_cast<std::size_t>(number)] = &marker;
+      goArray[static_cast<std::size_t>(number)] = &marker;
     }
   }
 }
@@ -45,14 +45,14 @@ engine::Vector3 GridTile::GetWorldPosition(int coordinate) const {
 
 engine::Vector3 GridTile::GetCenterPosition(int x, int y) const {
   if (!IsWithinRange(x, y)) return engine::Vector3(0, 0, 0);
-  const engine::Ref<engine::GameObject>& marker = GOArray_[static_cast<std::size_t>(x + y * width)];
+  const engine::Ref<engine::GameObject>& marker = goArray[static_cast<std::size_t>(x + y * width)];
   return marker ? marker->transform().position() : engine::Vector3(0, 0, 0);
 }
 
 bool GridTile::IsWithinRange(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
 
 void GridTile::Clear() {
-  for (auto& marker : GOArray_) marker = nullptr;
+  for (auto& marker : goArray) marker = nullptr;
 }
 
 }  // namespace Tavo::HyperCasualGame::Grid

@@ -24,7 +24,7 @@ class GridTile {
 
   int Width() const { return width; }
   int Height() const { return height; }
-  const std::vector<engine::Ref<engine::GameObject>>& GOArray() const { return GOArray_; }
+  const std::vector<engine::Ref<engine::GameObject>>& GOArray() const { return goArray; }
 
   // The corner of cell (x, y).
   engine::Vector3 GetWorldPosition(int x, int y) const;
@@ -41,7 +41,7 @@ class GridTile {
         .Field("height", &GridTile::height)
         .Field("cellSize", &GridTile::cellSize)
         .Field("originPosition", &GridTile::originPosition)
-        .Field("GOArray", &GridTile::GOArray_);
+        .Field("GOArray", &GridTile::goArray);
   }
 
  private:
@@ -49,7 +49,7 @@ class GridTile {
   int height = 0;
   engine::Vector3 cellSize{0, 0, 0};
   engine::Vector3 originPosition{0, 0, 0};
-  std::vector<engine::Ref<engine::GameObject>> GOArray_;
+  std::vector<engine::Ref<engine::GameObject>> goArray;
 };
 
 }  // namespace Tavo::HyperCasualGame::Grid

@@ -2,6 +2,8 @@
 
 #include "engine/core/Application.h"
 
+namespace Tavo::Helper {
+
 void ApplicationManager::Quit() { isQuit = true; }
 
 // Runs once when the program loads. Each engine runtime is a run of the application of its
@@ -16,3 +18,5 @@ struct ApplicationManagerStartUp {
 namespace {
 const ApplicationManagerStartUp startUp;
 }  // namespace
+
+}  // namespace Tavo::Helper

@@ -1,4 +1,6 @@
 #pragma once
+
+namespace Tavo::Helper {
 // One flag, set once the application has begun to quit, that the singleton base and the pools
 // consult so that nothing is created or returned during the tear-down.
 
@@ -12,3 +14,5 @@ class ApplicationManager {
   static void Quit();
   static inline bool isQuit = false;
 };
+
+}  // namespace Tavo::Helper

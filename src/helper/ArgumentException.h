@@ -8,11 +8,11 @@ namespace Tavo::Helper {
 class ArgumentException : public std::invalid_argument {
  public:
   ArgumentException(const std::string& message, std::string paramName)
-      : std::invalid_argument(message), paramName_(std::move(paramName)) {}
-  const std::string& ParamName() const { return paramName_; }
+      : std::invalid_argument(message), paramName(std::move(paramName)) {}
+  const std::string& ParamName() const { return paramName; }
 
  private:
-  std::string paramName_;
+  std::string paramName;
 };
 
 }  // namespace Tavo::Helper

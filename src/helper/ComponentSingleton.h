@@ -17,31 +17,31 @@ class ComponentSingleton : public engine::MonoBehaviour {
   // Nothing while the application is quitting: a late caller must not create a new host that
   // would outlive the runtime's tear-down.
   static T* Instance() {
-    if (::ApplicationManager::IsQuit()) return nullptr;
-    if (!m_Instance) {
+    if (ApplicationManager::IsQuit()) return nullptr;
+    if (!sInstance) {
       T* found = engine::GameObject::FindObjectOfType<T>();
       if (!found) {
         engine::GameObject& go = engine::GameObject::Create(engine::TypeRegistry::Of<T>().name);
         found = &go.AddComponent<T>();
       }
-      m_Instance = found;
+      sInstance = found;
       engine::Object::DontDestroyOnLoad(found->gameObject());
     }
-    return m_Instance.get();
+    return sInstance.get();
   }
   // The instance if one has been taken and is still alive; never finds or creates one.
-  static T* ExistingInstance() { return m_Instance.get(); }
+  static T* ExistingInstance() { return sInstance.get(); }
 
  protected:
   // A copy that a scene load brings while the instance lives on removes itself.
   void Awake() override {
-    if (m_Instance && m_Instance.get() != this) engine::Object::Destroy(&gameObject());
+    if (sInstance && sInstance.get() != this) engine::Object::Destroy(&gameObject());
   }
 
  public:
 
  private:
-  static inline engine::Ref<T> m_Instance;
+  static inline engine::Ref<T> sInstance;
 };
 
 }  // namespace Tavo::Helper

@@ -9,13 +9,13 @@ template <class T>
 class Ref {
  public:
   Ref() = default;
-  explicit Ref(T reference) : value_(std::move(reference)) {}
-  T& Value() { return value_; }
-  const T& Value() const { return value_; }
-  void SetValue(T value) { value_ = std::move(value); }
+  explicit Ref(T reference) : value(std::move(reference)) {}
+  T& Value() { return value; }
+  const T& Value() const { return value; }
+  void SetValue(T newValue) { value = std::move(newValue); }
 
  private:
-  T value_{};
+  T value{};
 };
 
 }  // namespace Tavo::Helper

@@ -4,7 +4,7 @@
 
 #include "engine/core/GameObject.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Motion {
 
 void AddGravity::Start() { rgBody = GetComponentInChildren<engine::Rigidbody>(); }
 
@@ -14,6 +14,6 @@ void AddGravity::FixedUpdate() {
   rgBody->SetVelocity({v.x, v.y - addedWeight, v.z});
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Motion
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::AddGravity)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Motion::AddGravity)

@@ -5,7 +5,7 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Motion {
 
 class AddGravity : public engine::MonoBehaviour {
  public:
@@ -22,4 +22,4 @@ class AddGravity : public engine::MonoBehaviour {
   engine::Ref<engine::Rigidbody> rgBody;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Motion

@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 
+namespace Tavo::HyperCasualGame::Motion {
+
 void Bob::OnEnable() {
   rest = transform().localPosition();
   elapsed = -1.0f;
@@ -25,3 +27,5 @@ void Bob::Update() {
 }
 
 ENGINE_REGISTER_TYPE(Bob)
+
+}  // namespace Tavo::HyperCasualGame::Motion

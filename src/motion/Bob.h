@@ -5,6 +5,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Tavo::HyperCasualGame::Motion {
+
 class Bob : public engine::MonoBehaviour {
  public:
   static void Reflect(engine::TypeInfo<Bob>& t) {
@@ -22,3 +24,5 @@ class Bob : public engine::MonoBehaviour {
   float phase = 0.0f;
   float elapsed = -1.0f;  // below 0 until the first frame
 };
+
+}  // namespace Tavo::HyperCasualGame::Motion

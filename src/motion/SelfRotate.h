@@ -4,6 +4,8 @@
 #include "engine/math/Vector3.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Tavo::HyperCasualGame::Motion {
+
 class SelfRotate : public engine::MonoBehaviour {
  public:
   float Speed() const { return speed; }
@@ -19,3 +21,5 @@ class SelfRotate : public engine::MonoBehaviour {
   float speed = 10.0f;
   engine::Vector3 rotation = engine::Vector3::up;
 };
+
+}  // namespace Tavo::HyperCasualGame::Motion

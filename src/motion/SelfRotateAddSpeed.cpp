@@ -6,6 +6,8 @@
 #include "engine/core/Transform.h"
 #include "helper/CoroutineHelper.h"
 
+namespace Tavo::HyperCasualGame::Motion {
+
 void SelfRotateAddSpeed::Update() {
   if (speed == 0.0f) return;
   transform().Rotate(engine::Vector3(speed * engine::Time::deltaTime(), 0.0f, 0.0f), engine::Space::Self);
@@ -26,3 +28,5 @@ void SelfRotateAddSpeed::OnDisable() {
 }
 
 ENGINE_REGISTER_TYPE(SelfRotateAddSpeed)
+
+}  // namespace Tavo::HyperCasualGame::Motion

@@ -6,6 +6,8 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
 
+namespace Tavo::HyperCasualGame::Motion {
+
 class SelfRotateAddSpeed : public engine::MonoBehaviour {
  public:
   void Rotate();
@@ -29,3 +31,5 @@ class SelfRotateAddSpeed : public engine::MonoBehaviour {
   float speed = 0.0f;
   std::shared_ptr<Tavo::Helper::CoroutineRun> cr;
 };
+
+}  // namespace Tavo::HyperCasualGame::Motion

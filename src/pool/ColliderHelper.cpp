@@ -9,7 +9,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/Rigidbody.h"
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Pool {
 
 void ColliderHelper::CopyValueOnto(const engine::Collider& source, engine::Collider& pasteOnto) {
   pasteOnto.SetEnabled(source.enabled());
@@ -58,4 +58,4 @@ void ColliderHelper::CopyValueOnto(const engine::Rigidbody& source, engine::Rigi
   pasteOnto.SetConstraints(source.constraints());
 }
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Pool

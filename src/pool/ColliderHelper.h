@@ -5,7 +5,7 @@ class Collider;
 class Rigidbody;
 }  // namespace engine
 
-namespace Tavo::Helper {
+namespace Tavo::HyperCasualGame::Pool {
 
 class ColliderHelper {
  public:
@@ -18,4 +18,4 @@ class ColliderHelper {
   static void HandleSphereColliderCopy(const engine::Collider& source, engine::Collider& pasteOnto);
 };
 
-}  // namespace Tavo::Helper
+}  // namespace Tavo::HyperCasualGame::Pool

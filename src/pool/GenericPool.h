@@ -60,7 +60,7 @@ class GenericPool : public engine::MonoBehaviour {
   }
 
   void ReturnObject(T1* pooledObject) {
-    if (ApplicationManager::IsQuit() || !pooledObject) return;
+    if (Tavo::Helper::ApplicationManager::IsQuit() || !pooledObject) return;
     // Deactivating a copy below runs its own return again; that second call stops here.
     if (IndexOf(freeList, pooledObject) >= 0) return;
     if (int i = IndexOf(usedList, pooledObject); i >= 0) usedList.erase(usedList.begin() + i);
@@ -127,10 +127,10 @@ class GenericPool : public engine::MonoBehaviour {
   void ResetColliderAndRigidbody(engine::Transform& pooledObjectTransform) {
     if (prefabCollider)
       if (auto* col = pooledObjectTransform.GetComponentInChildren<engine::Collider>(true))
-        Helper::ColliderHelper::CopyValueOnto(*prefabCollider, *col);
+        Pool::ColliderHelper::CopyValueOnto(*prefabCollider, *col);
     if (prefabRgBody)
       if (auto* body = pooledObjectTransform.GetComponentInChildren<engine::Rigidbody>(true))
-        Helper::ColliderHelper::CopyValueOnto(*prefabRgBody, *body);
+        Pool::ColliderHelper::CopyValueOnto(*prefabRgBody, *body);
   }
 
   void Print() const {
@@ -140,7 +140,7 @@ class GenericPool : public engine::MonoBehaviour {
   }
 
   void OnLoadDone(engine::GameObject* loaded) {
-    loading_ = false;
+    loading = false;
     if (!loaded) return;  // the pool grows one copy at a time on demand instead
     T1* component = loaded->GetComponent<T1>();
     if (!component) {
@@ -148,7 +148,7 @@ class GenericPool : public engine::MonoBehaviour {
       return;
     }
     prefab = component;
-    template_ = loaded;
+    loadedTemplate = loaded;
     TakePrefabParts();
     for (int i = 0; i < size; ++i) {
       T1* made = MakeCopy();
@@ -187,19 +187,19 @@ class GenericPool : public engine::MonoBehaviour {
   void Awake() override {
     TakePrefabParts();
     if (!assetReference.key().empty()) {
-      loading_ = true;
+      loading = true;
       engine::Ref<GenericPool> self(this);
       engine::AsyncLoader::LoadAsync<engine::GameObject>(assetReference.key(), [self](engine::GameObject* loaded) {
         if (self) self->OnLoadDone(loaded);
       });
     }
-    sceneLoadedToken_ = engine::SceneManager::sceneLoaded().Subscribe(
+    sceneLoadedToken = engine::SceneManager::sceneLoaded().Subscribe(
         [this](engine::Scene& scene, engine::LoadSceneMode mode) { OnSceneLoaded(scene, mode); });
   }
 
   void OnDestroy() override {
     // The pool goes with its scene; a handler left behind would call into freed memory.
-    engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken_);
+    engine::SceneManager::sceneLoaded().Unsubscribe(sceneLoadedToken);
   }
 
   engine::Ref<T1> prefab;
@@ -229,7 +229,7 @@ class GenericPool : public engine::MonoBehaviour {
   // The template the copies come from: the loaded one, or the registry's at once while the
   // load is still on its way.
   engine::GameObject* TemplateObject() {
-    if (template_) return template_.get();
+    if (loadedTemplate) return loadedTemplate.get();
     if (prefab) return &prefab->gameObject();
     if (assetReference.key().empty()) return nullptr;
     return engine::Assets::Template(assetReference.key());
@@ -274,9 +274,9 @@ class GenericPool : public engine::MonoBehaviour {
     }
   }
 
-  engine::Ref<engine::GameObject> template_;
-  engine::EventToken sceneLoadedToken_ = 0;
-  bool loading_ = false;
+  engine::Ref<engine::GameObject> loadedTemplate;
+  engine::EventToken sceneLoadedToken = 0;
+  bool loading = false;
 };
 
 }  // namespace Tavo::HyperCasualGame::Pool

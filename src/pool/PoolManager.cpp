@@ -10,12 +10,14 @@ using Tavo::HyperCasualGame::Pool::PoolType;
 using Tavo::HyperCasualGame::Pool::SpawnableObject;
 using Tavo::HyperCasualGame::Pool::SpawnablePool;
 
+namespace Tavo::HyperCasualGame::Pool {
+
 void PoolManager::Awake() {
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
 }
 
 SpawnablePool* PoolManager::GetPool(PoolType poolType) const { return SpawnablePool::GetPool(poolType); }
@@ -33,3 +35,5 @@ void PoolManager::ReturnEverythingBackToPool() const {
 }
 
 ENGINE_REGISTER_TYPE(PoolManager)
+
+}  // namespace Tavo::HyperCasualGame::Pool

@@ -11,9 +11,11 @@ class SpawnableObject;
 class SpawnablePool;
 }  // namespace Tavo::HyperCasualGame::Pool
 
+namespace Tavo::HyperCasualGame::Pool {
+
 class PoolManager : public engine::MonoBehaviour {
  public:
-  static PoolManager* sSingleton() { return sSingleton_.get(); }
+  static PoolManager* sSingleton() { return sInstance.get(); }
 
   Tavo::HyperCasualGame::Pool::SpawnablePool* GetPool(Tavo::HyperCasualGame::Pool::PoolType poolType) const;
   void SetToDefaultObjectParent(Tavo::HyperCasualGame::Pool::SpawnablePool& spawnablePool,
@@ -27,5 +29,7 @@ class PoolManager : public engine::MonoBehaviour {
   void Awake() override;
 
  private:
-  static inline engine::Ref<PoolManager> sSingleton_;
+  static inline engine::Ref<PoolManager> sInstance;
 };
+
+}  // namespace Tavo::HyperCasualGame::Pool

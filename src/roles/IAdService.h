@@ -4,7 +4,7 @@
 // options reach it through this interface. AdServiceInit is its one implementation.
 #include "engine/core/MonoBehaviour.h"
 
-namespace Tavo::Ads {
+namespace Tavo::HyperCasualGame {
 
 class IAdService : public engine::MonoBehaviour {
  public:
@@ -19,4 +19,4 @@ class IAdService : public engine::MonoBehaviour {
   virtual void ShowMediationDebugger() = 0;
 };
 
-}  // namespace Tavo::Ads
+}  // namespace Tavo::HyperCasualGame

@@ -12,24 +12,26 @@
 #include "roles/IProgress.h"
 #include "roles/IStageFlow.h"
 
+namespace Tavo::HyperCasualGame {
+class IUIHandler;
+}
+
 namespace engine {
 class Camera;
 }
 
-namespace Tavo::Ads {
+
+namespace Tavo::HyperCasualGame {
 class IAdService;
 }
 
 namespace Tavo::HyperCasualGame {
 
-namespace UI {
-class IUIHandler;
-}
 
 class IGameManager : public engine::MonoBehaviour, public IStageFlow, public IProgress {
  public:
   // The registered game manager of the running scene, or null.
-  static IGameManager* sSingleton() { return sInstance_.get(); }
+  static IGameManager* sSingleton() { return sInstance.get(); }
 
   // What the game manager found in the scene or plays itself, by type: the character
   // (Character::PlayerController), the camera rig (CameraView::CameraHandler), the handlers under
@@ -45,8 +47,8 @@ class IGameManager : public engine::MonoBehaviour, public IStageFlow, public IPr
   // The camera the player sees through (the rig's), or null; for what is placed on the screen
   // from below the camera rig.
   virtual engine::Camera* MainCamera() const = 0;
-  virtual UI::IUIHandler* UIHandler() const = 0;
-  virtual Ads::IAdService* AdServiceInit() const = 0;
+  virtual HyperCasualGame::IUIHandler* UIHandler() const = 0;
+  virtual HyperCasualGame::IAdService* AdServiceInit() const = 0;
   // Sound effects are on: the player's setting, on when there is no setting handler.
   virtual bool IsSFX() const = 0;
   // The phone may vibrate: the player's setting, off when there is no setting handler.
@@ -60,7 +62,7 @@ class IGameManager : public engine::MonoBehaviour, public IStageFlow, public IPr
   // The object of exactly the type asked for (as a pointer to that type), or null.
   virtual void* FindByType(const std::type_info& type) = 0;
 
-  static inline engine::Ref<IGameManager> sInstance_;
+  static inline engine::Ref<IGameManager> sInstance;
 };
 
 }  // namespace Tavo::HyperCasualGame

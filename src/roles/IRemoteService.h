@@ -8,12 +8,12 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/core/Ref.h"
 
-namespace Tavo::HyperCasualGame::RemoteService {
+namespace Tavo::HyperCasualGame {
 
 class IRemoteService : public engine::MonoBehaviour {
  public:
   // The service of the run, or null.
-  static IRemoteService* sSingleton() { return sInstance_.get(); }
+  static IRemoteService* sSingleton() { return sInstance.get(); }
 
   virtual bool IsCheckedAndroidSafeToUse() const = 0;
   // Reward-button locations of the analytics events; callers pass these, not literals.
@@ -28,7 +28,7 @@ class IRemoteService : public engine::MonoBehaviour {
   virtual void LogPressedRewardButton(const std::string& pressedLocationStr) = 0;
 
  protected:
-  static inline engine::Ref<IRemoteService> sInstance_;
+  static inline engine::Ref<IRemoteService> sInstance;
 };
 
-}  // namespace Tavo::HyperCasualGame::RemoteService
+}  // namespace Tavo::HyperCasualGame

@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "engine/core/Event.h"
-#include "helper/GameState.h"
+#include "roles/GameState.h"
 
 namespace Tavo::HyperCasualGame {
 

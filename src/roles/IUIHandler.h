@@ -5,7 +5,7 @@
 // sits above them; they reach it through this interface. UIHandler is its one implementation.
 #include <functional>
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame {
 
 class IUIHandler {
  public:
@@ -28,4 +28,4 @@ class IUIHandler {
   virtual float EnableFlowOfIcon(int count) = 0;
 };
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame

@@ -29,15 +29,15 @@ engine::TextLabel* AdDebugHandler::StatusText(engine::AdType type) const {
 }
 
 void AdDebugHandler::Awake() {
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
 }
 
 void AdDebugHandler::Start() {
-  if (sSingleton_.get() != this) return;
+  if (sInstance.get() != this) return;
   // Switching debugging on later (the options menu's hidden gesture) shows the panel too.
   if (IGameManager* gm = IGameManager::sSingleton(); gm && gm->Found<Tavo::HyperCasualGame::Debugging::DebugHandler>()) {
     debugHandler = gm->Found<Tavo::HyperCasualGame::Debugging::DebugHandler>();

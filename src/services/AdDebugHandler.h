@@ -19,7 +19,7 @@ namespace Tavo::Ads {
 
 class AdDebugHandler : public engine::MonoBehaviour {
  public:
-  static AdDebugHandler* sSingleton() { return sSingleton_.get(); }
+  static AdDebugHandler* sSingleton() { return sInstance.get(); }
   // Whether the game manager's debug handler has the ads debugging on.
   static bool IsAdsDebugOn();
 
@@ -59,7 +59,7 @@ class AdDebugHandler : public engine::MonoBehaviour {
   engine::Ref<engine::Button> rewardedButton, interstitialButton, bannerButton, mrecButton, debuggerButton;
   engine::Ref<engine::TextLabel> rewardedStatusText, interstitialStatusText, rewardedInterstitialStatusText;
   engine::Ref<HyperCasualGame::Debugging::DebugHandler> debugHandler;
-  static inline engine::Ref<AdDebugHandler> sSingleton_;
+  static inline engine::Ref<AdDebugHandler> sInstance;
 };
 
 }  // namespace Tavo::Ads

@@ -55,12 +55,12 @@ std::optional<AdServiceInit::Format> AdServiceInit::FormatOf(AdType type) {
 
 void AdServiceInit::Awake() {
   // One for the whole run: the copy each scene load brings goes.
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::DontDestroyOnLoad(&gameObject());
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
@@ -83,7 +83,7 @@ void AdServiceInit::ChooseAdUnits() {
 }
 
 void AdServiceInit::Start() {
-  if (sSingleton_.get() != this) return;
+  if (sInstance.get() != this) return;
   ChooseAdUnits();
   engine::AdMediation& sdk = engine::AdMediation::Current();
   sdk.initialized.Subscribe(this, &AdServiceInit::Initialize);

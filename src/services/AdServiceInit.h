@@ -13,9 +13,9 @@
 
 namespace Tavo::Ads {
 
-class AdServiceInit : public IAdService {
+class AdServiceInit : public HyperCasualGame::IAdService {
  public:
-  static AdServiceInit* sSingleton() { return sSingleton_.get(); }
+  static AdServiceInit* sSingleton() { return sInstance.get(); }
 
   bool IsShowAds() const { return isShowAds; }
   bool IsBannerShowing() const { return isBannerShowing; }
@@ -86,7 +86,7 @@ class AdServiceInit : public IAdService {
   RewardedShow lastRewardedShow = RewardedShow::None;
   bool isSubscribed = false;
   std::map<engine::AdType, std::string> statusText;
-  static inline engine::Ref<AdServiceInit> sSingleton_;
+  static inline engine::Ref<AdServiceInit> sInstance;
 };
 
 }  // namespace Tavo::Ads

@@ -10,15 +10,15 @@ AttributionInit::AttributionInit() : apiKey(engine::ServiceSettings::Current().a
 
 void AttributionInit::Awake() {
   engine::Object::DontDestroyOnLoad(&gameObject());
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
 }
 
 void AttributionInit::Start() {
-  if (sSingleton_.get() == this) Connect();
+  if (sInstance.get() == this) Connect();
 }
 
 void AttributionInit::Connect() {

@@ -10,7 +10,7 @@
 class AttributionInit : public engine::MonoBehaviour {
  public:
   AttributionInit();
-  static AttributionInit* sSingleton() { return sSingleton_.get(); }
+  static AttributionInit* sSingleton() { return sInstance.get(); }
   void Connect();
   static void Reflect(engine::TypeInfo<AttributionInit>&) {}
 
@@ -20,5 +20,5 @@ class AttributionInit : public engine::MonoBehaviour {
 
  private:
   std::string apiKey;
-  static inline engine::Ref<AttributionInit> sSingleton_;
+  static inline engine::Ref<AttributionInit> sInstance;
 };

@@ -8,7 +8,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/services/LocalNotifications.h"
 #include "engine/reflect/TypeInfo.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 #include "services/PushNotificationDefinition.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {
@@ -18,11 +18,11 @@ namespace Tavo::HyperCasualGame::RemoteService {
 class PushNotificationHandlerUpdate : public RemoteValues {
  public:
   using RemoteValues::RemoteValues;
-  PushNotification::PushNotificationDefinition* PushNotificationDefinition() const { return definition_; }
-  void SetPushNotificationDefinition(PushNotification::PushNotificationDefinition* d) { definition_ = d; }
+  PushNotification::PushNotificationDefinition* PushNotificationDefinition() const { return definition; }
+  void SetPushNotificationDefinition(PushNotification::PushNotificationDefinition* d) { definition = d; }
 
  private:
-  PushNotification::PushNotificationDefinition* definition_ = nullptr;
+  PushNotification::PushNotificationDefinition* definition = nullptr;
 };
 
 }  // namespace Tavo::HyperCasualGame::RemoteService

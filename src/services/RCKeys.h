@@ -6,7 +6,7 @@
 //
 // A tuned value (the character's forces, the camera's pull-back, the goal's forces, the skin
 // and sky settings, the reminders' switch) has no key here: its field carries its key, in its
-// component's Reflect (see helper/IRemoteConfigUpdate.h).
+// component's Reflect (see remote_tuning/IRemoteConfigUpdate.h).
 #include <array>
 #include <string_view>
 

@@ -37,12 +37,12 @@ std::string Preview(const std::string& text) {
 }  // namespace
 
 void RemoteServiceInit::Awake() {
-  if (sInstance_ && sInstance_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::DontDestroyOnLoad(&gameObject());
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sInstance_ = this;
+  sInstance = this;
   engine::Object::DontDestroyOnLoad(&gameObject());
 }
 
@@ -117,7 +117,7 @@ void RemoteServiceInit::UpdateGameManager() {
 
 void RemoteServiceInit::UpdateSkybox() {
   IGameManager* gm = IGameManager::sSingleton();
-  if (SkyboxHandler* sky = gm ? gm->Found<HyperCasualGame::SkyboxHandler>() : nullptr) Tune<SkyboxHandlerUpdate>(*sky);
+  if (Setting::SkyboxHandler* sky = gm ? gm->Found<Setting::SkyboxHandler>() : nullptr) Tune<SkyboxHandlerUpdate>(*sky);
 }
 
 void RemoteServiceInit::UpdatePushNotification() {
@@ -158,7 +158,7 @@ void RemoteServiceInit::UpdateShopHandler() {
   IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
   if (!shop) return;
-  using Group = Character::Skin::SkinGroupType;
+  using Group = Shop::SkinGroupType;
   const std::string prices = GetValueString(RCShopHandler::SkinDefinitionV2);
   // Text that is not a skin definition is logged by the shop and changes no price.
   if (!prices.empty() && shop->UpdateSkinDefinitionPrice(prices))
@@ -176,7 +176,7 @@ void RemoteServiceInit::UpdateShopHandler() {
 
 void RemoteServiceInit::UpdateGoalController() {
   // Looked up now, a second after the set-up: the goal is part of the scene by then.
-  if (auto* goal = engine::GameObject::FindObjectOfType<Stage::GoalController>()) Tune<GoalControllerUpdate>(*goal);
+  if (auto* goal = engine::GameObject::FindObjectOfType<Goal::GoalController>()) Tune<GoalControllerUpdate>(*goal);
 }
 
 void RemoteServiceInit::FetchDataAsync() {
@@ -245,7 +245,7 @@ void RemoteServiceInit::OnMessageReceived(std::string sender) {
 }
 
 void RemoteServiceInit::OnDestroy() {
-  if (sInstance_.get() != this) return;
+  if (sInstance.get() != this) return;
   auto& messaging = engine::PushMessaging::Current();
   messaging.TokenReceived().Unsubscribe(this, &RemoteServiceInit::OnTokenReceived);
   messaging.MessageReceived().Unsubscribe(this, &RemoteServiceInit::OnMessageReceived);

@@ -22,7 +22,7 @@ namespace Tavo::HyperCasualGame::RemoteService {
 
 class RemoteServiceInit : public IRemoteService {
  public:
-  static RemoteServiceInit* sSingleton() { return static_cast<RemoteServiceInit*>(sInstance_.get()); }
+  static RemoteServiceInit* sSingleton() { return static_cast<RemoteServiceInit*>(sInstance.get()); }
   bool IsCheckedAndroidSafeToUse() const override { return isCheckedAndroidSafeToUse; }
 
   const std::string& RewardButtonPressed_GetCoin() const override { return rewardButtonPressed_GetCoin; }

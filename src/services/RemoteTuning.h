@@ -15,7 +15,7 @@
 #include "engine/math/Vector3.h"
 #include "engine/services/RemoteConfig.h"
 #include "engine/reflect/TypeInfo.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 #include "services/RemoteValueText.h"
 
 namespace Tavo::HyperCasualGame::RemoteService {

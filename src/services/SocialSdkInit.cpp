@@ -6,11 +6,11 @@
 
 void SocialSdkInit::Awake() {
   engine::Object::DontDestroyOnLoad(&gameObject());
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
   auto& sdk = engine::SocialSdk::Current();
   sdk.InitAudienceNetwork();
   sdk.SetDataProcessingOptions({});
@@ -18,7 +18,7 @@ void SocialSdkInit::Awake() {
 }
 
 void SocialSdkInit::OnApplicationPause(bool paused) {
-  if (!paused && sSingleton_.get() == this) ActivateApp();
+  if (!paused && sInstance.get() == this) ActivateApp();
 }
 
 void SocialSdkInit::ActivateApp() {

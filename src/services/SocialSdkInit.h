@@ -7,7 +7,7 @@
 
 class SocialSdkInit : public engine::MonoBehaviour {
  public:
-  static SocialSdkInit* sSingleton() { return sSingleton_.get(); }
+  static SocialSdkInit* sSingleton() { return sInstance.get(); }
   static void Reflect(engine::TypeInfo<SocialSdkInit>&) {}
 
  protected:
@@ -16,5 +16,5 @@ class SocialSdkInit : public engine::MonoBehaviour {
 
  private:
   static void ActivateApp();
-  static inline engine::Ref<SocialSdkInit> sSingleton_;
+  static inline engine::Ref<SocialSdkInit> sInstance;
 };

@@ -61,7 +61,7 @@ void OptionSelection::HandleDebugGimmick() {
   });
   if (pressedCount < pressedTotal) return;
   if (Debugging::DebugHandler* debug = gm->Found<Debugging::DebugHandler>()) debug->EnableDebug();
-  if (Ads::IAdService* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
+  if (HyperCasualGame::IAdService* ads = gm->AdServiceInit()) ads->ShowMediationDebugger();
 }
 
 }  // namespace Tavo::HyperCasualGame::Setting

@@ -7,7 +7,7 @@
 #include "engine/render/RenderSettings.h"
 #include "roles/IGameManager.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Setting {
 
 void SkyboxHandler::Start() {
   if (isUseSkybox) SetSky(defaultSkyboxIndex);
@@ -44,6 +44,6 @@ void SkyboxHandler::RCUpdate(RemoteService::SkyboxHandlerUpdate updatedClass) {
   updatedClass.ApplyTo(*this);
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Setting
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::SkyboxHandler)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::SkyboxHandler)

@@ -8,9 +8,9 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/Material.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Setting {
 
 class SkyboxHandler : public engine::MonoBehaviour, public IRemoteConfigUpdate<RemoteService::SkyboxHandlerUpdate> {
  public:
@@ -42,4 +42,4 @@ class SkyboxHandler : public engine::MonoBehaviour, public IRemoteConfigUpdate<R
   std::vector<engine::AssetRef<engine::Material>> skyboxList;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Setting

@@ -29,7 +29,7 @@ void ToggleSetting::OnDestroy() {
 
 void ToggleSetting::Toggle(bool isEnable) {
   IGameManager* gm = IGameManager::sSingleton();
-  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  HyperCasualGame::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui) return;
   switch (settingType) {
     case SettingType::BGM: ui->EnableBGM(isEnable); break;

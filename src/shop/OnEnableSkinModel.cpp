@@ -6,13 +6,13 @@
 #include "shop/ShopHandler.h"
 #include "skin/IWardrobe.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 void OnEnableSkinModel::ApplyEquippedSkin() {
   IGameManager* gm = IGameManager::sSingleton();
   Shop::ShopHandler* shop = gm ? gm->Found<Shop::ShopHandler>() : nullptr;
-  const SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
-  const SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType()) : nullptr;
+  const Character::Skin::SkinDefinition* catalogue = shop ? shop->SkinDefinition() : nullptr;
+  const Character::Skin::SkinInfo* info = catalogue ? catalogue->GetSkinInfo(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType()) : nullptr;
   engine::Transform* model = info ? info->Skin() : nullptr;
   auto* look = model ? model->GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
   if (!look || !modelRenderer) return;
@@ -20,6 +20,6 @@ void OnEnableSkinModel::ApplyEquippedSkin() {
   modelRenderer->SetSharedMaterial(look->sharedMaterial());
 }
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::OnEnableSkinModel)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::OnEnableSkinModel)

@@ -6,7 +6,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "engine/render/MeshRenderer.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 class OnEnableSkinModel : public engine::MonoBehaviour {
  public:
@@ -24,4 +24,4 @@ class OnEnableSkinModel : public engine::MonoBehaviour {
   engine::Ref<engine::MeshRenderer> modelRenderer;
 };
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop

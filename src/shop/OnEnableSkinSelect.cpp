@@ -5,21 +5,21 @@
 #include "roles/IGameManager.h"
 #include "skin/IWardrobe.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 void OnEnableSkinSelect::Awake() {
   skinSets.clear();
-  for (SkinSet* set : GetComponentsInChildren<SkinSet>(true)) skinSets.emplace_back(set);
+  for (Character::Skin::SkinSet* set : GetComponentsInChildren<Character::Skin::SkinSet>(true)) skinSets.emplace_back(set);
 }
 
 void OnEnableSkinSelect::OnEnable() {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return;
-  if (skinGroupType == Skin::SkinGroupType::Default) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType());
-  else if (skinGroupType == Skin::SkinGroupType::Cola) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedColaSkinType());
+  if (skinGroupType == Shop::SkinGroupType::Default) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedSkinType());
+  else if (skinGroupType == Shop::SkinGroupType::Cola) ChangeSkin(gm->Found<Character::Skin::IWardrobe>()->EquippedColaSkinType());
 }
 
-void OnEnableSkinSelect::ChangeSkin(Skin::SkinType skinType) {
+void OnEnableSkinSelect::ChangeSkin(Character::Skin::SkinType skinType) {
   for (auto& set : skinSets) {
     if (!set) continue;
     set->gameObject().SetActive(false);
@@ -27,6 +27,6 @@ void OnEnableSkinSelect::ChangeSkin(Skin::SkinType skinType) {
   }
 }
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::OnEnableSkinSelect)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::OnEnableSkinSelect)

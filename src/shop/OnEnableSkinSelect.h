@@ -9,13 +9,13 @@
 #include "shop/SkinGroupType.h"
 #include "skin/SkinSet.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 class OnEnableSkinSelect : public engine::MonoBehaviour {
  public:
-  Skin::SkinGroupType SkinGroupType() const { return skinGroupType; }
+  Shop::SkinGroupType SkinGroupType() const { return skinGroupType; }
   // Shows every look of `skinType` and hides the others; none matching hides them all.
-  void ChangeSkin(Skin::SkinType skinType);
+  void ChangeSkin(Character::Skin::SkinType skinType);
 
   static void Reflect(engine::TypeInfo<OnEnableSkinSelect>& t) {
     t.Field("skinGroupType", &OnEnableSkinSelect::skinGroupType);
@@ -26,8 +26,8 @@ class OnEnableSkinSelect : public engine::MonoBehaviour {
   void OnEnable() override;
 
  private:
-  Skin::SkinGroupType skinGroupType = Skin::SkinGroupType::Default;
-  std::vector<engine::Ref<SkinSet>> skinSets;
+  Shop::SkinGroupType skinGroupType = Shop::SkinGroupType::Default;
+  std::vector<engine::Ref<Character::Skin::SkinSet>> skinSets;
 };
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop

@@ -20,7 +20,7 @@ using Character::Skin::SkinInfo;
 using Helper::CoroutineHelper;
 using State = HyperCasualGame::GameState;
 
-Character::Skin::SkinSelect* ShopHandler::SkinSelectOf(SkinGroupType group) const {
+Shop::SkinSelect* ShopHandler::SkinSelectOf(SkinGroupType group) const {
   switch (group) {
     case SkinGroupType::Default: return skinSelect.get();
     case SkinGroupType::Reward: return rewardSkinSelect.get();
@@ -60,7 +60,7 @@ void ShopHandler::SortSkinDefinition() {
     const SkinInfo* info = catalogue->GetSkinInfo(t);
     return info ? info->Price() : 0;
   };
-  for (Character::Skin::SkinSelect* select : {skinSelect.get(), colaSkinSelect.get()}) {
+  for (Shop::SkinSelect* select : {skinSelect.get(), colaSkinSelect.get()}) {
     if (!select) continue;
     auto& list = select->SkinTypeList();
     std::sort(list.begin(), list.end(), [&](SkinType a, SkinType b) { return price(a) < price(b); });
@@ -95,7 +95,7 @@ bool ShopHandler::IsTryBuy(SkinType skinType, int price) {
   gm->Found<Character::Skin::IWardrobe>()->SaveBoughtSkin(skinType);
   Audio::AudioHandler::PlaySfx(&Audio::AudioDefinition::PurchaseClip);
   const std::string name = Character::Skin::ToString(skinType);
-  if (auto* remote = RemoteService::IRemoteService::sSingleton()) {
+  if (auto* remote = HyperCasualGame::IRemoteService::sSingleton()) {
     remote->ABTestCustomEventBool("Skin", "Bought");
     remote->ABTestCustomEventBool(name, "Bought");
   }
@@ -125,7 +125,7 @@ bool ShopHandler::UpdateSkinDefinitionPrice(const std::string& s) {
 }
 
 void ShopHandler::UpdateSkinSelect(const std::string& s, SkinGroupType skinGroupType) {
-  engine::AssetRef<Character::Skin::SkinSelect>* target = nullptr;
+  engine::AssetRef<Shop::SkinSelect>* target = nullptr;
   switch (skinGroupType) {
     case SkinGroupType::Default: target = &skinSelect; break;
     case SkinGroupType::Reward: target = &rewardSkinSelect; break;
@@ -134,7 +134,7 @@ void ShopHandler::UpdateSkinSelect(const std::string& s, SkinGroupType skinGroup
     case SkinGroupType::Unlock: target = &unlockSkinSelect; break;
     default: return;
   }
-  Character::Skin::SkinSelect received;
+  Shop::SkinSelect received;
   try {
     engine::JsonUtility::FromJsonOverwrite(s, received);
   } catch (const engine::JsonError& e) {
@@ -142,10 +142,10 @@ void ShopHandler::UpdateSkinSelect(const std::string& s, SkinGroupType skinGroup
     return;
   }
   // A new asset of its own, so the shared one (and every page built from it) stays as it was.
-  auto& replacement = Character::Skin::SkinSelect::CreateInstance<Character::Skin::SkinSelect>();
+  auto& replacement = Shop::SkinSelect::CreateInstance<Shop::SkinSelect>();
   replacement.SkinTypeList() = received.SkinTypeList();
   receivedSelects.emplace_back(&replacement);
-  *target = engine::AssetRef<Character::Skin::SkinSelect>(&replacement);
+  *target = engine::AssetRef<Shop::SkinSelect>(&replacement);
 }
 
 void ShopHandler::EquipSkin(engine::Transform* spawnNewTrans, bool isNormalSkin) {

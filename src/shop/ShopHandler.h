@@ -21,16 +21,16 @@ namespace Tavo::HyperCasualGame::Shop {
 class ShopHandler : public engine::MonoBehaviour {
  public:
   using SkinType = Character::Skin::SkinType;
-  using SkinGroupType = Character::Skin::SkinGroupType;
+  using SkinGroupType = Shop::SkinGroupType;
 
   Character::Skin::SkinDefinition* SkinDefinition() const { return skinDefinition.get(); }
-  Character::Skin::SkinSelect* UnlockSkinSelect() const { return unlockSkinSelect.get(); }
-  Character::Skin::SkinSelect* SkinSelect() const { return skinSelect.get(); }
-  Character::Skin::SkinSelect* RewardSkinSelect() const { return rewardSkinSelect.get(); }
-  Character::Skin::SkinSelect* ColaSkinSelect() const { return colaSkinSelect.get(); }
-  Character::Skin::SkinSelect* ColaRewardSkinSelect() const { return colaRewardSkinSelect.get(); }
+  Shop::SkinSelect* UnlockSkinSelect() const { return unlockSkinSelect.get(); }
+  Shop::SkinSelect* SkinSelect() const { return skinSelect.get(); }
+  Shop::SkinSelect* RewardSkinSelect() const { return rewardSkinSelect.get(); }
+  Shop::SkinSelect* ColaSkinSelect() const { return colaSkinSelect.get(); }
+  Shop::SkinSelect* ColaRewardSkinSelect() const { return colaRewardSkinSelect.get(); }
   // The layout of one page; null for the unlock order's group or an unknown one.
-  Character::Skin::SkinSelect* SkinSelectOf(SkinGroupType group) const;
+  Shop::SkinSelect* SkinSelectOf(SkinGroupType group) const;
   const std::map<SkinType, bool>& SkinBoughtDictionary() const { return *skinBoughtDictionary; }
   engine::Transform* ExclamationMark() const { return exclamationMark.get(); }
   engine::Transform* ThreeDDidoziParent() const { return threeDDidoziParent.get(); }
@@ -79,23 +79,23 @@ class ShopHandler : public engine::MonoBehaviour {
 
  private:
   engine::AssetRef<Character::Skin::SkinDefinition> skinDefinition;
-  engine::AssetRef<Character::Skin::SkinSelect> unlockSkinSelect;
-  engine::AssetRef<Character::Skin::SkinSelect> skinSelect;
-  engine::AssetRef<Character::Skin::SkinSelect> rewardSkinSelect;
-  engine::AssetRef<Character::Skin::SkinSelect> colaSkinSelect;
-  engine::AssetRef<Character::Skin::SkinSelect> colaRewardSkinSelect;
+  engine::AssetRef<Shop::SkinSelect> unlockSkinSelect;
+  engine::AssetRef<Shop::SkinSelect> skinSelect;
+  engine::AssetRef<Shop::SkinSelect> rewardSkinSelect;
+  engine::AssetRef<Shop::SkinSelect> colaSkinSelect;
+  engine::AssetRef<Shop::SkinSelect> colaRewardSkinSelect;
   engine::Ref<engine::Transform> exclamationMark;
   engine::Ref<engine::Transform> threeDDidoziParent;
-  engine::Ref<Setting::SkinSelection> normalSkinContent;
-  engine::Ref<Setting::SkinSelection> rewardSkinContent;
-  engine::Ref<Setting::SkinSelection> colaSkinContent;
-  engine::Ref<Setting::SkinSelection> colaRewardSkinContent;
+  engine::Ref<Shop::SkinSelection> normalSkinContent;
+  engine::Ref<Shop::SkinSelection> rewardSkinContent;
+  engine::Ref<Shop::SkinSelection> colaSkinContent;
+  engine::Ref<Shop::SkinSelection> colaRewardSkinContent;
   // The save handler's map, refilled from the store by every reload of the owned flags.
   const std::map<SkinType, bool>* skinBoughtDictionary = &kNoneBought;
   static inline const std::map<SkinType, bool> kNoneBought{};
   int previewGeneration = 0;
   // Layouts received from the remote values: this stage's own, freed with the shop.
-  std::vector<engine::Ref<Character::Skin::SkinSelect>> receivedSelects;
+  std::vector<engine::Ref<Shop::SkinSelect>> receivedSelects;
 };
 
 }  // namespace Tavo::HyperCasualGame::Shop

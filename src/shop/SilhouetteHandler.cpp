@@ -13,7 +13,7 @@
 #include "shop/ShopHandler.h"
 #include "skin/IWardrobe.h"
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame::Shop {
 
 using Helper::CoroutineHelper;
 
@@ -67,7 +67,7 @@ void SilhouetteHandler::Start() {
       };
       if (!ui->EnableRewardAds(0, pay, forfeit)) return;
       self->ShowButtons(false);
-      if (auto* remote = RemoteService::IRemoteService::sSingleton())
+      if (auto* remote = HyperCasualGame::IRemoteService::sSingleton())
         remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     });
   waitCR = CoroutineHelper::WaitFor(1.0f, [self] {
@@ -144,6 +144,6 @@ void SilhouetteHandler::NextStage(bool isGetReward) {
   onButtonPress.Invoke();
 }
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame::Shop
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::SilhouetteHandler)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::SilhouetteHandler)

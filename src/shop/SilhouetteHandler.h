@@ -13,7 +13,7 @@
 #include "shop/SkinSelect.h"
 #include "skin/SkinType.h"
 
-namespace Tavo::HyperCasualGame::UI {
+namespace Tavo::HyperCasualGame::Shop {
 
 class SilhouetteHandler : public engine::MonoBehaviour {
  public:
@@ -59,7 +59,7 @@ class SilhouetteHandler : public engine::MonoBehaviour {
   bool isPressedReward = false;
   bool isPressedButton = false;
   engine::Event<> onButtonPress;
-  engine::Ref<Character::Skin::SkinSelect> rewardSkinSelect;
+  engine::Ref<Shop::SkinSelect> rewardSkinSelect;
   Character::Skin::SkinType skinType = Character::Skin::SkinType::Default;
   int currentIndex = 0;
   float currentValue = 0.0f;
@@ -68,4 +68,4 @@ class SilhouetteHandler : public engine::MonoBehaviour {
   Helper::CoroutineRunPtr waitCR;
 };
 
-}  // namespace Tavo::HyperCasualGame::UI
+}  // namespace Tavo::HyperCasualGame::Shop

@@ -7,9 +7,9 @@
 
 #include "engine/reflect/NamedEnum.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 #define DIDOZI_SKIN_GROUP_TYPES(E) E(Default, 0) E(Reward, 1) E(Cola, 2) E(RewardCola, 3) E(Unlock, 500)
 ENGINE_NAMED_ENUM(SkinGroupType, std::int32_t, DIDOZI_SKIN_GROUP_TYPES)
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop

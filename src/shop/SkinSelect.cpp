@@ -2,4 +2,4 @@
 
 #include "engine/reflect/TypeRegistry.h"
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::SkinSelect)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::SkinSelect)

@@ -7,16 +7,16 @@
 #include "engine/reflect/TypeInfo.h"
 #include "skin/SkinType.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
 class SkinSelect : public engine::ScriptableObject {
  public:
-  const std::vector<SkinType>& SkinTypeList() const { return skinTypeList; }
-  std::vector<SkinType>& SkinTypeList() { return skinTypeList; }
+  const std::vector<Character::Skin::SkinType>& SkinTypeList() const { return skinTypeList; }
+  std::vector<Character::Skin::SkinType>& SkinTypeList() { return skinTypeList; }
   static void Reflect(engine::TypeInfo<SkinSelect>& t) { t.Field("skinTypeList", &SkinSelect::skinTypeList); }
 
  private:
-  std::vector<SkinType> skinTypeList;
+  std::vector<Character::Skin::SkinType> skinTypeList;
 };
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop

@@ -15,10 +15,10 @@
 #include "shop/ShopHandler.h"
 #include "skin/IWardrobe.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Shop {
 
 using Character::Skin::SkinInfo;
-using Group = Character::Skin::SkinGroupType;
+using Group = Shop::SkinGroupType;
 
 void SkinSelection::LayOut(engine::GameObject& button, int index) const {
   // A grid of `columns` from the page's top, centred, in the template's own size.
@@ -132,7 +132,7 @@ void SkinSelection::ActivateEquippedButton() {
   }
 }
 
-void SkinSelection::EquipUISkinType(const Character::Skin::SkinSelect* layout, SkinType skinType, bool isButton) {
+void SkinSelection::EquipUISkinType(const Shop::SkinSelect* layout, SkinType skinType, bool isButton) {
   Shop::ShopHandler* shop = Shop();
   if (!layout || !shop || !skinDefinition) return;
   const auto& list = layout->SkinTypeList();
@@ -222,7 +222,7 @@ void SkinSelection::DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopBut
 
 void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler) {
   // No rewarded ad to show: the press does nothing.
-  UI::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
+  HyperCasualGame::IUIHandler* ui = gm ? gm->UIHandler() : nullptr;
   if (!ui) return;
   engine::Ref<SkinSelection> self(this);
   engine::Ref<Shop::ShopButtonHandler> view(handler);
@@ -230,7 +230,7 @@ void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonH
     if (!self || !self->gm) return;
     Shop::ShopHandler* shop = self->Shop();
     if (!shop) return;
-    if (auto* remote = RemoteService::IRemoteService::sSingleton())
+    if (auto* remote = HyperCasualGame::IRemoteService::sSingleton())
       remote->ABTestCustomEventBool("Reward", remote->RewardButtonPressed_EndOfStageInShop());
     // A reward costs nothing: the purchase always goes through and sends its events.
     shop->IsTryBuy(skinType, 0);
@@ -239,6 +239,6 @@ void SkinSelection::RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonH
   });
 }
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Shop
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::SkinSelection)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::SkinSelection)

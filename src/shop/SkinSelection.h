@@ -19,13 +19,13 @@ class ShopHandler;
 class ShopButtonHandler;
 }  // namespace Tavo::HyperCasualGame::Shop
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::Shop {
 
 class SkinSelection : public engine::MonoBehaviour {
  public:
   using SkinType = Character::Skin::SkinType;
 
-  Character::Skin::SkinGroupType SkinGroupType() const { return skinGroupType; }
+  Shop::SkinGroupType SkinGroupType() const { return skinGroupType; }
   const std::vector<engine::Ref<Shop::ShopButtonHandler>>& ShopButtonHandlerList() const {
     return shopButtonHandlerList;
   }
@@ -54,21 +54,21 @@ class SkinSelection : public engine::MonoBehaviour {
   bool IsOwned(SkinType skinType) const;
   Shop::ShopHandler* Shop() const;
   void ActivateEquippedButton();
-  void EquipUISkinType(const Character::Skin::SkinSelect* layout, SkinType skinType, bool isButton);
+  void EquipUISkinType(const Shop::SkinSelect* layout, SkinType skinType, bool isButton);
   void HandleRewardSkinPage();
   void SetValuesForButtons();
   void DeactiveButtonsAndEquipSkin(SkinType skinType, Shop::ShopButtonHandler* handler);
   void RewardSkinButtonPressed(SkinType skinType, Shop::ShopButtonHandler* handler);
 
-  Character::Skin::SkinGroupType skinGroupType = Character::Skin::SkinGroupType::Default;
+  Shop::SkinGroupType skinGroupType = Shop::SkinGroupType::Default;
   std::vector<engine::Ref<Shop::ShopButtonHandler>> shopButtonHandlerList;
   const std::map<SkinType, bool>* skinBoughtDictionary = nullptr;
   engine::Ref<IGameManager> gm;
   engine::Ref<Character::Skin::SkinDefinition> skinDefinition;
-  engine::Ref<Character::Skin::SkinSelect> skinSelect;
+  engine::Ref<Shop::SkinSelect> skinSelect;
   bool isBuilt = false;
   int columns = 3;
   float spacing = 30.0f;
 };
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::Shop

@@ -5,17 +5,17 @@
 #include "skin/SkinDefinition.h"
 #include "skin/SkinSet.h"
 
-namespace Tavo::HyperCasualGame::Character::Skin {
+namespace Tavo::HyperCasualGame::Shop {
 
-void SkinSortAwake::SetAsLastSibling(const std::vector<SkinSet*>& skinSets, const SkinDefinition& skinDefinition) {
-  for (const SkinInfo& info : skinDefinition.SkinInfoList())
-    for (SkinSet* set : skinSets)
+void SkinSortAwake::SetAsLastSibling(const std::vector<Character::Skin::SkinSet*>& skinSets, const Character::Skin::SkinDefinition& skinDefinition) {
+  for (const Character::Skin::SkinInfo& info : skinDefinition.SkinInfoList())
+    for (Character::Skin::SkinSet* set : skinSets)
       if (set && set->SkinType() == info.SkinType()) {
         set->transform().SetAsLastSibling();
         break;
       }
 }
 
-}  // namespace Tavo::HyperCasualGame::Character::Skin
+}  // namespace Tavo::HyperCasualGame::Shop
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Character::Skin::SkinSortAwake)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Shop::SkinSortAwake)

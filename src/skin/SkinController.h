@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 #include "skin/SkinType.h"
 
 namespace Tavo::HyperCasualGame::Character::Skin {

@@ -69,9 +69,9 @@ std::unique_ptr<engine::GameObject> BuildMoving(const CollidableTypeParts& parts
   if (!root) return nullptr;
   root->SetName(std::string(CollidableTemplateBuilder::kKeyPrefix) + std::string(name));
   MarkKind(*root, type);
-  auto mover = std::make_unique<MoveDistanceRepeat>();
-  MoveDistanceRepeat& ref = *mover;
-  root->AttachDetached(std::move(mover), &engine::TypeRegistry::Of<MoveDistanceRepeat>());
+  auto mover = std::make_unique<Stage::MoveDistanceRepeat>();
+  Stage::MoveDistanceRepeat& ref = *mover;
+  root->AttachDetached(std::move(mover), &engine::TypeRegistry::Of<Stage::MoveDistanceRepeat>());
   const engine::Vector3 range =
       CollidableTemplateBuilder::MoveRange(parts.axes, parts.variant, parts.family == CollidableTypeParts::Family::MovingGate);
   Overwrite(ref, {{"moveRange", {{"x", range.x}, {"y", range.y}, {"z", range.z}}},

@@ -9,6 +9,8 @@
 
 using Tavo::Helper::CoroutineHelper;
 
+namespace Tavo::HyperCasualGame::Stage {
+
 void MoveDistanceRepeat::Start() {
   isMovingLeft = moveRange.x < 0;
   isMovingUp = moveRange.y > 0;
@@ -59,3 +61,5 @@ void MoveDistanceRepeat::OnDisable() {
 }
 
 ENGINE_REGISTER_TYPE(MoveDistanceRepeat)
+
+}  // namespace Tavo::HyperCasualGame::Stage

@@ -8,6 +8,8 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
 
+namespace Tavo::HyperCasualGame::Stage {
+
 class MoveDistanceRepeat : public engine::MonoBehaviour {
  public:
   engine::Vector3 GetTopLeftPosition(engine::Vector3 position, bool isTopTrue, bool isLeftTrue, bool isForwardTrue) const;
@@ -35,3 +37,5 @@ class MoveDistanceRepeat : public engine::MonoBehaviour {
   bool isMovingForward = false;
   std::shared_ptr<Tavo::Helper::CoroutineRun> cr;
 };
+
+}  // namespace Tavo::HyperCasualGame::Stage

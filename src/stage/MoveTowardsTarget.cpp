@@ -6,7 +6,7 @@
 #include "engine/core/Transform.h"
 #include "helper/CoroutineHelper.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Stage {
 
 using Helper::CoroutineHelper;
 
@@ -40,6 +40,6 @@ void MoveTowardsTarget::OnDisable() {
   if (cr) cr->StopCoroutine();
 }
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Stage
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::MoveTowardsTarget)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::MoveTowardsTarget)

@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeInfo.h"
 #include "helper/CoroutineRun.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Stage {
 
 class MoveTowardsTarget : public engine::MonoBehaviour {
  public:
@@ -36,4 +36,4 @@ class MoveTowardsTarget : public engine::MonoBehaviour {
   std::shared_ptr<Helper::CoroutineRun> cr;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Stage

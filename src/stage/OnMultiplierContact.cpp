@@ -7,7 +7,7 @@ ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Stage::OnMultiplierContact)
 
 namespace Tavo::HyperCasualGame::Stage {
 
-void OnMultiplierContact::Start() { endRewardMultiplier = GetComponentInParent<EndRewardMultiplier>(); }
+void OnMultiplierContact::Start() { endRewardMultiplier = GetComponentInParent<Goal::EndRewardMultiplier>(); }
 
 void OnMultiplierContact::Contact(engine::GameObject& go) {
   if (!PassesFilter(go, onHitTagName, onHitLayerMask)) return;

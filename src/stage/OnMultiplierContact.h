@@ -7,7 +7,8 @@
 #include "engine/core/Ref.h"
 #include "stage/OnContact.h"
 
-namespace Tavo::HyperCasualGame {
+
+namespace Tavo::HyperCasualGame::Goal {
 class EndRewardMultiplier;
 }
 
@@ -33,7 +34,7 @@ class OnMultiplierContact : public OnContact {
   std::string onHitTagName;
   engine::LayerMask onHitLayerMask;
   int multiplier = 1;
-  engine::Ref<EndRewardMultiplier> endRewardMultiplier;
+  engine::Ref<Goal::EndRewardMultiplier> endRewardMultiplier;
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage

@@ -1,7 +1,7 @@
 #pragma once
 // How a stage ends from the player's side: the goal line (Goal) and the fall-outs and hazards
 // (GameOver), touched by the character or any of its minions before the end has begun.
-#include "helper/GameState.h"
+#include "roles/GameState.h"
 #include "stage/OnContact.h"
 
 namespace Tavo::HyperCasualGame::Stage {

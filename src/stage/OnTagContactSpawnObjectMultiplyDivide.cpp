@@ -36,7 +36,7 @@ std::string OnTagContactSpawnObjectMultiplyDivide::SignFor(int value) const {
 
 const std::string& OnTagContactSpawnObjectMultiplyDivide::PassedText(int before, int after) const {
   const bool down = arithmeticOperator == ArithmeticOperator::Division || arithmeticOperator == ArithmeticOperator::Subtraction;
-  std::string& text = passedText_;
+  std::string& text = passedText;
   text.clear();
   text += "<color=";
   text += down ? kBadTextColor : kGoodTextColor;
@@ -82,7 +82,7 @@ void OnTagContactSpawnObjectMultiplyDivide::Contact(engine::GameObject& go) {
     if (!player) return;
     const int before = player->DidoziCollected();
     player->CollectCoin(value, op);
-    if (self) Pool::PopUpTMP::ShowAt(at, self->PassedText(before, player->DidoziCollected()));
+    if (self) Effects::PopUpTMP::ShowAt(at, self->PassedText(before, player->DidoziCollected()));
     auto kind = op == ArithmeticOperator::Division ? Pool::PoolType::Effect_Skull : Pool::PoolType::Effect_GetGold;
     if (Pool::SpawnablePool* pool = Pool::SpawnablePool::GetPool(kind))
       pool->SpawnOut(player->transform().position(), player->transform().parent());

@@ -46,7 +46,7 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
         .Field("multiplyDivideBy", &OnTagContactSpawnObjectMultiplyDivide::multiplyDivideBy);
   }
   void DumpState(nlohmann::json& out) const override;
-  OnTagContactSpawnObjectMultiplyDivide() { passedText_.reserve(96); }
+  OnTagContactSpawnObjectMultiplyDivide() { passedText.reserve(96); }
 
  protected:
   void Start() override;
@@ -57,7 +57,7 @@ class OnTagContactSpawnObjectMultiplyDivide : public OnTagContactSpawnObject {
   engine::Ref<Character::PlayerController> pc;
   engine::Ref<engine::Collider> col;
   engine::Ref<engine::TextLabel> textLabel;
-  mutable std::string passedText_;
+  mutable std::string passedText;
 };
 
 }  // namespace Tavo::HyperCasualGame::Stage

@@ -4,7 +4,7 @@
 
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame {
+namespace Tavo::HyperCasualGame::Stage {
 
 class PoseInfo {
  public:
@@ -24,4 +24,4 @@ class PoseInfo {
   std::string stateName;
 };
 
-}  // namespace Tavo::HyperCasualGame
+}  // namespace Tavo::HyperCasualGame::Stage

@@ -3,6 +3,8 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
+namespace Tavo::HyperCasualGame::Stage {
+
 class RecalculateNormals : public engine::MonoBehaviour {
  public:
   static void Reflect(engine::TypeInfo<RecalculateNormals>&) {}
@@ -10,3 +12,5 @@ class RecalculateNormals : public engine::MonoBehaviour {
  protected:
   void Start() override;
 };
+
+}  // namespace Tavo::HyperCasualGame::Stage

@@ -26,7 +26,7 @@ void SavedTransformSpawner::Start() {
   engine::Ref<SavedTransformSpawner> self(this);
   Tavo::Helper::CoroutineHelper::WaitUntilFuncReturnsTrue(
       [] {
-        auto* remote = RemoteService::IRemoteService::sSingleton();
+        auto* remote = HyperCasualGame::IRemoteService::sSingleton();
         return !remote || remote->IsCheckedAndroidSafeToUse();
       },
       [self] {

@@ -10,11 +10,11 @@
 namespace Tavo::HyperCasualGame {
 
 void LevelChanger::Awake() {
-  if (sSingleton_ && sSingleton_.get() != this) {
+  if (sInstance && sInstance.get() != this) {
     engine::Object::Destroy(&gameObject());
     return;
   }
-  sSingleton_ = this;
+  sInstance = this;
 
   if (animator) {
     // The new scene starts fully covered; the animator's fade-in uncovers it.

@@ -12,7 +12,7 @@ namespace Tavo::HyperCasualGame {
 
 class LevelChanger : public engine::MonoBehaviour {
  public:
-  static LevelChanger* sSingleton() { return sSingleton_.get(); }
+  static LevelChanger* sSingleton() { return sInstance.get(); }
 
   engine::Animator* Animator() const { return animator.get(); }
   float InitialDelay() const { return initialDelay; }
@@ -37,7 +37,7 @@ class LevelChanger : public engine::MonoBehaviour {
 
   engine::Ref<engine::Animator> animator;
   float initialDelay = 0.5f;
-  static inline engine::Ref<LevelChanger> sSingleton_;
+  static inline engine::Ref<LevelChanger> sInstance;
 };
 
 }  // namespace Tavo::HyperCasualGame

@@ -13,7 +13,7 @@ namespace Tavo::HyperCasualGame {
 
 namespace {
 void ReturnPools() {
-  if (PoolManager* pools = PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
+  if (Pool::PoolManager* pools = Pool::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
 }
 void FadeOut() {
   if (LevelChanger* fader = LevelChanger::sSingleton()) fader->FadeOut();

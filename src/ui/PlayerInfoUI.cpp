@@ -8,7 +8,7 @@
 #include "engine/reflect/TypeRegistry.h"
 #include "roles/IGameManager.h"
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::UI {
 
 void PlayerInfoUI::Start() {
   tmp = GetComponent<engine::TextLabel>();
@@ -24,6 +24,6 @@ void PlayerInfoUI::LateUpdate() {
   if (tmp->text() != text) tmp->SetText(text);
 }
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::UI
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Setting::PlayerInfoUI)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::PlayerInfoUI)

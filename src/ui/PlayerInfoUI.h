@@ -10,7 +10,7 @@ class PlayerController;
 class PlayerCollision;
 }  // namespace Tavo::HyperCasualGame::Character
 
-namespace Tavo::HyperCasualGame::Setting {
+namespace Tavo::HyperCasualGame::UI {
 
 class PlayerInfoUI : public engine::MonoBehaviour {
  public:
@@ -26,4 +26,4 @@ class PlayerInfoUI : public engine::MonoBehaviour {
   engine::Ref<Character::PlayerCollision> playerCollision;
 };
 
-}  // namespace Tavo::HyperCasualGame::Setting
+}  // namespace Tavo::HyperCasualGame::UI

@@ -18,7 +18,7 @@ void ProgressBar::Start() {
   // The stage is laid out once remote configuration had its say (at most half a second).
   waitCR = Helper::CoroutineHelper::WaitUntilFuncReturnsTrue(
       [] {
-        auto* remote = RemoteService::IRemoteService::sSingleton();
+        auto* remote = HyperCasualGame::IRemoteService::sSingleton();
         return !remote || remote->IsCheckedAndroidSafeToUse();
       },
       [self] {

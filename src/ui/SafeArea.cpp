@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-namespace Tavo::HyperCasualGame::Helper {
+namespace Tavo::HyperCasualGame::UI {
 
 void SafeArea::CalculateSafeArea() {
   auto* rect = GetComponent<engine::RectTransform>();
@@ -22,6 +22,6 @@ void SafeArea::CalculateSafeArea() {
   rect->SetAnchorMax({(area.x + area.width) / w, (area.y + area.height) / h});
 }
 
-}  // namespace Tavo::HyperCasualGame::Helper
+}  // namespace Tavo::HyperCasualGame::UI
 
-ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::Helper::SafeArea)
+ENGINE_REGISTER_TYPE(Tavo::HyperCasualGame::UI::SafeArea)

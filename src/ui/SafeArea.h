@@ -6,7 +6,7 @@
 #include "engine/core/MonoBehaviour.h"
 #include "engine/reflect/TypeInfo.h"
 
-namespace Tavo::HyperCasualGame::Helper {
+namespace Tavo::HyperCasualGame::UI {
 
 class SafeArea : public engine::MonoBehaviour {
  public:
@@ -28,4 +28,4 @@ class SafeArea : public engine::MonoBehaviour {
   float bannerReserve = 0.0f;
 };
 
-}  // namespace Tavo::HyperCasualGame::Helper
+}  // namespace Tavo::HyperCasualGame::UI

@@ -37,7 +37,7 @@ float UIFromPoolToEndRandom::UIAppearToEndArea(int totalSpawn) {
 }
 
 void UIFromPoolToEndRandom::SpawnToEndArea() {
-  Pool::SpawnablePool* pool = ::PoolManager::sSingleton() ? ::PoolManager::sSingleton()->GetPool(poolType)
+  Pool::SpawnablePool* pool = Pool::PoolManager::sSingleton() ? Pool::PoolManager::sSingleton()->GetPool(poolType)
                                                                : Pool::SpawnablePool::GetPool(poolType);
   if (!pool || !startArea || !endArea) return;
   Pool::SpawnableObject* icon = pool->SpawnOut(startArea->position());
@@ -51,7 +51,7 @@ void UIFromPoolToEndRandom::SpawnToEndArea() {
       t, endArea->position(), 0.5f,
       [item] {
         if (!item) return;
-        auto* mover = item->GetComponent<Pool::MoveToImage>();
+        auto* mover = item->GetComponent<Effects::MoveToImage>();
         engine::Image* image = mover ? mover->Image() : nullptr;
         if (!image) {
           item->gameObject().SetActive(false);

@@ -25,10 +25,10 @@ namespace Tavo::HyperCasualGame::UI {
 Debugging::GameDebugUI* UIHandler::GameDebugUI() const {
   return debugPanel ? debugPanel->gameObject().GetComponent<Debugging::GameDebugUI>() : nullptr;
 }
-UI::SilhouetteHandler* UIHandler::SilhouetteHandler() const { return silhouetteHandler.get(); }
+Shop::SilhouetteHandler* UIHandler::SilhouetteHandler() const { return silhouetteHandler.get(); }
 UIFromPoolToEndRandom* UIHandler::IconHandler() const { return iconHandler.get(); }
-Minigame::RouletteStop* UIHandler::MinigameRouletteStop() const { return rouletteStop.get(); }
-NormalButton_FlowOfCoins* UIHandler::NormalButtonFlowOfCoins() const { return normalButtonFlowOfCoins.get(); }
+Goal::RouletteStop* UIHandler::MinigameRouletteStop() const { return rouletteStop.get(); }
+Goal::NormalButton_FlowOfCoins* UIHandler::NormalButtonFlowOfCoins() const { return normalButtonFlowOfCoins.get(); }
 
 void UIHandler::SetActive(const engine::Ref<engine::Transform>& panel, bool active) {
   if (panel) panel->gameObject().SetActive(active);
@@ -36,8 +36,8 @@ void UIHandler::SetActive(const engine::Ref<engine::Transform>& panel, bool acti
 
 void UIHandler::Awake() {
   if (resultPanel) {
-    rouletteStop = resultPanel->GetComponentInChildren<Minigame::RouletteStop>(true);
-    normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<NormalButton_FlowOfCoins>(true);
+    rouletteStop = resultPanel->GetComponentInChildren<Goal::RouletteStop>(true);
+    normalButtonFlowOfCoins = resultPanel->GetComponentInChildren<Goal::NormalButton_FlowOfCoins>(true);
   }
   if (normalButtonFlowOfCoins) normalButtonFlowOfCoins->OnFlowOfCoinsEvent().Subscribe(this, &UIHandler::HideRoulette);
   // Debug mode can be switched on in the middle of a stage (the options menu's gesture).
@@ -92,7 +92,7 @@ void UIHandler::SetGold(int gold, float goldAddDuration) {
 }
 
 void UIHandler::Restart() {
-  if (::PoolManager* pools = ::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
+  if (Pool::PoolManager* pools = Pool::PoolManager::sSingleton()) pools->ReturnEverythingBackToPool();
   Helper::CoroutineHelper::WaitNextFrame([] {
     IGameManager* gm = IGameManager::sSingleton();
     if (auto* scenes = gm ? gm->Found<HyperCasualGame::SceneHandler>() : nullptr) scenes->RestartGame();
@@ -160,7 +160,7 @@ void UIHandler::ResutlScreen(int coinCount) {
 bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::function<void()> onForfeit) {
   IGameManager* gm = IGameManager::sSingleton();
   if (!gm) return false;
-  engine::Ref<Ads::IAdService> ads(gm->AdServiceInit());
+  engine::Ref<HyperCasualGame::IAdService> ads(gm->AdServiceInit());
   const bool shown = ads && ads->IsShowRewardedAds();
   const Debugging::DebugHandler* debugging = gm->Found<Debugging::DebugHandler>();
   const bool debug = debugging && debugging->IsEnableDebug();
@@ -174,7 +174,7 @@ bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::
     Helper::CoroutineHelper::WaitFor(0.5f, grant);
     return true;
   }
-  using Show = Ads::IAdService::RewardedShow;
+  using Show = HyperCasualGame::IAdService::RewardedShow;
   // Half a second after the start; an ad still on screen then is waited for until it has paid or
   // been closed.
   Helper::CoroutineHelper::WaitFor(0.5f, [ads, grant, onForfeit = std::move(onForfeit)] {
@@ -190,25 +190,25 @@ bool UIHandler::EnableRewardAds(int value, std::function<void()> onReward, std::
 
 namespace {
 // The analytics of a rewarded press, under one of the remote service's location names.
-void LogRewardPress(const std::string& (RemoteService::IRemoteService::*location)() const) {
-  if (auto* remote = RemoteService::IRemoteService::sSingleton()) remote->LogPressedRewardButton((remote->*location)());
+void LogRewardPress(const std::string& (HyperCasualGame::IRemoteService::*location)() const) {
+  if (auto* remote = HyperCasualGame::IRemoteService::sSingleton()) remote->LogPressedRewardButton((remote->*location)());
 }
 }  // namespace
 
 void UIHandler::EnableRewardAdsInspector(int value) {
-  if (EnableRewardAds(value)) LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_GetCoin);
+  if (EnableRewardAds(value)) LogRewardPress(&HyperCasualGame::IRemoteService::RewardButtonPressed_GetCoin);
 }
 
 void UIHandler::EnableRewardAdsInspector() {
-  engine::Ref<UI::SilhouetteHandler> panel = silhouetteHandler;
+  engine::Ref<Shop::SilhouetteHandler> panel = silhouetteHandler;
   if (!EnableRewardAds(0, [panel] {
         if (panel) panel->NextStage(true);
       }))
     return;
-  LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_EndOfStageInShop);
+  LogRewardPress(&HyperCasualGame::IRemoteService::RewardButtonPressed_EndOfStageInShop);
 }
 
-void UIHandler::LogRouletteRewardPress() { LogRewardPress(&RemoteService::IRemoteService::RewardButtonPressed_Roulette); }
+void UIHandler::LogRouletteRewardPress() { LogRewardPress(&HyperCasualGame::IRemoteService::RewardButtonPressed_Roulette); }
 
 float UIHandler::EnableFlowOfIcon(int count) { return iconHandler ? iconHandler->UIAppearToEndArea(count) : 0.0f; }
 
@@ -228,7 +228,7 @@ void UIHandler::SetToProgressionRewardSkins() {
 
 void UIHandler::EnableProgressionRewardSkinPanel() {
   if (progressionCR && !progressionCR->IsDone()) progressionCR->StopCoroutine();
-  engine::Ref<UI::SilhouetteHandler> panel = silhouetteHandler;
+  engine::Ref<Shop::SilhouetteHandler> panel = silhouetteHandler;
   engine::Ref<UIHandler> self(this);
   progressionCR = Helper::CoroutineHelper::WaitFor(1.0f, [panel, self] {
     if (!panel) return;

@@ -15,27 +15,31 @@
 #include "ui/EmojiHandler.h"
 #include "ui/UIFromPoolToEndRandom.h"
 
+namespace Tavo::HyperCasualGame::Goal {
+class NormalButton_FlowOfCoins;
+}
+
 namespace Tavo::HyperCasualGame::Debugging {
 class DebugHandler;
 class GameDebugUI;
 }  // namespace Tavo::HyperCasualGame::Debugging
 
-namespace Tavo::HyperCasualGame::Minigame {
+
+namespace Tavo::HyperCasualGame::Goal {
 class RouletteStop;
 }
 
 namespace Tavo::HyperCasualGame::UI {
 
-class NormalButton_FlowOfCoins;
 
 class UIHandler : public engine::MonoBehaviour, public IUIHandler {
  public:
   // The debug panel's actions, or null when the scene has no debug panel.
   Debugging::GameDebugUI* GameDebugUI() const;
-  UI::SilhouetteHandler* SilhouetteHandler() const;
+  Shop::SilhouetteHandler* SilhouetteHandler() const;
   UIFromPoolToEndRandom* IconHandler() const;
-  Minigame::RouletteStop* MinigameRouletteStop() const;
-  NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
+  Goal::RouletteStop* MinigameRouletteStop() const;
+  Goal::NormalButton_FlowOfCoins* NormalButtonFlowOfCoins() const;
 
   // Rolls the gold counter from what it shows to `gold` over `goldAddDuration` seconds.
   void SetGold(int gold, float goldAddDuration);
@@ -103,7 +107,7 @@ class UIHandler : public engine::MonoBehaviour, public IUIHandler {
   engine::Ref<engine::Transform> guidePanel;
   engine::Ref<engine::Transform> goalPanel;
   engine::Ref<engine::Transform> resultPanel;
-  engine::Ref<UI::SilhouetteHandler> silhouetteHandler;
+  engine::Ref<Shop::SilhouetteHandler> silhouetteHandler;
   engine::Ref<engine::Transform> gameOverPanel;
   engine::Ref<engine::Transform> optionPanel;
   engine::Ref<UI::EmojiHandler> emojiHandler;
@@ -111,8 +115,8 @@ class UIHandler : public engine::MonoBehaviour, public IUIHandler {
   engine::Ref<engine::Transform> progressBarPanel;
   engine::Ref<engine::Transform> debugPanel;
   engine::Ref<Debugging::DebugHandler> debugHandler;
-  engine::Ref<Minigame::RouletteStop> rouletteStop;
-  engine::Ref<NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
+  engine::Ref<Goal::RouletteStop> rouletteStop;
+  engine::Ref<Goal::NormalButton_FlowOfCoins> normalButtonFlowOfCoins;
   Helper::CoroutineRunPtr goldCR;
   Helper::CoroutineRunPtr goalCR;
   Helper::CoroutineRunPtr progressionCR;

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Tavo::HyperCasualGame::VibrationHandler;
+using Tavo::HyperCasualGame::Audio::VibrationHandler;
 
 class VibrationTest : public gametest::GameSceneTest {
  protected:

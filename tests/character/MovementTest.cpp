@@ -97,7 +97,7 @@ TEST_F(MovementTest, MinionsFlyOneByOneAndTheLastArrivalStartsTheBubbles) {
   StartPlaying();
   player->CollectCoin(3, Op::Addition);
   ASSERT_EQ(Minions(), 4u);
-  auto* goal = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::GoalController>();
+  auto* goal = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Goal::GoalController>();
   const engine::Vector3 bottle{0, 5, 30};
   std::vector<engine::Vector3> starts;
   std::vector<engine::Transform*> minions;

@@ -36,7 +36,7 @@ TEST_F(DebugHandlerTest, KeysAddDidoziSwellTheBottleAndReachTheGoal) {
   H().Key(engine::KeyCode::Alpha3);
   EXPECT_EQ(player->DidoziCollected(), before + 111);
 
-  auto* bottle = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::BottleHandler>();
+  auto* bottle = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Goal::BottleHandler>();
   ASSERT_NE(bottle, nullptr) << "the stage's finish holds the bottle";
   engine::Transform* scaled = bottle->transform().parent();
   ASSERT_NE(scaled, nullptr);

@@ -66,9 +66,9 @@ TEST_F(TestScreensTest, TheRopeScreenShowsFourLengthsThatDoNothing) {
 TEST_F(TestScreensTest, AScreenWithoutATemplateChildLogsOnceAndMakesNothing) {
   H().NewScene();
   engine::GameObject& stages = H().Create("Stages");
-  stages.AddComponent<Tavo::HyperCasualGame::Setting::StageSelection>();
+  stages.AddComponent<Tavo::HyperCasualGame::Debugging::StageSelection>();
   engine::GameObject& ropes = H().Create("Ropes");
-  ropes.AddComponent<Tavo::HyperCasualGame::Setting::RopeSelection>();
+  ropes.AddComponent<Tavo::HyperCasualGame::Debugging::RopeSelection>();
   H().Step(2);
   EXPECT_EQ(H().log().Count("There is nothing to instantiate from!"), 2u);
   EXPECT_EQ(stages.transform().childCount(), 0);
@@ -80,7 +80,7 @@ TEST_F(TestScreensTest, TheStageLabelCountsFromOne) {
   Load();
   engine::GameObject& label = H().Create("StageLabel");
   auto& text = label.AddComponent<engine::TextLabel>();
-  label.AddComponent<Tavo::HyperCasualGame::Setting::StageUI>();
+  label.AddComponent<Tavo::HyperCasualGame::Debugging::StageUI>();
   H().Step();
   EXPECT_EQ(text.text(), "Stage 3");
 }

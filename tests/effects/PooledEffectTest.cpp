@@ -72,7 +72,7 @@ TEST_F(PooledEffectTest, ScoreLabelComesBackWithItsDesignedAlpha) {
 TEST_F(PooledEffectTest, DisableAfterDurationTimerCanBeStretchedOnce) {
   SpawnablePool& pool = MakePool("Drop", R"({"name": "Drop", "components": [{"type": "DisableAfterDuration", "duration": 1},
       {"type": "SphereCollider"}]})");
-  auto* copy = static_cast<Tavo::Helper::DisableAfterDuration*>(pool.SpawnOut({0, 0, 0}));
+  auto* copy = static_cast<Tavo::HyperCasualGame::Effects::DisableAfterDuration*>(pool.SpawnOut({0, 0, 0}));
   auto* col = copy->GetComponent<engine::SphereCollider>();
   copy->SetDuration(3);
   copy->DisableCollider(std::numeric_limits<float>::infinity());
@@ -84,7 +84,7 @@ TEST_F(PooledEffectTest, DisableAfterDurationTimerCanBeStretchedOnce) {
   EXPECT_TRUE(pool.IsIdle(copy));
   EXPECT_TRUE(col->enabled());
   // The next use is back on the designed duration.
-  auto* again = static_cast<Tavo::Helper::DisableAfterDuration*>(pool.SpawnOut({0, 0, 0}));
+  auto* again = static_cast<Tavo::HyperCasualGame::Effects::DisableAfterDuration*>(pool.SpawnOut({0, 0, 0}));
   ASSERT_EQ(again, copy);
   EXPECT_FLOAT_EQ(again->CurrentDuration(), 1);
   h.StepSeconds(1.1);
@@ -95,7 +95,7 @@ TEST_F(PooledEffectTest, StopFallingCutsRiseButLetsItFall) {
   auto& go = h.Create("Body");
   auto& body = go.AddComponent<engine::Rigidbody>();
   go.AddComponent<engine::SphereCollider>();
-  go.AddComponent<Tavo::Helper::StopFalling>();
+  go.AddComponent<Tavo::HyperCasualGame::Effects::StopFalling>();
   h.Step(1);
   body.SetVelocity({1, 5, 2});
   h.Step(1);

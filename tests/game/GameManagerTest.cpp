@@ -23,7 +23,7 @@ using engine::ProgressionStatus;
 using Event = engine::FakeProgressionAnalytics::Event;
 using gametest::GameManager;
 using gametest::GameState;
-using Tavo::HyperCasualGame::Save::SaveInfo;
+using Tavo::HyperCasualGame::SaveInfo;
 using Tavo::HyperCasualGame::Character::Skin::SkinType;
 using Tavo::HyperCasualGame::Stage::StageCollidableDefinitionData;
 
@@ -284,7 +284,7 @@ class ProgressionTest : public GameManagerTest {
  protected:
   // The shop's unlock order holds two skins.
   void LoadWithUnlockOrder() {
-    auto order = std::make_unique<Tavo::HyperCasualGame::Character::Skin::SkinSelect>();
+    auto order = std::make_unique<Tavo::HyperCasualGame::Shop::SkinSelect>();
     engine::JsonUtility::FromJsonOverwrite(R"({"skinTypeList":[1000,1001]})", *order);
     engine::Assets::RegisterAsset("TestUnlockOrder", std::move(order));
     Load();

@@ -18,8 +18,8 @@ namespace {
 
 using gametest::GameManager;
 using Tavo::HyperCasualGame::Character::Skin::SkinType;
-using Tavo::HyperCasualGame::Save::PrefsX;
-using Tavo::HyperCasualGame::Save::SaveHandler;
+using Tavo::HyperCasualGame::PrefsX;
+using Tavo::HyperCasualGame::SaveHandler;
 using engine::PlayerPrefs;
 
 class SaveTest : public gametest::GameSceneTest {
@@ -103,7 +103,7 @@ TEST_F(SaveTest, TheRoundTripGoesThroughAStoreFile) {
 // and false again, the numbers over their range, the skins over their kinds. Every field is
 // compared after every save, so a save that leaves out one write shows as the state before it.
 TEST_F(SaveTest, EverySavedFieldRoundTripsBothWaysThroughTheStoreFile) {
-  using Tavo::HyperCasualGame::Save::SaveInfo;
+  using Tavo::HyperCasualGame::SaveInfo;
   using Tavo::HyperCasualGame::Setting::SettingType;
   struct State {
     int stage, gold;

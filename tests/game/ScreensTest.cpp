@@ -239,22 +239,22 @@ TEST_F(ScreensTest, APickupPopsItsScoreAndAnEmptyScorePopsNothing) {
   ASSERT_NE(pool, nullptr);
   auto active = [&] {
     int n = 0;
-    for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Pool::PopUpTMP>()) n += p->gameObject().activeSelf();
+    for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Effects::PopUpTMP>()) n += p->gameObject().activeSelf();
     return n;
   };
   auto& player = *Gm().Player1();
   engine::GameObject& with = H().Create("Pickup");
-  with.AddComponent<Tavo::HyperCasualGame::UI::ScoreSet>();
+  with.AddComponent<Tavo::HyperCasualGame::Effects::ScoreSet>();
   engine::GameObject& none = H().Create("Plain");
-  none.AddComponent<Tavo::HyperCasualGame::UI::ScoreSet>();
-  engine::JsonUtility::FromJsonOverwrite(R"({"score": "+1"})", *with.GetComponent<Tavo::HyperCasualGame::UI::ScoreSet>());
+  none.AddComponent<Tavo::HyperCasualGame::Effects::ScoreSet>();
+  engine::JsonUtility::FromJsonOverwrite(R"({"score": "+1"})", *with.GetComponent<Tavo::HyperCasualGame::Effects::ScoreSet>());
   auto* collision = player.GetComponentInParent<engine::Transform>()->GetComponentInChildren<Tavo::HyperCasualGame::Character::PlayerCollision>();
   ASSERT_NE(collision, nullptr);
   collision->GetPickupable(&none.transform());
   EXPECT_EQ(active(), 0);
   collision->GetPickupable(&with.transform());
   ASSERT_EQ(active(), 1);
-  for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Pool::PopUpTMP>()) {
+  for (auto* p : pool->GetComponentsInChildren<Tavo::HyperCasualGame::Effects::PopUpTMP>()) {
     if (p->gameObject().activeSelf()) {
       EXPECT_EQ(p->TmpUI()->text(), "+1");
     }

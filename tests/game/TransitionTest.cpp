@@ -67,14 +67,14 @@ TEST_F(TransitionTest, LoadStageReloadsWithWhateverTheStoreHolds) {
 
 TEST_F(TransitionTest, QuittingSetsTheFlagOnce) {
   Load();
-  EXPECT_FALSE(ApplicationManager::IsQuit());
+  EXPECT_FALSE(Tavo::Helper::ApplicationManager::IsQuit());
   Gm().SceneHandler()->QuitGame();
   H().StepSeconds(0.9);
-  EXPECT_FALSE(ApplicationManager::IsQuit());
+  EXPECT_FALSE(Tavo::Helper::ApplicationManager::IsQuit());
   H().StepSeconds(0.2);
   EXPECT_TRUE(engine::Application::IsQuitRequested());
   H().Step();
-  EXPECT_TRUE(ApplicationManager::IsQuit());
+  EXPECT_TRUE(Tavo::Helper::ApplicationManager::IsQuit());
 }
 
 TEST_F(TransitionTest, APersistentObjectOutlivesReloadsAndItsCopiesGoAtOnce) {

@@ -38,10 +38,10 @@ namespace {
 using Tavo::HyperCasualGame::GameManager;
 using Tavo::HyperCasualGame::GameState;
 using Tavo::HyperCasualGame::CameraView::CameraHandler;
-using Tavo::HyperCasualGame::Stage::GoalController;
-using Tavo::HyperCasualGame::Minigame::MinigameMultiplier;
-using Tavo::HyperCasualGame::Minigame::RadialMultiplierLength;
-using Tavo::HyperCasualGame::Minigame::RouletteStop;
+using Tavo::HyperCasualGame::Goal::GoalController;
+using Tavo::HyperCasualGame::Goal::MinigameMultiplier;
+using Tavo::HyperCasualGame::Goal::RadialMultiplierLength;
+using Tavo::HyperCasualGame::Goal::RouletteStop;
 
 TEST(Eruption, ImpulseGrowsWithTheDidoziUpToTheCap) {
   engine::testing::Harness h;
@@ -193,7 +193,7 @@ TEST_F(GoalSequence, TheFunnelIsKnockedOffSpinningAndLeavesTheBottle) {
 
   // The panels the burst rose past light in order; the ones above its peak stay grey.
   ASSERT_TRUE(h.StepUntil([this] { return gm->GameState() == GameState::Result; }, 1200));
-  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::PanelController>();
+  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Goal::PanelController>();
   ASSERT_NE(panels, nullptr);
   EXPECT_TRUE(panels->IsLit(0));
   EXPECT_FALSE(panels->IsLit(11));
@@ -204,7 +204,7 @@ TEST_F(GoalSequence, TheFunnelIsKnockedOffSpinningAndLeavesTheBottle) {
 
 // The column's height marks are far-off numbers behind the HUD until the goal is reached.
 TEST_F(GoalSequence, TheHeightMarksShowOnlyFromTheGoalOn) {
-  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Stage::PanelController>();
+  auto* panels = engine::GameObject::FindObjectOfType<Tavo::HyperCasualGame::Goal::PanelController>();
   ASSERT_NE(panels, nullptr);
   engine::Transform* marks = panels->transform().Find("Panels/Marks");
   ASSERT_NE(marks, nullptr);

@@ -266,7 +266,7 @@ TEST_F(CoroutineRunTest, AHostInTheSceneIsUsedAndItsCopyOnReloadRemoved) {
 
 TEST_F(CoroutineRunTest, NothingStartsOnceTheApplicationQuits) {
   H().runtime().BroadcastApplicationQuit();
-  ASSERT_TRUE(ApplicationManager::IsQuit());
+  ASSERT_TRUE(Tavo::Helper::ApplicationManager::IsQuit());
   EXPECT_EQ(HelperObj::Instance(), nullptr);
   bool called = false;
   auto run = CoroutineHelper::WaitFor(0.0f, [&] { called = true; });

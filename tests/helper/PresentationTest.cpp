@@ -85,7 +85,7 @@ TEST_F(Presentation, SpriteFadesInAndOutOncePerActivationAndStopsWhenSwitchedOff
   engine::GameObject& go = H().Create("Blink");
   go.SetActive(false);
   auto& sprite = go.AddComponent<engine::SpriteRenderer>();
-  auto& blink = go.AddComponent<Tavo::Helper::OnEnableFadeInOut>();
+  auto& blink = go.AddComponent<Tavo::HyperCasualGame::Effects::OnEnableFadeInOut>();
   engine::JsonUtility::FromJsonOverwrite(R"({"fadeInDuration":0.5,"fadeOutDuration":0.5,"isLoop":false})", blink);
   go.SetActive(true);
   EXPECT_EQ(sprite.GetColor().a, 0.0f);

@@ -157,7 +157,7 @@ TEST_F(PoolTest, ARespawnInTheSameFrameIsNotUndoneByTheReturnsPlannedStep) {
 TEST_F(PoolTest, RegistryManagerAndPrintLine) {
   EXPECT_EQ(SpawnablePool::GetPool(PoolType::Spawnable_Coin), nullptr);
   auto& managerObject = h.Create("PoolManager");
-  auto& manager = managerObject.AddComponent<PoolManager>();
+  auto& manager = managerObject.AddComponent<Tavo::HyperCasualGame::Pool::PoolManager>();
   SpawnablePool& coins = MakePool("Coin", PoolType::Spawnable_Coin, 20);
   SpawnablePool& second = MakePool("Coin", PoolType::Spawnable_Coin, 1);
   SpawnablePool& hits = MakePool("Coin", PoolType::Effect_Hit, 2);

@@ -26,7 +26,7 @@ TEST_F(AnalyticsTest, EachStageLoadSendsItsStageStartAndTheRewardNamesAreTheServ
   EXPECT_TRUE(H().log().Contains("AB test RewardRoulette logged"));
 
   // The 1001st stage is written in full.
-  Gm().Load(Tavo::HyperCasualGame::Save::SaveInfo(1000, 0, false, {}, false, {}));
+  Gm().Load(Tavo::HyperCasualGame::SaveInfo(1000, 0, false, {}, false, {}));
   engine::PlayerPrefs::SetInt("Stage", 1000);
   Reload();
   EXPECT_EQ(events->Names().back(), "StageStart1001");

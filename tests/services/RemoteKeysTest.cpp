@@ -21,7 +21,7 @@
 
 namespace {
 
-using Tavo::HyperCasualGame::Stage::GoalController;
+using Tavo::HyperCasualGame::Goal::GoalController;
 
 class RemoteKeysTest : public servicestest::ServicesTest {
  protected:
@@ -117,7 +117,7 @@ TEST_F(RemoteKeysTest, SwitchesAVectorAndTheTestNumberReachTheirFields) {
 
 TEST_F(RemoteKeysTest, EveryDataKeyReplacesItsAsset) {
   using Tavo::HyperCasualGame::Character::Skin::SkinType;
-  using Tavo::HyperCasualGame::Character::Skin::SkinGroupType;
+  using Tavo::HyperCasualGame::Shop::SkinGroupType;
   std::ifstream in(std::string(DIDOZI_SOURCE_DIR) + "/tests/fixtures/FixtureStages.json");
   std::stringstream stages;
   stages << in.rdbuf();

@@ -46,7 +46,7 @@ TEST_F(RemoteServiceTest, ActiveValuesReachTheNewSceneAndKeysWithoutValueKeepThe
 // A server's typo must not stop a stage or wipe the gold: every tuned value outside its
 // playable range is refused with one line a run, and the scene's value stays.
 TEST_F(RemoteServiceTest, ValuesOutsideTheirPlayableRangeAreRefusedAndTheValueInUseStays) {
-  using Tavo::HyperCasualGame::Stage::GoalController;
+  using Tavo::HyperCasualGame::Goal::GoalController;
   LoadChecked();
   H().StepSeconds(1.1);
   auto* goal = engine::GameObject::FindObjectOfType<GoalController>();
@@ -229,7 +229,7 @@ TEST_F(RemoteServiceTest, AFetchIsActivatedForTheNextSceneLoadAndEachOutcomeIsLo
 }
 
 TEST_F(RemoteServiceTest, TheCameraTakesItsValuesAtOnceAndTheGoalOneSecondLater) {
-  using Tavo::HyperCasualGame::Stage::GoalController;
+  using Tavo::HyperCasualGame::Goal::GoalController;
   remote->active = {{"SmoothTime", "0.7"}, {"PullbackDirection", "(0, 2, 1)"}, {"ScoreMultiplier", "3.5"},
                     {"MaxJumpForce", "123"}};
   LoadChecked();

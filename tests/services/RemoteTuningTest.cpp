@@ -14,7 +14,7 @@
 #include "engine/services/ServicePorts.h"
 #include "engine/testing/Harness.h"
 #include "goal/GoalController.h"
-#include "helper/IRemoteConfigUpdate.h"
+#include "remote_tuning/IRemoteConfigUpdate.h"
 #include "services/PushNotificationHandler.h"
 #include "services/RemoteTuning.h"
 #include "setting/SkyboxHandler.h"
@@ -107,12 +107,12 @@ TEST(RemoteTuningTable, TheGamesTunedKeysAreTheServicesAndEachIsDeclaredOnce) {
     for (const auto& f : fields)
       if (f.remote) declared.emplace_back(f.remote->key, f.remote->form == typeid(void) ? f.type : f.remote->form);
   };
-  add(engine::FieldsOf<SkyboxHandler>());
+  add(engine::FieldsOf<Setting::SkyboxHandler>());
   add(engine::FieldsOf<PushNotification::PushNotificationHandler>());
   add(engine::FieldsOf<Character::Skin::SkinController>());
   add(engine::FieldsOf<Character::PlayerController>());
   add(engine::FieldsOf<CameraView::CameraHandler>());
-  add(engine::FieldsOf<Stage::GoalController>());
+  add(engine::FieldsOf<Goal::GoalController>());
   const std::type_index i = typeid(int), f = typeid(float), b = typeid(bool), v = typeid(engine::Vector3);
   const std::vector<std::pair<std::string, std::type_index>> want{
       {"IsUseSkybox", b}, {"ChangeOnceEveryStage", i}, {"IsLocalPushNotification", b}, {"SetDefaultIndex", i},

@@ -25,7 +25,7 @@ TEST_F(ShopRemoteTest, PricesAndListsReplaceTheScenesAndTextThatDoesNotReadChang
   EXPECT_EQ(H().log().Count("is not a skin list"), 1u);
 
   // A received list belongs to its stage: the next load frees it, so reloads do not pile them up.
-  engine::Ref<skin::SkinSelect> received(shop->UnlockSkinSelect());
+  engine::Ref<Tavo::HyperCasualGame::Shop::SkinSelect> received(shop->UnlockSkinSelect());
   remote->active = {{"SkinDefinitionV2", R"({"skinInfoList":"free"})"}};
   H().log().Clear();
   Reload();

@@ -63,7 +63,7 @@ TEST_F(CatalogueTest, EverySkinShipsWithAModelItsPicturesAndAPlaceOnAPage) {
   std::set<SkinType> paged;
   for (const char* key : {"DidoziSkinSelect", "DidoziRewardSkinSelect", "ColaSkinSelect", "ColaRewardSkinSelect"}) {
     SCOPED_TRACE(key);
-    auto* page = engine::Assets::Load<skin::SkinSelect>(key);
+    auto* page = engine::Assets::Load<Tavo::HyperCasualGame::Shop::SkinSelect>(key);
     ASSERT_NE(page, nullptr);
     int last = -1;
     for (SkinType t : page->SkinTypeList()) {
@@ -78,7 +78,7 @@ TEST_F(CatalogueTest, EverySkinShipsWithAModelItsPicturesAndAPlaceOnAPage) {
     }
   }
   EXPECT_EQ(paged.size(), skin::kSkinTypes.size());
-  auto* order = engine::Assets::Load<skin::SkinSelect>("UnlockSkinSelect");
+  auto* order = engine::Assets::Load<Tavo::HyperCasualGame::Shop::SkinSelect>("UnlockSkinSelect");
   ASSERT_NE(order, nullptr);
   EXPECT_EQ(order->SkinTypeList(), unlock);
 }
@@ -93,7 +93,7 @@ TEST_F(CatalogueTest, LookUpTakesTheFirstEntryOfATypeAndNothingForAMissingOne) {
   EXPECT_EQ(catalogue.GetSkinInfo(SkinType::Poop), nullptr);
 
   // The remote form: integers for the types, keys it does not use ignored.
-  skin::SkinSelect page;
+  Tavo::HyperCasualGame::Shop::SkinSelect page;
   engine::JsonUtility::FromJsonOverwrite(R"({"skinTypeList":[1,5,6],"extra":true})", page);
   EXPECT_EQ(page.SkinTypeList(), (std::vector<SkinType>{SkinType::ColorA, SkinType::Mirror, SkinType::Diamond}));
   EXPECT_THROW(engine::JsonUtility::FromJsonOverwrite(R"({"skinTypeList":["Nope"]})", page), engine::JsonError);
@@ -123,7 +123,7 @@ TEST_F(CatalogueTest, SortingPutsMarkedObjectsInCatalogueOrderAfterTheirSiblings
   std::vector<skin::SkinSet*> sets{mark("Default", SkinType::Default), mark("Donut", SkinType::Donut),
                                    mark("Mirror", SkinType::Mirror), mark("Mirror2", SkinType::Mirror)};
   h.Create("Plain", parent);
-  skin::SkinSortAwake::SetAsLastSibling(sets, catalogue);
+  Tavo::HyperCasualGame::Shop::SkinSortAwake::SetAsLastSibling(sets, catalogue);
   std::vector<std::string> order;
   for (int i = 0; i < parent.transform().childCount(); ++i) order.push_back(parent.transform().GetChild(i).gameObject().name());
   EXPECT_EQ(order, (std::vector<std::string>{"Mirror2", "Plain", "Mirror", "Default", "Donut"}));

@@ -23,8 +23,8 @@ namespace {
 
 namespace skin = Tavo::HyperCasualGame::Character::Skin;
 using skin::SkinType;
-using Tavo::HyperCasualGame::Save::SaveInfo;
-using Tavo::HyperCasualGame::Setting::SkinSelection;
+using Tavo::HyperCasualGame::SaveInfo;
+using Tavo::HyperCasualGame::Shop::SkinSelection;
 using Tavo::HyperCasualGame::Shop::ShopButtonHandler;
 
 class ShopPagesTest : public gametest::GameSceneTest {
@@ -199,7 +199,7 @@ TEST_F(ShopPagesTest, ARewardedAdUnlocksAndEquipsARewardSkinHalfASecondLater) {
 
 class ProgressionPanelTest : public gametest::GameSceneTest {
  protected:
-  Tavo::HyperCasualGame::UI::SilhouetteHandler& ShowPanel() {
+  Tavo::HyperCasualGame::Shop::SilhouetteHandler& ShowPanel() {
     LoadToStageStart();
     auto* panel = Gm().UIHandler()->SilhouetteHandler();
     panel->gameObject().SetActive(true);

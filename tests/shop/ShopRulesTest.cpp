@@ -18,7 +18,7 @@ namespace {
 namespace skin = Tavo::HyperCasualGame::Character::Skin;
 using gametest::GameState;
 using skin::SkinType;
-using Tavo::HyperCasualGame::Save::SaveInfo;
+using Tavo::HyperCasualGame::SaveInfo;
 using Tavo::HyperCasualGame::Shop::ShopHandler;
 
 class ShopRulesTest : public gametest::GameSceneTest {
@@ -97,13 +97,13 @@ TEST_F(ShopRulesTest, RemotePricesChangeOnlyTheSkinsTheyNameAndResortThePage) {
 
 TEST_F(ShopRulesTest, RemoteLayoutsReplaceTheirGroupAndAnUnknownGroupIsIgnored) {
   LoadToStageStart();
-  Shop().UpdateSkinSelect(R"({"skinTypeList":[1002]})", skin::SkinGroupType::Unlock);
+  Shop().UpdateSkinSelect(R"({"skinTypeList":[1002]})", Tavo::HyperCasualGame::Shop::SkinGroupType::Unlock);
   EXPECT_EQ(Shop().UnlockSkinSelect()->SkinTypeList(), std::vector<SkinType>{SkinType::RewardSkin3});
-  Shop().UpdateSkinSelect(R"({"skinTypeList":[1,5,6]})", skin::SkinGroupType::Default);
+  Shop().UpdateSkinSelect(R"({"skinTypeList":[1,5,6]})", Tavo::HyperCasualGame::Shop::SkinGroupType::Default);
   EXPECT_EQ(Shop().SkinSelect()->SkinTypeList().size(), 3u);
   const auto cola = Shop().ColaSkinSelect()->SkinTypeList();
-  Shop().UpdateSkinSelect(R"({"skinTypeList":[5001]})", static_cast<skin::SkinGroupType>(42));
-  Shop().UpdateSkinSelect("{broken", skin::SkinGroupType::Cola);
+  Shop().UpdateSkinSelect(R"({"skinTypeList":[5001]})", static_cast<Tavo::HyperCasualGame::Shop::SkinGroupType>(42));
+  Shop().UpdateSkinSelect("{broken", Tavo::HyperCasualGame::Shop::SkinGroupType::Cola);
   EXPECT_EQ(Shop().ColaSkinSelect()->SkinTypeList(), cola);
 }
 
@@ -162,10 +162,10 @@ TEST_F(ShopRulesTest, ASwitcherShowsEveryLookOfItsGroupsSkinAndOtherGroupsChange
   LoadToStageStart();
   Gm().EquipSkin(SkinType::Donut, false, false);
   const struct {
-    skin::SkinGroupType group;
+    Tavo::HyperCasualGame::Shop::SkinGroupType group;
     bool changes;
-  } cases[] = {{skin::SkinGroupType::Default, true}, {skin::SkinGroupType::Reward, false},
-               {skin::SkinGroupType::RewardCola, false}, {skin::SkinGroupType::Unlock, false}};
+  } cases[] = {{Tavo::HyperCasualGame::Shop::SkinGroupType::Default, true}, {Tavo::HyperCasualGame::Shop::SkinGroupType::Reward, false},
+               {Tavo::HyperCasualGame::Shop::SkinGroupType::RewardCola, false}, {Tavo::HyperCasualGame::Shop::SkinGroupType::Unlock, false}};
   for (const auto& c : cases) {
     auto& root = H().Create("Switcher");
     root.SetActive(false);
@@ -178,7 +178,7 @@ TEST_F(ShopRulesTest, ASwitcherShowsEveryLookOfItsGroupsSkinAndOtherGroupsChange
     auto* b = add(SkinType::Donut);
     auto* other = add(SkinType::Poop);
     engine::JsonUtility::Overwrite(nlohmann::json{{"skinGroupType", static_cast<int>(c.group)}},
-                                   root.AddComponent<skin::OnEnableSkinSelect>());
+                                   root.AddComponent<Tavo::HyperCasualGame::Shop::OnEnableSkinSelect>());
     root.SetActive(true);
     EXPECT_EQ(a->activeSelf() && b->activeSelf() && !other->activeSelf(), c.changes) << static_cast<int>(c.group);
     engine::Object::DestroyImmediate(&root);
@@ -194,8 +194,8 @@ TEST_F(ShopRulesTest, TheBottleWearsTheEquippedColaSkinAndSwitchesAFrameAfterAnE
   LoadToStageStart();
   auto bottleLooks = [] {
     std::vector<skin::SkinSet*> out;
-    for (auto* select : engine::GameObject::FindObjectsOfType<skin::OnEnableSkinSelect>(true))
-      if (select->SkinGroupType() == skin::SkinGroupType::Cola)
+    for (auto* select : engine::GameObject::FindObjectsOfType<Tavo::HyperCasualGame::Shop::OnEnableSkinSelect>(true))
+      if (select->SkinGroupType() == Tavo::HyperCasualGame::Shop::SkinGroupType::Cola)
         for (auto* set : select->GetComponentsInChildren<skin::SkinSet>(true)) out.push_back(set);
     return out;
   };

@@ -314,10 +314,10 @@ TEST_F(StageContacts, RewardFloorsSetTheEndMultiplier) {
   auto& x3 = *floors.Find("X3")->gameObject().GetComponent<OnMultiplierContact>();
   auto& noMask = *floors.Find("NoMask")->gameObject().GetComponent<OnMultiplierContact>();
   x3.Contact(Find("MinionA"));
-  EXPECT_EQ(Tavo::HyperCasualGame::EndRewardMultiplier::MultiplyBy(), 3);
+  EXPECT_EQ(Tavo::HyperCasualGame::Goal::EndRewardMultiplier::MultiplyBy(), 3);
   EXPECT_TRUE(harness.log().Contains("x 3"));
   noMask.Contact(Find("MinionA"));
-  EXPECT_EQ(Tavo::HyperCasualGame::EndRewardMultiplier::MultiplyBy(), 3);
+  EXPECT_EQ(Tavo::HyperCasualGame::Goal::EndRewardMultiplier::MultiplyBy(), 3);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ class MoverTest : public ::testing::Test {
 TEST_F(MoverTest, MoveDistanceRepeatSwingsBetweenBothEnds) {
   auto& go = h.Create("MovingCoin");
   go.transform().SetPosition({10, 0, 0});
-  AddConfigured<MoveDistanceRepeat>(go, {{"moveRange", {{"x", -2}, {"y", 0}, {"z", 0}}}, {"duration", 0.5}});
+  AddConfigured<Tavo::HyperCasualGame::Stage::MoveDistanceRepeat>(go, {{"moveRange", {{"x", -2}, {"y", 0}, {"z", 0}}}, {"duration", 0.5}});
   auto x = [&] { return go.transform().position().x; };
   h.StepSeconds(0.5);
   EXPECT_NEAR(x(), 8, 0.1);  // within one frame of its 4 units a second
@@ -55,14 +55,14 @@ TEST_F(MoverTest, MoveDistanceRepeatSwingsBetweenBothEnds) {
 TEST_F(MoverTest, ZeroRangeStaysStill) {
   auto& go = h.Create("Still");
   go.transform().SetPosition({1, 2, 3});
-  AddConfigured<MoveDistanceRepeat>(go, {{"duration", 0.25}});
+  AddConfigured<Tavo::HyperCasualGame::Stage::MoveDistanceRepeat>(go, {{"duration", 0.25}});
   h.StepSeconds(2);
   EXPECT_TRUE(go.transform().position() == engine::Vector3(1, 2, 3));
 }
 
 TEST_F(MoverTest, SpinBurstRestartsAtFullSpeedAndFadesToZero) {
   auto& go = h.Create("Minion");
-  auto& spin = go.AddComponent<SelfRotateAddSpeed>();
+  auto& spin = go.AddComponent<Tavo::HyperCasualGame::Motion::SelfRotateAddSpeed>();
   spin.Rotate();
   EXPECT_GT(spin.Speed(), 1100);
   h.StepSeconds(0.5);
@@ -84,7 +84,7 @@ TEST_F(MoverTest, AddGravityTakesItsWeightOffEveryPhysicsStepOnlyWhileEnabled) {
   auto& go = h.Create("Body");
   auto& body = go.AddComponent<engine::Rigidbody>();
   body.SetUseGravity(false);
-  auto& extra = go.AddComponent<Tavo::HyperCasualGame::AddGravity>();
+  auto& extra = go.AddComponent<Tavo::HyperCasualGame::Motion::AddGravity>();
   h.Step(1);  // one physics step at 50 fps
   const float after1 = body.velocity().y;
   h.Step(4);

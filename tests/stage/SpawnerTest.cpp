@@ -100,7 +100,7 @@ class Spawner : public ::testing::Test {
     harness.LoadSceneFile(path.string());
     gm = GameManager::sSingleton();
     ASSERT_NE(gm, nullptr);
-    gm->Load(Tavo::HyperCasualGame::Save::SaveInfo(stage, 0, false, SkinType::Default, false, SkinType::ColaA));
+    gm->Load(Tavo::HyperCasualGame::SaveInfo(stage, 0, false, SkinType::Default, false, SkinType::ColaA));
     spawner_ = engine::GameObject::Find("Spawner")->GetComponent<SavedTransformSpawner>();
     harness.Step(1);
   }

@@ -43,7 +43,7 @@ TEST_F(StageContent, EveryKindHasATemplateThatKnowsItsKind) {
     auto parts = DescribeCollidableType(type);
     using F = CollidableTypeParts::Family;
     const bool moving = parts->family == F::MovingGate || parts->family == F::MovingCoin;
-    EXPECT_EQ(t->gameObject().GetComponent<MoveDistanceRepeat>() != nullptr, moving);
+    EXPECT_EQ(t->gameObject().GetComponent<Tavo::HyperCasualGame::Stage::MoveDistanceRepeat>() != nullptr, moving);
     if (parts->family == F::StaticGate || parts->family == F::MovingGate) {
       auto* gate = t->gameObject().GetComponentInChildren<OnTagContactSpawnObjectMultiplyDivide>(true);
       ASSERT_NE(gate, nullptr);

@@ -28,9 +28,9 @@ using Tavo::HyperCasualGame::Character::Skin::SkinType;
 class RewardGrantTest : public gametest::GameSceneTest {
  protected:
   Tavo::HyperCasualGame::UI::UIHandler& Ui() { return *Gm().UIHandler(); }
-  Tavo::HyperCasualGame::Minigame::RouletteStop& Roulette() { return *Ui().MinigameRouletteStop(); }
+  Tavo::HyperCasualGame::Goal::RouletteStop& Roulette() { return *Ui().MinigameRouletteStop(); }
   // The progression panel with a full picture: it waits for the get or the no button.
-  Tavo::HyperCasualGame::UI::SilhouetteHandler& FullProgression() {
+  Tavo::HyperCasualGame::Shop::SilhouetteHandler& FullProgression() {
     auto* panel = Ui().SilhouetteHandler();
     panel->gameObject().SetActive(true);
     H().StepSeconds(1.6);
@@ -63,7 +63,7 @@ class RewardGrantTest : public gametest::GameSceneTest {
     H().Step(3);
     window->ShowPage(1);
     H().Step(3);
-    auto& page = *Find("Shop/Panel/Pages/Reward").GetComponent<Tavo::HyperCasualGame::Setting::SkinSelection>();
+    auto& page = *Find("Shop/Panel/Pages/Reward").GetComponent<Tavo::HyperCasualGame::Shop::SkinSelection>();
     const auto& layout = Gm().ShopHandler()->SkinSelectOf(page.SkinGroupType())->SkinTypeList();
     for (std::size_t i = 0; i < layout.size(); ++i)
       if (layout[i] == type) {

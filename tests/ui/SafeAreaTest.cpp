@@ -26,7 +26,7 @@ TEST_F(SafeAreaTest, TheTopPanelsKeepClearOfANotch) {
       SCOPED_TRACE(panel);
       auto* rect = Find(panel).GetComponent<engine::RectTransform>();
       ASSERT_NE(rect, nullptr);
-      ASSERT_NE(Find(panel).GetComponent<Tavo::HyperCasualGame::Helper::SafeArea>(), nullptr);
+      ASSERT_NE(Find(panel).GetComponent<Tavo::HyperCasualGame::UI::SafeArea>(), nullptr);
       EXPECT_NEAR(rect->anchorMin().x, c.min.x, 1e-5f);
       EXPECT_NEAR(rect->anchorMin().y, c.min.y, 1e-5f);
       EXPECT_NEAR(rect->anchorMax().x, c.max.x, 1e-5f);

@@ -27,18 +27,18 @@ class RemoteValues {
   using Value = std::variant<int, float, bool, engine::Vector3>;
 
   RemoteValues() = default;
-  RemoteValues(std::initializer_list<std::pair<std::string, Value>> values) : values_(values) {}
+  RemoteValues(std::initializer_list<std::pair<std::string, Value>> values) : values(values) {}
 
   void Set(std::string_view key, Value value) {
-    for (auto& [k, v] : values_)
+    for (auto& [k, v] : values)
       if (k == key) {
         v = value;
         return;
       }
-    values_.emplace_back(std::string(key), value);
+    values.emplace_back(std::string(key), value);
   }
   const Value* Find(std::string_view key) const {
-    for (const auto& [k, v] : values_)
+    for (const auto& [k, v] : values)
       if (k == key) return &v;
     return nullptr;
   }
@@ -49,7 +49,7 @@ class RemoteValues {
     if (!v) return otherwise;
     return std::visit([&](const auto& x) { return Convert<T>(x, otherwise); }, *v);
   }
-  std::size_t size() const { return values_.size(); }
+  std::size_t size() const { return values.size(); }
 
   // Writes the value of every tuned field of C that is applied (not read-only) into `component`.
   template <class C>
@@ -77,7 +77,7 @@ class RemoteValues {
     value = Get<T>(f.remote->key, value);
   }
 
-  std::vector<std::pair<std::string, Value>> values_;
+  std::vector<std::pair<std::string, Value>> values;
 };
 
 // The records, one per tuned component (the character's is shared by the player).
