@@ -76,17 +76,25 @@ def main():
     ap.add_argument("--relative", type=float, default=1e-6, help="of the larger value's size")
     ap.add_argument("--label", default="arm64", help="the second run's name in the table")
     ap.add_argument("--skip-object", action="append", default=[], metavar="NAME",
-                    help="a top-level object that only one build has (either side may lack it)")
+                    help="an object, by name or by path at any depth, left out of the comparison (one that only one "
+                         "build has, or one whose place is derived from a projection)")
     args = ap.parse_args()
     with open(args.native) as f:
         a = json.load(f)
     with open(args.other) as f:
         b = json.load(f)
+    def prune(objects):
+        objects[:] = [o for o in objects if not (isinstance(o, dict) and (o.get("name") in args.skip_object or
+                                                                           o.get("path") in args.skip_object))]
+        for o in objects:
+            if isinstance(o, dict) and isinstance(o.get("children"), list):
+                prune(o["children"])
+
     for dump in (a, b):
         for part in ("scene", "persistent"):
             objects = dump.get(part, {}).get("objects") if isinstance(dump.get(part), dict) else None
             if isinstance(objects, list):
-                objects[:] = [o for o in objects if not (isinstance(o, dict) and o.get("name") in args.skip_object)]
+                prune(objects)
     out = {"diffs": [], "floats": 0, "max": (0.0, ""), "angle": (0.0, ""), "tolerance": args.tolerance,
            "angleTolerance": args.angle_tolerance, "relative": args.relative}
     walk(a, b, "$", out)
