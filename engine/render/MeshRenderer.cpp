@@ -4,12 +4,17 @@
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
 #include "engine/render/MeshFilter.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
 Mesh* MeshFilter::sharedMesh() const {
   return ResolveAssetRef(mesh_, [](const std::string& key) { return Mesh::Find(key); });
 }
+
+MeshRenderer::~MeshRenderer() { RenderRegistry::Remove(RenderRegistry::meshRenderers(), this); }
+void MeshRenderer::OnEnable() { RenderRegistry::Add(RenderRegistry::meshRenderers(), this); }
+void MeshRenderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::meshRenderers(), this); }
 
 Mesh* MeshRenderer::mesh() const {
   if (Mesh* own = ResolveAssetRef(mesh_, [](const std::string& key) { return Mesh::Find(key); })) return own;

@@ -10,12 +10,16 @@ namespace engine {
 
 class MeshRenderer : public Renderer {
  public:
+  ~MeshRenderer() override;
   // The mesh drawn: the renderer's own when set, else its MeshFilter's.
   Mesh* mesh() const;
   void SetMesh(Mesh* mesh) { mesh_ = AssetRef<Mesh>(mesh); }
 
   Bounds bounds() const override;
   Bounds localBounds() const override;
+  // Enabled, it joins the renderer's list of mesh renderers (RenderRegistry).
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(TypeInfo<MeshRenderer>& t) {
     Renderer::Reflect(t);

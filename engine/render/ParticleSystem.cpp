@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/RenderRegistry.h"
 
 namespace engine {
@@ -47,6 +48,7 @@ void ParticleSystem::Reflect(TypeInfo<ParticleSystem>& t) {
 ParticleSystem::~ParticleSystem() { RenderRegistry::Remove(RenderRegistry::particleSystems(), this); }
 
 void ParticleSystem::OnEnable() {
+  Runtime::Current().GetSubsystem<ParticleSimulation>();
   RenderRegistry::Add(RenderRegistry::particleSystems(), this);
   if (playOnAwake && !playing_) Play();
 }
@@ -226,6 +228,12 @@ Bounds ParticleSystem::bounds() const {
   }
   b.Expand(std::max(startSize, startSizeMax));
   return b;
+}
+
+void ParticleSimulation::Render() {
+  if (!RenderPipeline::HasContext()) return;
+  for (ParticleSystem* ps : RenderRegistry::particleSystems())
+    ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
 }
 
 }  // namespace engine

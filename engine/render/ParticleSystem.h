@@ -4,11 +4,12 @@
 // emission rate and a burst, an emitter shape, size and colour over the particle's life.
 //
 // Play state is game-time data (isPlaying works headless); particles themselves are only
-// simulated when something renders, so headless runs pay nothing for them.
+// simulated when something renders (ParticleSimulation), so headless runs pay nothing for them.
 #include <cstdint>
 #include <random>
 #include <vector>
 
+#include "engine/core/Runtime.h"
 #include "engine/math/Color.h"
 #include "engine/math/Vector3.h"
 #include "engine/render/Renderer.h"
@@ -51,7 +52,7 @@ class ParticleSystem : public Renderer {
   // Seconds since Play, wrapped at the duration when looping.
   float time() const;
 
-  // Advances the particles; the renderer calls this once per drawn frame.
+  // Advances the particles; ParticleSimulation calls this once per drawn frame.
   void Simulate(float dt);
 
   Bounds bounds() const override;
@@ -114,6 +115,15 @@ class ParticleSystem : public Renderer {
   float simTime_ = 0.0f;  // simulated seconds since Play
   bool burstDone_ = false;
   bool drawnByCanvas_ = false;
+};
+
+// Advances every playing particle system once a frame, before the frame is drawn: in the order
+// the systems were enabled, each with its own random numbers, so that a recorded run replays
+// the same particles. Only while something draws (headless runs pay nothing for particles).
+class ParticleSimulation : public Subsystem {
+ public:
+  void Render() override;
+  int Order() const override { return 900; }  // before RenderPipeline
 };
 
 }  // namespace engine

@@ -7,7 +7,6 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Time.h"
 #include "engine/core/Transform.h"
 #include "engine/math/Mathf.h"
 #include "engine/render/Camera.h"
@@ -17,12 +16,10 @@
 #include "engine/render/ParticleSystem.h"
 #include "engine/render/RenderRegistry.h"
 #include "engine/render/RenderSettings.h"
+#include "engine/render/RenderDevice.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/render/detail/GpuDevice.h"
 
 namespace engine {
-
-using detail::GpuDevice;
 
 // ---- QuadBatch ----
 
@@ -135,52 +132,6 @@ void QuadBatch::AddFan(const Texture2D* texture, const std::vector<QuadVertex>& 
 
 namespace {
 
-struct OverlayEntry {
-  EventToken token;
-  int order;
-  RenderPipeline::OverlayPass pass;
-};
-struct WorldEntry {
-  EventToken token;
-  RenderPipeline::WorldPass pass;
-};
-struct Passes {
-  std::vector<OverlayEntry> overlays;
-  std::vector<WorldEntry> world;
-  EventToken next = 0;
-};
-Passes& P() {
-  static Passes p;
-  return p;
-}
-
-GLenum GlBlend(BlendMode m) {
-  switch (m) {
-    case BlendMode::Zero: return GL_ZERO;
-    case BlendMode::One: return GL_ONE;
-    case BlendMode::DstColor: return GL_DST_COLOR;
-    case BlendMode::SrcColor: return GL_SRC_COLOR;
-    case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
-    case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendMode::DstAlpha: return GL_DST_ALPHA;
-    case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
-    case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
-    case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-  }
-  return GL_ONE;
-}
-
-void SetBlend(BlendMode src, BlendMode dst) {
-  if (src == BlendMode::One && dst == BlendMode::Zero) {
-    glDisable(GL_BLEND);
-    return;
-  }
-  glEnable(GL_BLEND);
-  // Alpha accumulates as coverage so that the frame's alpha stays meaningful.
-  glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-}
-
 struct Frustum {
   glm::vec4 planes[6];
   explicit Frustum(const glm::mat4& m) {
@@ -205,35 +156,25 @@ struct Frustum {
 
 bool InMask(int mask, int layer) { return layer < 0 || layer > 31 || (mask & (1 << layer)) != 0; }
 
-// Counts the cameras drawn, across pipelines and devices, so that a program knows whether it
-// holds the current camera's uniforms.
-std::uint64_t NextCameraSerial() {
-  static std::uint64_t serial = 0;
-  return ++serial;
-}
-
 }  // namespace
 
 EventToken RenderPipeline::AddOverlayPass(OverlayPass pass, int order) {
-  auto& p = P();
-  EventToken t = ++p.next;
-  p.overlays.push_back({t, order, std::move(pass)});
-  std::stable_sort(p.overlays.begin(), p.overlays.end(),
+  EventToken t = ++nextPass_;
+  overlays_.push_back({t, order, std::move(pass)});
+  std::stable_sort(overlays_.begin(), overlays_.end(),
                    [](const OverlayEntry& a, const OverlayEntry& b) { return a.order < b.order; });
   return t;
 }
 
 EventToken RenderPipeline::AddWorldPass(WorldPass pass) {
-  auto& p = P();
-  EventToken t = ++p.next;
-  p.world.push_back({t, std::move(pass)});
+  EventToken t = ++nextPass_;
+  world_.push_back({t, std::move(pass)});
   return t;
 }
 
 void RenderPipeline::RemovePass(EventToken token) {
-  auto& p = P();
-  std::erase_if(p.overlays, [&](const OverlayEntry& e) { return e.token == token; });
-  std::erase_if(p.world, [&](const WorldEntry& e) { return e.token == token; });
+  std::erase_if(overlays_, [&](const OverlayEntry& e) { return e.token == token; });
+  std::erase_if(world_, [&](const WorldEntry& e) { return e.token == token; });
 }
 
 // ---- the pipeline ----
@@ -257,16 +198,11 @@ struct RenderPipeline::Impl {
   bool fontBound = false;
 
   struct CameraState {
-    Matrix4x4 viewProj;
     Vector3 position, right, up, forward;
     float pixelsPerUnit = 1.0f;  // at distance 1 (perspective) or anywhere (orthographic)
-    std::uint64_t serial = 0;
-    // The mesh programs' lighting.
-    Vector3 lightDir;
-    Color lightColor, ambientSky, ambientEquator, ambientGround;
   } cam;
+  CameraLighting lighting;
 
-  using SkyLook = detail::SkyLook;
   // How a camera's sky is drawn: worked out after the opaque geometry, where nothing covers it;
   // or, the second frame in a row with the same look, worked out over the whole viewport before
   // the geometry and kept; or, while the look stays, put back from the kept picture after the
@@ -276,13 +212,12 @@ struct RenderPipeline::Impl {
   bool haveSkyLast = false;
 
   void SetCameraState(const Camera& camera);
-  detail::Program& UseMeshProgram(GpuDevice& dev, unsigned features);
   SkyLook LookOf(const Material& sky, const Camera& camera, int x, int y, int w, int h) const;
-  SkyWay ChooseSkyWay(const GpuDevice& dev, const SkyLook& look) const;
-  void DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats);
+  SkyWay ChooseSkyWay(const RenderDevice& dev, const SkyLook& look) const;
+  void DrawSky(RenderDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats);
   void Collect(const Camera& camera, const Frustum& frustum);
-  void DrawItems(GpuDevice& dev, std::vector<Item>& items, RenderStats& stats);
-  void ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides);
+  void DrawItems(RenderDevice& dev, std::vector<Item>& items, RenderStats& stats);
+  static MeshMaterial MaterialOf(const Material& m, const Renderer* overrides);
   void DrawSprites(RenderPipeline& self, const Camera& camera);
   void DrawParticles(RenderPipeline& self, const Camera& camera);
 };
@@ -291,47 +226,27 @@ RenderPipeline::RenderPipeline() : impl_(std::make_unique<Impl>()) {}
 RenderPipeline::~RenderPipeline() = default;
 
 RenderPipeline& RenderPipeline::Current() { return Runtime::Current().GetSubsystem<RenderPipeline>(); }
-bool RenderPipeline::HasContext() { return GpuDevice::Current() && GpuDevice::Current()->ok(); }
+bool RenderPipeline::HasContext() { return RenderDevice::Current() && RenderDevice::Current()->ok(); }
 
 void RenderPipeline::Impl::SetCameraState(const Camera& camera) {
+  CameraLighting& l = lighting;
   Light* sun = RenderSettings::sun();
-  cam.lightDir = sun ? sun->transform().forward() : Vector3(0.35f, -0.8f, 0.5f).normalized();
-  cam.lightColor = sun ? sun->color() * sun->intensity() : Color(0.6f, 0.58f, 0.55f);
+  l.lightDir = sun ? sun->transform().forward() : Vector3(0.35f, -0.8f, 0.5f).normalized();
+  l.lightColor = sun ? sun->color() * sun->intensity() : Color(0.6f, 0.58f, 0.55f);
   float ai = RenderSettings::ambientIntensity();
-  cam.ambientSky = RenderSettings::ambientSkyColor() * ai;
-  cam.ambientEquator = RenderSettings::ambientEquatorColor() * ai;
-  cam.ambientGround = RenderSettings::ambientGroundColor() * ai;
-  if (RenderSettings::ambientMode() != AmbientMode::Trilight) cam.ambientEquator = cam.ambientGround = cam.ambientSky;
+  l.ambientSky = RenderSettings::ambientSkyColor() * ai;
+  l.ambientEquator = RenderSettings::ambientEquatorColor() * ai;
+  l.ambientGround = RenderSettings::ambientGroundColor() * ai;
+  if (RenderSettings::ambientMode() != AmbientMode::Trilight) l.ambientEquator = l.ambientGround = l.ambientSky;
   const Transform& ct = camera.transform();
-  cam.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
-  cam.position = ct.position();
+  l.viewProj = camera.projectionMatrix() * camera.worldToCameraMatrix();
+  l.position = cam.position = ct.position();
   cam.forward = ct.forward();
   cam.right = ct.right();
   cam.up = ct.up();
-  cam.serial = NextCameraSerial();
 }
 
-detail::Program& RenderPipeline::Impl::UseMeshProgram(GpuDevice& dev, unsigned features) {
-  detail::Program& p = dev.MeshProgram(features);
-  glUseProgram(p.id);
-  if (p.cameraSerial == cam.serial) return p;
-  p.cameraSerial = cam.serial;
-  glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, cam.viewProj.data());
-  if (features & detail::kMeshLit) {
-    const Vector3& d = cam.lightDir;
-    const Color &lc = cam.lightColor, &sky = cam.ambientSky, &eq = cam.ambientEquator, &gr = cam.ambientGround;
-    glUniform3f(p.U("uLightDir"), d.x, d.y, d.z);
-    glUniform3f(p.U("uLightColor"), lc.r, lc.g, lc.b);
-    glUniform3f(p.U("uAmbSky"), sky.r, sky.g, sky.b);
-    glUniform3f(p.U("uAmbEquator"), eq.r, eq.g, eq.b);
-    glUniform3f(p.U("uAmbGround"), gr.r, gr.g, gr.b);
-    glUniform3f(p.U("uCameraPos"), cam.position.x, cam.position.y, cam.position.z);
-  }
-  return p;
-}
-
-detail::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& camera, int x, int y, int w,
-                                                           int h) const {
+SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& camera, int x, int y, int w, int h) const {
   SkyLook look{};
   // Directions only: the view without its translation.
   Matrix4x4 view = camera.worldToCameraMatrix();
@@ -369,9 +284,9 @@ detail::SkyLook RenderPipeline::Impl::LookOf(const Material& sky, const Camera& 
   return look;
 }
 
-RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice& dev, const SkyLook& look) const {
+RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const RenderDevice& dev, const SkyLook& look) const {
   if (dev.multisampled()) return SkyWay::Direct;
-  if (dev.skyCache.valid && look == dev.skyCache.look) return SkyWay::Kept;
+  if (dev.HasKeptSky(look)) return SkyWay::Kept;
   // Drawn first, the sky would show under opaque geometry that writes no depth, which the sky
   // drawn after it covers: such a frame keeps the usual order.
   for (const Item& item : opaque)
@@ -380,37 +295,9 @@ RenderPipeline::Impl::SkyWay RenderPipeline::Impl::ChooseSkyWay(const GpuDevice&
   return SkyWay::Direct;  // a view on the move
 }
 
-void RenderPipeline::Impl::DrawSky(GpuDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats) {
-  if (way == SkyWay::Kept) {
-    dev.DrawKeptSky();
-    ++stats.drawCalls;
-    ++stats.triangles;
-    return;
-  }
-  detail::Program& p = dev.sky;
-  glUseProgram(p.id);
-  glUniformMatrix4fv(p.U("uInvRotProj"), 1, GL_FALSE, look.invRotProj);
-  glUniform3fv(p.U("uTop"), 1, look.top);
-  glUniform3fv(p.U("uHorizon"), 1, look.horizon);
-  glUniform3fv(p.U("uBottom"), 1, look.bottom);
-  glUniform1f(p.U("uExponent"), look.exponent);
-  glUniform4fv(p.U("uSun"), 1, look.sun);
-  glUniform3fv(p.U("uSunColor"), 1, look.sunColor);
-  glUniform1f(p.U("uStars"), look.stars);
-  glUniform4fv(p.U("uCloud"), 1, look.cloud);
-  // Before the geometry, over all of the viewport; after it, at the far plane behind it.
-  if (way == SkyWay::Keep) {
-    glDisable(GL_DEPTH_TEST);
-  } else {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-  }
-  glDepthMask(GL_FALSE);
-  glDisable(GL_BLEND);
-  glDisable(GL_CULL_FACE);
-  glBindVertexArray(dev.skyVao);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glBindVertexArray(0);
+void RenderPipeline::Impl::DrawSky(RenderDevice& dev, const SkyLook& look, SkyWay way, RenderStats& stats) {
+  if (way == SkyWay::Kept) dev.DrawKeptSky();
+  else dev.DrawSky(look, way == SkyWay::Direct);
   ++stats.drawCalls;
   ++stats.triangles;
 }
@@ -420,16 +307,14 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
   transparent.clear();
   sprites.clear();
   const int mask = camera.cullingMask();
-  for (Renderer* r : RenderRegistry::renderers()) {
-    if (!InMask(mask, r->gameObject().layer())) continue;
-    if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-      if (!sr->sprite()) continue;
-      float d = Vector3::Dot(r->transform().position() - cam.position, cam.forward);
-      sprites.emplace_back(d, sr);
-      continue;
-    }
-    auto* mr = dynamic_cast<MeshRenderer*>(r);
-    if (!mr) continue;
+  for (SpriteRenderer* sr : RenderRegistry::spriteRenderers()) {
+    if (!sr->sprite() || !InMask(mask, sr->gameObject().layer())) continue;
+    float d = Vector3::Dot(sr->transform().position() - cam.position, cam.forward);
+    sprites.emplace_back(d, sr);
+  }
+  for (MeshRenderer* mr : RenderRegistry::meshRenderers()) {
+    if (!InMask(mask, mr->gameObject().layer())) continue;
+    Renderer* r = mr;
     Mesh* mesh = mr->mesh();
     if (!mesh || mesh->triangles().empty()) continue;
     const glm::mat4& model = r->transform().localToWorldMatrix();
@@ -475,47 +360,35 @@ void RenderPipeline::Impl::Collect(const Camera& camera, const Frustum& frustum)
   });
 }
 
-void RenderPipeline::Impl::ApplyMaterial(GpuDevice& dev, const Material& m, const Renderer* overrides) {
-  const ShaderKind kind = m.shader().kind();
-  const bool cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
+MeshMaterial RenderPipeline::Impl::MaterialOf(const Material& m, const Renderer* overrides) {
+  MeshMaterial out;
+  out.lit = m.shader().kind() == ShaderKind::Lit;
+  out.cutout = m.renderMode() == RenderMode::Cutout || m.IsKeywordEnabled("_ALPHATEST_ON");
   const std::string& texName = m.shader().mainTextureProperty();
-  Texture2D* tex = m.mainTexture();
-  Color emission = m.GetColor("_EmissionColor");
-  float smooth = m.GetFloat("_Smoothness");
+  out.texture = m.mainTexture();
+  out.emission = m.GetColor("_EmissionColor");
+  out.smoothness = m.GetFloat("_Smoothness");
   if (overrides && overrides->HasPropertyBlock()) {
     const auto& b = overrides->propertyBlock();
     for (auto& [name, t] : b.textures())
-      if (m.shader().Canonical(name) == texName) tex = t;
+      if (m.shader().Canonical(name) == texName) out.texture = t;
     for (auto& [name, c] : b.colors())
-      if (m.shader().Canonical(name) == "_EmissionColor") emission = c;
+      if (m.shader().Canonical(name) == "_EmissionColor") out.emission = c;
     for (auto& [name, v] : b.floats())
-      if (m.shader().Canonical(name) == "_Smoothness") smooth = v;
+      if (m.shader().Canonical(name) == "_Smoothness") out.smoothness = v;
   }
-  const unsigned features = (kind == ShaderKind::Lit ? detail::kMeshLit : 0u) | (cutout ? detail::kMeshAlphaTest : 0u) |
-                            (tex ? detail::kMeshBaseMap : 0u);
-  detail::Program& prog = UseMeshProgram(dev, features);
-  SetBlend(m.srcBlend(), m.dstBlend());
-  glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
-  glEnable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  switch (m.cullMode()) {
-    case CullMode::Off: glDisable(GL_CULL_FACE); break;
-    case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
-    case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
-  }
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, dev.Texture(tex));
-  Vector2 s = m.mainTextureScale(), o = m.mainTextureOffset();
-  glUniform4f(prog.U("uST"), s.x, s.y, o.x, o.y);
-  glUniform1f(prog.U("uCutoff"), cutout ? m.GetFloat("_Cutoff") : -1.0f);
-  glUniform1f(prog.U("uPremultiply"), m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON") ? 1.0f : 0.0f);
-  if (kind == ShaderKind::Lit) {
-    glUniform3f(prog.U("uEmission"), emission.r, emission.g, emission.b);
-    glUniform1f(prog.U("uSmoothness"), Mathf::Clamp01(smooth));
-  }
+  out.src = m.srcBlend();
+  out.dst = m.dstBlend();
+  out.zWrite = m.zWrite();
+  out.cull = m.cullMode();
+  out.textureScale = m.mainTextureScale();
+  out.textureOffset = m.mainTextureOffset();
+  out.cutoff = out.cutout ? m.GetFloat("_Cutoff") : -1.0f;
+  out.premultiply = m.IsKeywordEnabled("_ALPHAPREMULTIPLY_ON");
+  return out;
 }
 
-void RenderPipeline::Impl::DrawItems(GpuDevice& dev, std::vector<Item>& items, RenderStats& stats) {
+void RenderPipeline::Impl::DrawItems(RenderDevice& dev, std::vector<Item>& items, RenderStats& stats) {
   if (items.empty()) return;
   instanceData.resize(items.size() * 20);
   for (std::size_t i = 0; i < items.size(); ++i) {
@@ -528,9 +401,7 @@ void RenderPipeline::Impl::DrawItems(GpuDevice& dev, std::vector<Item>& items, R
     d[18] = c.b;
     d[19] = c.a;
   }
-  glBindBuffer(GL_ARRAY_BUFFER, dev.instanceBuffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceData.size() * sizeof(float)), instanceData.data(),
-               GL_STREAM_DRAW);
+  dev.SetInstances(instanceData.data(), items.size());
   const Material* boundMaterial = nullptr;
   const Renderer* boundOverrides = nullptr;
   std::size_t i = 0;
@@ -543,30 +414,17 @@ void RenderPipeline::Impl::DrawItems(GpuDevice& dev, std::vector<Item>& items, R
     const Item& first = items[i];
     const Renderer* overrides = first.instanceable ? nullptr : first.renderer;
     if (first.material != boundMaterial || overrides != boundOverrides) {
-      ApplyMaterial(dev, *first.material, overrides);
+      dev.SetMaterial(MaterialOf(*first.material, overrides));
       boundMaterial = first.material;
       boundOverrides = overrides;
     }
-    detail::GpuMesh* gm = dev.Upload(*first.mesh);
-    glBindVertexArray(gm->vao);
-    glBindBuffer(GL_ARRAY_BUFFER, dev.instanceBuffer);
-    const GLsizei stride = 20 * sizeof(float);
-    const std::size_t base = i * 20 * sizeof(float);
-    for (int k = 0; k < 5; ++k) {
-      glEnableVertexAttribArray(4 + k);
-      glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
-      if (!gm->instanceAttribs) glVertexAttribDivisor(4 + k, 1);
-    }
-    gm->instanceAttribs = true;
-    const auto count = static_cast<GLsizei>(j - i);
-    glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, count);
+    const std::size_t count = j - i;
+    stats.triangles += dev.DrawMesh(*first.mesh, i, count);
     ++stats.drawCalls;
     if (count > 1) ++stats.instancedDraws;
-    stats.triangles += gm->indexCount / 3 * count;
-    stats.renderersDrawn += count;
+    stats.renderersDrawn += static_cast<int>(count);
     i = j;
   }
-  glBindVertexArray(0);
 }
 
 void RenderPipeline::Impl::DrawSprites(RenderPipeline& self, const Camera&) {
@@ -593,7 +451,7 @@ void RenderPipeline::Impl::DrawSprites(RenderPipeline& self, const Camera&) {
     quads.AddQuad(s->texture(), {W(mn.x, mn.y), c, {u0, v0}, 0}, {W(mn.x, mx.y), c, {u0, v1}, 0},
                   {W(mx.x, mx.y), c, {u1, v1}, 0}, {W(mx.x, mn.y), c, {u1, v0}, 0});
   }
-  self.DrawQuads(quads, cam.viewProj, true);
+  self.DrawQuads(quads, lighting.viewProj, true);
 }
 
 void RenderPipeline::Impl::DrawParticles(RenderPipeline& self, const Camera& camera) {
@@ -623,54 +481,24 @@ void RenderPipeline::Impl::DrawParticles(RenderPipeline& self, const Camera& cam
       quads.AddQuad(tex, {center - r - u, c32, {uv.xMin(), uv.yMin()}, 0}, {center - r + u, c32, {uv.xMin(), uv.yMax()}, 0},
                     {center + r + u, c32, {uv.xMax(), uv.yMax()}, 0}, {center + r - u, c32, {uv.xMax(), uv.yMin()}, 0});
     }
-    self.DrawQuads(quads, cam.viewProj, true, mat->srcBlend(), mat->dstBlend());
+    self.DrawQuads(quads, lighting.viewProj, true, mat->srcBlend(), mat->dstBlend());
   }
 }
 
 void RenderPipeline::DrawQuads(const QuadBatch& batch, const Matrix4x4& mvp, bool depthTest, BlendMode src,
                                BlendMode dst) {
-  GpuDevice* dev = GpuDevice::Current();
+  RenderDevice* dev = RenderDevice::Current();
   if (!dev || batch.empty()) return;
-  glBindVertexArray(dev->quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, dev->quadVbo);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(QuadVertex)),
-               batch.vertices.data(), GL_STREAM_DRAW);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
-               batch.indices.data(), GL_STREAM_DRAW);
-  for (detail::Program* p : {&dev->quads, &dev->text}) {
-    if (p == &dev->text && !batch.hasText) continue;
-    glUseProgram(p->id);
-    glUniformMatrix4fv(p->U("uMVP"), 1, GL_FALSE, mvp.data());
-  }
-  SetBlend(src, dst);
-  if (depthTest) glEnable(GL_DEPTH_TEST);
-  else glDisable(GL_DEPTH_TEST);
-  glDepthFunc(GL_LEQUAL);
-  glDepthMask(GL_FALSE);
-  glDisable(GL_CULL_FACE);
-  if (batch.hasText) {
-    // Only text needs the font; binding it otherwise would load the fonts for nothing.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, dev->Texture(&Font::atlas()));
-  }
-  glActiveTexture(GL_TEXTURE0);
-  bool textBound = batch.hasText;  // the program used last above
-  for (const auto& cmd : batch.commands) {
-    if (cmd.text != textBound) {
-      glUseProgram(cmd.text ? dev->text.id : dev->quads.id);
-      textBound = cmd.text;
-    }
-    if (!cmd.text) glBindTexture(GL_TEXTURE_2D, dev->Texture(cmd.texture));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+  dev->BeginQuads(batch, mvp, depthTest, src, dst);
+  for (std::size_t i = 0; i < batch.commands.size(); ++i) {
+    dev->DrawQuads(batch, i);
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(cmd.indexCount / 3);
+    stats_.triangles += static_cast<int>(batch.commands[i].indexCount / 3);
   }
-  glBindVertexArray(0);
 }
 
 void RenderPipeline::Render() {
-  GpuDevice* dev = GpuDevice::Current();
+  RenderDevice* dev = RenderDevice::Current();
   if (!dev || !dev->ok()) return;
   stats_ = RenderStats();
   frameWidth_ = std::max(1, Screen::width());
@@ -699,24 +527,18 @@ void RenderPipeline::Render() {
   }
   dev->BeginFrame(frameWidth_, frameHeight_, clearFrame);
 
-  for (ParticleSystem* ps : RenderRegistry::particleSystems())
-    ps->Simulate(ps->useUnscaledTime ? Time::unscaledDeltaTime() : Time::deltaTime());
-
   for (Camera* camera : m.cameras) {
     const auto [x, y, w, h] = rectOf(*camera);
     if (w <= 0 || h <= 0) continue;
     ++stats_.cameras;
-    glViewport(x, y, w, h);
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(x, y, w, h);
-    glDepthMask(GL_TRUE);
+    dev->SetViewport(x, y, w, h);
     m.SetCameraState(*camera);
     m.cam.pixelsPerUnit = camera->orthographic()
                               ? h / (2.0f * std::max(camera->orthographicSize(), 1e-4f))
                               : h / (2.0f * std::tan(camera->fieldOfView() * 0.5f * Mathf::Deg2Rad));
-    m.Collect(*camera, Frustum(m.cam.viewProj.ToGlm()));
+    m.Collect(*camera, Frustum(m.lighting.viewProj.ToGlm()));
     Material* skyMaterial = camera->clearFlags() == CameraClearFlags::Skybox ? RenderSettings::skybox() : nullptr;
-    Impl::SkyLook look{};
+    SkyLook look{};
     Impl::SkyWay skyWay = Impl::SkyWay::Direct;
     if (skyMaterial) {
       look = m.LookOf(*skyMaterial, *camera, x, y, w, h);
@@ -724,28 +546,23 @@ void RenderPipeline::Render() {
       m.skyLast = look;
       m.haveSkyLast = true;
     }
+    const Color background = camera->backgroundColor();
     switch (camera->clearFlags()) {
-      case CameraClearFlags::Skybox: {
+      case CameraClearFlags::Skybox:
         // The sky covers every pixel that nothing else does; without a sky material the
         // background colour shows.
-        Color c = camera->backgroundColor();
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(skyMaterial ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        dev->ClearRect(x, y, w, h, skyMaterial ? nullptr : &background, true);
         break;
-      }
-      case CameraClearFlags::SolidColor: {
-        Color c = camera->backgroundColor();
-        glClearColor(c.r, c.g, c.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      case CameraClearFlags::SolidColor:
+        dev->ClearRect(x, y, w, h, &background, true);
         break;
-      }
       case CameraClearFlags::Depth:
-        glClear(GL_DEPTH_BUFFER_BIT);
+        dev->ClearRect(x, y, w, h, nullptr, true);
         break;
       case CameraClearFlags::Nothing:
         break;
     }
-    glDisable(GL_SCISSOR_TEST);
+    dev->SetCamera(m.lighting);
     if (skyMaterial && skyWay == Impl::SkyWay::Keep) {
       m.DrawSky(*dev, look, skyWay, stats_);
       dev->KeepSky(look);
@@ -757,11 +574,11 @@ void RenderPipeline::Render() {
     m.DrawItems(*dev, m.transparent, stats_);
     m.DrawSprites(*this, *camera);
     m.DrawParticles(*this, *camera);
-    for (auto& e : P().world) e.pass(*this, *camera, m.cam.viewProj);
+    for (auto& e : world_) e.pass(*this, *camera, m.lighting.viewProj);
   }
 
-  glViewport(0, 0, frameWidth_, frameHeight_);
-  for (auto& e : P().overlays) e.pass(*this);
+  dev->SetViewport(0, 0, frameWidth_, frameHeight_);
+  for (auto& e : overlays_) e.pass(*this);
   dev->EndFrame();
 }
 

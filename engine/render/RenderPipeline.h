@@ -2,9 +2,10 @@
 // The renderer of a runtime: at the render step of each frame it draws every enabled camera in
 // order of depth (sky, opaque meshes batched into instanced draws, transparent meshes back to
 // front, sprites, particles, then the world passes other modules add), and then the overlay
-// passes (the UI's screen-space canvases) over the whole screen.
+// passes (the UI's screen-space canvases) over the whole screen, all through the current
+// RenderDevice (RenderDevice.h).
 //
-// It draws only while a window's GL context exists (Window::Open); without one, as in headless
+// It draws only while a device exists (a window's, Window::Open); without one, as in headless
 // runs, Render() returns at once and the components stay plain data.
 #include <cstdint>
 #include <functional>
@@ -103,14 +104,14 @@ class RenderPipeline : public Subsystem {
   // Whether a GL context exists to draw into.
   static bool HasContext();
 
-  // Drawing hooks for modules above this one (the UI registers its canvases here). Overlay
-  // passes run after all cameras, lowest order first; world passes inside each camera, after
-  // its transparent geometry.
+  // Drawing hooks for modules above this one (the UI registers its canvases here), this
+  // runtime's only. Overlay passes run after all cameras, lowest order first; world passes
+  // inside each camera, after its transparent geometry.
   using OverlayPass = std::function<void(RenderPipeline&)>;
   using WorldPass = std::function<void(RenderPipeline&, const Camera&, const Matrix4x4& viewProjection)>;
-  static EventToken AddOverlayPass(OverlayPass pass, int order = 0);
-  static EventToken AddWorldPass(WorldPass pass);
-  static void RemovePass(EventToken token);
+  EventToken AddOverlayPass(OverlayPass pass, int order = 0);
+  EventToken AddWorldPass(WorldPass pass);
+  void RemovePass(EventToken token);
 
   // Draws quads through `mvp` with alpha blending (or the given factors). Depth test on
   // when drawing inside a camera, off for overlays.
@@ -122,10 +123,23 @@ class RenderPipeline : public Subsystem {
   int frameHeight() const { return frameHeight_; }
 
  private:
+  struct OverlayEntry {
+    EventToken token;
+    int order;
+    OverlayPass pass;
+  };
+  struct WorldEntry {
+    EventToken token;
+    WorldPass pass;
+  };
   struct Impl;
   std::unique_ptr<Impl> impl_;
   RenderStats stats_;
   int frameWidth_ = 0, frameHeight_ = 0;
+  std::vector<OverlayEntry> overlays_;
+  std::vector<WorldEntry> world_;
+  EventToken nextPass_ = 0;
 };
+
 
 }  // namespace engine

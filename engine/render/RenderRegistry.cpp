@@ -6,8 +6,12 @@ std::vector<Camera*>& RenderRegistry::cameras() {
   static std::vector<Camera*> v;
   return v;
 }
-std::vector<Renderer*>& RenderRegistry::renderers() {
-  static std::vector<Renderer*> v;
+std::vector<MeshRenderer*>& RenderRegistry::meshRenderers() {
+  static std::vector<MeshRenderer*> v;
+  return v;
+}
+std::vector<SpriteRenderer*>& RenderRegistry::spriteRenderers() {
+  static std::vector<SpriteRenderer*> v;
   return v;
 }
 std::vector<Light*>& RenderRegistry::lights() {

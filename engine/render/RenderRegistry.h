@@ -1,21 +1,24 @@
 #pragma once
-// The enabled cameras, renderers, lights and particle systems, kept as they enable and disable
-// so that drawing never searches the scene. Plain lists: headless runs pay one push and one
-// erase per enable, and nothing per frame.
+// The enabled cameras, renderers (a list for each kind, so that drawing never asks a renderer
+// what it is), lights and particle systems, kept as they enable and disable so that drawing
+// never searches the scene. Plain lists: headless runs pay one push and one erase per enable,
+// and nothing per frame.
 #include <algorithm>
 #include <vector>
 
 namespace engine {
 
 class Camera;
-class Renderer;
+class MeshRenderer;
+class SpriteRenderer;
 class Light;
 class ParticleSystem;
 
 class RenderRegistry {
  public:
   static std::vector<Camera*>& cameras();
-  static std::vector<Renderer*>& renderers();
+  static std::vector<MeshRenderer*>& meshRenderers();
+  static std::vector<SpriteRenderer*>& spriteRenderers();
   static std::vector<Light*>& lights();
   static std::vector<ParticleSystem*>& particleSystems();
 

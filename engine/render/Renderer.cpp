@@ -4,13 +4,12 @@
 
 #include <glm/mat4x4.hpp>
 
-#include "engine/render/RenderRegistry.h"
 
 namespace engine {
 
 Renderer::Renderer() = default;
 
-Renderer::~Renderer() { RenderRegistry::Remove(RenderRegistry::renderers(), this); }
+Renderer::~Renderer() = default;
 
 Material* Renderer::sharedMaterial() const {
   Material* m = ResolveAssetRef(material_, [](const std::string& key) { return Material::Find(key); });
@@ -48,10 +47,6 @@ void Renderer::GetPropertyBlock(MaterialPropertyBlock& block) const { block = bl
 Color Renderer::GetColor() const { return sharedMaterial()->color(); }
 
 void Renderer::SetColor(const Color& c) { material().SetColor(c); }
-
-void Renderer::OnEnable() { RenderRegistry::Add(RenderRegistry::renderers(), this); }
-
-void Renderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::renderers(), this); }
 
 Bounds TransformBounds(const Bounds& local, const glm::mat4& m) {
   // Arvo's method: the world extents are the local extents through the absolute matrix.

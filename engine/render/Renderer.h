@@ -47,9 +47,6 @@ class Renderer : public Behaviour, public ColorTarget {
   Color GetColor() const override;
   void SetColor(const Color& c) override;
 
-  void OnEnable() override;
-  void OnDisable() override;
-
   template <class T>
   static void Reflect(T& t) {
     t.Field("material", &Renderer::material_);

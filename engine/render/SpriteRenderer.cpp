@@ -3,8 +3,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/reflect/TypeRegistry.h"
+#include "engine/render/RenderRegistry.h"
 
 namespace engine {
+
+SpriteRenderer::~SpriteRenderer() { RenderRegistry::Remove(RenderRegistry::spriteRenderers(), this); }
+void SpriteRenderer::OnEnable() { RenderRegistry::Add(RenderRegistry::spriteRenderers(), this); }
+void SpriteRenderer::OnDisable() { RenderRegistry::Remove(RenderRegistry::spriteRenderers(), this); }
 
 Sprite* SpriteRenderer::sprite() const {
   return ResolveAssetRef(sprite_, [](const std::string& key) { return Sprite::Find(key); });

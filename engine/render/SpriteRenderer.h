@@ -9,6 +9,7 @@ namespace engine {
 
 class SpriteRenderer : public Renderer {
  public:
+  ~SpriteRenderer() override;
   Sprite* sprite() const;
   void SetSprite(Sprite* s) { sprite_ = AssetRef<Sprite>(s); }
   const Color& color() const { return color_; }
@@ -23,6 +24,9 @@ class SpriteRenderer : public Renderer {
 
   Bounds bounds() const override;
   Bounds localBounds() const override;
+  // Enabled, it joins the renderer's list of sprite renderers (RenderRegistry).
+  void OnEnable() override;
+  void OnDisable() override;
 
   static void Reflect(TypeInfo<SpriteRenderer>& t) {
     Renderer::Reflect(t);

@@ -15,6 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextLabel.h"
 #include "engine/ui/UIRegistry.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -69,6 +70,8 @@ void Canvas::OnEnable() {
   if (!resizedToken_) resizedToken_ = Screen::resized().Subscribe([this](int, int) { UpdateLayout(); });
   // Taps reach buttons through the event system of the runtime this canvas lives in.
   if (Runtime::CurrentOrNull()) EventSystem::current();
+  // And it is drawn by the UI renderer of that runtime.
+  if (Runtime::CurrentOrNull()) UIRenderer::Instance();
   UpdateLayout();
 }
 

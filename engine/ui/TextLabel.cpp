@@ -16,6 +16,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UIRegistry.h"
+#include "engine/ui/UIRenderer.h"
 
 namespace engine {
 
@@ -178,6 +179,7 @@ TextLabel::~TextLabel() { RenderRegistry::Remove(UIRegistry::worldLabels(), this
 void TextLabel::OnEnable() {
   inWorld_ = GetComponentInParent<Canvas>() == nullptr;
   if (inWorld_) RenderRegistry::Add(UIRegistry::worldLabels(), this);
+  if (inWorld_ && Runtime::CurrentOrNull()) UIRenderer::Instance();  // drawn by its runtime's UI renderer
   dirty_ = true;
 }
 

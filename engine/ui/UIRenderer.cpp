@@ -42,22 +42,16 @@ void PopulateTree(GameObject& root, QuadBatch& batch) {
   if (root.activeInHierarchy()) PopulateNode(root, batch);
 }
 
-const bool registered = [] {
-  UIRenderer::Instance();
-  return true;
-}();
-
 }  // namespace
 
-UIRenderer& UIRenderer::Instance() {
-  static UIRenderer r;
-  return r;
-}
+UIRenderer& UIRenderer::Instance() { return Runtime::Current().GetSubsystem<UIRenderer>(); }
 
 UIRenderer::UIRenderer() {
   batch_.dropTransparent = true;  // both passes blend with source alpha
-  RenderPipeline::AddOverlayPass([this](RenderPipeline& p) { DrawOverlay(p); });
-  RenderPipeline::AddWorldPass([this](RenderPipeline& p, const Camera& c, const Matrix4x4& vp) { DrawWorld(p, c, vp); });
+  // The pipeline lives as long as this runtime, and so does this: the passes are never removed.
+  RenderPipeline& pipeline = RenderPipeline::Current();
+  pipeline.AddOverlayPass([this](RenderPipeline& p) { DrawOverlay(p); });
+  pipeline.AddWorldPass([this](RenderPipeline& p, const Camera& c, const Matrix4x4& vp) { DrawWorld(p, c, vp); });
 }
 
 void UIRenderer::BuildOverlay(QuadBatch& batch) const {

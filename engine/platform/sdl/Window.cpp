@@ -158,8 +158,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     Log::Error("the GL context is older than GL ES 3.0");
     return nullptr;
   }
-  Log::Info(std::string("GL: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
-            reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+  Log::Info("GL: " + detail::GlString(GL_VERSION) + " on " + detail::GlString(GL_RENDERER));
 
   SDL_DisplayMode mode;
   int display = SDL_GetWindowDisplayIndex(w->impl_->window);
@@ -173,7 +172,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 
   int samples = options.msaaSamples;
   if (samples < 0) {
-    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const std::string renderer = detail::GlString(GL_RENDERER);
     bool software = renderer.find("llvmpipe") != std::string::npos || renderer.find("softpipe") != std::string::npos ||
                     renderer.find("SwiftShader") != std::string::npos;
     samples = software ? 0 : 4;
@@ -194,13 +193,13 @@ bool Window::MakeDevice() {
     Log::Error("the renderer's shaders do not build on this GL");
     return false;
   }
-  detail::GpuDevice::SetCurrent(impl_->device.get());
+  RenderDevice::SetCurrent(impl_->device.get());
   return true;
 }
 
 bool Window::RecreateContext() {
   if (impl_->device) {
-    if (detail::GpuDevice::Current() == impl_->device.get()) detail::GpuDevice::SetCurrent(nullptr);
+    if (RenderDevice::Current() == impl_->device.get()) RenderDevice::SetCurrent(nullptr);
     impl_->device->Abandon();
     impl_->device.reset();
   }
@@ -229,7 +228,7 @@ bool Window::RecreateContext() {
 Window::~Window() {
   if (impl_->device) {
     if (impl_->context) SDL_GL_MakeCurrent(impl_->window, impl_->context);
-    if (detail::GpuDevice::Current() == impl_->device.get()) detail::GpuDevice::SetCurrent(nullptr);
+    if (RenderDevice::Current() == impl_->device.get()) RenderDevice::SetCurrent(nullptr);
     impl_->device.reset();
   }
   if (impl_->context) SDL_GL_DeleteContext(impl_->context);
@@ -356,7 +355,7 @@ bool Window::PumpEvents() {
         // SDL keeps the context over a pause when it can; when the system took it, SDL has made
         // a new one current (Android) or nothing is current, and everything on the GPU has to be
         // made again.
-        if (SDL_GL_GetCurrentContext() != impl_->context || !glIsProgram(impl_->device ? impl_->device->sky.id : 0))
+        if (SDL_GL_GetCurrentContext() != impl_->context || !impl_->device || !impl_->device->ContextHoldsObjects())
           RecreateContext();
         updatePause();
         break;
@@ -386,7 +385,7 @@ void Window::Present() {
   lastPresent_ = Seconds();
 }
 
-void Window::Finish() const { glFinish(); }
+void Window::Finish() const { detail::GpuDevice::Finish(); }
 
 bool Window::SaveScreenshot(const std::string& path) const {
   std::vector<std::uint8_t> rgba;

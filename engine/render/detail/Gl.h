@@ -4,6 +4,7 @@
 // directly. DIDOZI_GLES_HEADERS builds the Android side on the desktop (a test compiles the
 // renderer so, to keep it within GL ES 3.0).
 #include <cstdio>
+#include <string>
 
 #if defined(__ANDROID__) || defined(DIDOZI_GLES_HEADERS)
 #include <GLES3/gl3.h>
@@ -23,6 +24,12 @@ inline int GlVersion() {
 #else
   return epoxy_gl_version();
 #endif
+}
+
+// One of the context's strings (GL_VERSION, GL_RENDERER); empty when it gives none.
+inline std::string GlString(GLenum name) {
+  const auto* s = reinterpret_cast<const char*>(glGetString(name));
+  return s ? s : "";
 }
 
 }  // namespace engine::detail

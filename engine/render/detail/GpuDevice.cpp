@@ -3,14 +3,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/math/Mathf.h"
+#include "engine/render/Font.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/RenderPipeline.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine::detail {
 
 namespace {
-
-GpuDevice* current = nullptr;
 
 // Meshes: position, normal, uv, colour per vertex; model matrix and colour per instance.
 const char* kMeshVertex = R"(#version 300 es
@@ -267,29 +268,46 @@ GLuint Compile(GLenum type, const char* src) {
   return s;
 }
 
-bool Link(Program& p, const char* vs, const char* fs) {
+bool Link(GLuint& program, const char* vs, const char* fs) {
   GLuint v = Compile(GL_VERTEX_SHADER, vs), f = Compile(GL_FRAGMENT_SHADER, fs);
   if (!v || !f) return false;
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
+  program = glCreateProgram();
+  glAttachShader(program, v);
+  glAttachShader(program, f);
+  glLinkProgram(program);
   glDeleteShader(v);
   glDeleteShader(f);
   GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
   if (!ok) {
     char log[2048];
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
+    glGetProgramInfoLog(program, sizeof log, nullptr, log);
     Log::Error(std::string("shader link failed: ") + log);
     return false;
   }
   return true;
 }
 
+GLenum GlBlend(BlendMode m) {
+  switch (m) {
+    case BlendMode::Zero: return GL_ZERO;
+    case BlendMode::One: return GL_ONE;
+    case BlendMode::DstColor: return GL_DST_COLOR;
+    case BlendMode::SrcColor: return GL_SRC_COLOR;
+    case BlendMode::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendMode::SrcAlpha: return GL_SRC_ALPHA;
+    case BlendMode::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendMode::DstAlpha: return GL_DST_ALPHA;
+    case BlendMode::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendMode::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+    case BlendMode::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+  }
+  return GL_ONE;
+}
+
 }  // namespace
 
-GLint Program::U(const char* name) {
+GLint GpuDevice::Program::U(const char* name) {
   auto it = uniforms.find(name);
   if (it != uniforms.end()) return it->second;
   GLint loc = glGetUniformLocation(id, name);
@@ -297,20 +315,31 @@ GLint Program::U(const char* name) {
   return loc;
 }
 
-GpuDevice* GpuDevice::Current() { return current; }
-void GpuDevice::SetCurrent(GpuDevice* device) { current = device; }
+bool GpuDevice::ContextHoldsObjects() const { return glIsProgram(sky_.id) == GL_TRUE; }
+
+void GpuDevice::Finish() { glFinish(); }
+
+void GpuDevice::SetBlend(BlendMode src, BlendMode dst) {
+  if (src == BlendMode::One && dst == BlendMode::Zero) {
+    glDisable(GL_BLEND);
+    return;
+  }
+  glEnable(GL_BLEND);
+  // Alpha accumulates as coverage so that the frame's alpha stays meaningful.
+  glBlendFuncSeparate(GlBlend(src), GlBlend(dst), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
 
 GpuDevice::GpuDevice(int msaaSamples, bool keepLastFrame) : samples_(msaaSamples), keepLastFrame_(keepLastFrame) {
   ok_ = BuildPrograms();
-  glGenBuffers(1, &instanceBuffer);
-  glGenBuffers(1, &quadVbo);
-  glGenBuffers(1, &quadIbo);
-  glGenVertexArrays(1, &quadVao);
-  glGenVertexArrays(1, &skyVao);
+  glGenBuffers(1, &instanceBuffer_);
+  glGenBuffers(1, &quadVbo_);
+  glGenBuffers(1, &quadIbo_);
+  glGenVertexArrays(1, &quadVao_);
+  glGenVertexArrays(1, &skyVao_);
   // The quad layout: position (3 floats), colour (4 bytes), uv (2 floats), mode (1 float).
-  glBindVertexArray(quadVao);
-  glBindBuffer(GL_ARRAY_BUFFER, quadVbo);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo);
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIbo_);
   const GLsizei stride = 28;
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
@@ -325,7 +354,7 @@ GpuDevice::GpuDevice(int msaaSamples, bool keepLastFrame) : samples_(msaaSamples
 }
 
 GpuDevice::~GpuDevice() {
-  if (current == this) current = nullptr;
+  if (RenderDevice::Current() == this) RenderDevice::SetCurrent(nullptr);
   if (abandoned_) return;
   for (Program& p : meshPrograms_)
     if (p.id) glDeleteProgram(p.id);
@@ -335,13 +364,13 @@ GpuDevice::~GpuDevice() {
     glDeleteBuffers(1, &m.ibo);
   }
   for (auto& [k, t] : textures_) glDeleteTextures(1, &t.id);
-  for (Program* p : {&sky, &quads, &text, &keptSky})
+  for (Program* p : {&sky_, &quads_, &text_, &keptSky_})
     if (p->id) glDeleteProgram(p->id);
-  glDeleteBuffers(1, &instanceBuffer);
-  glDeleteBuffers(1, &quadVbo);
-  glDeleteBuffers(1, &quadIbo);
-  glDeleteVertexArrays(1, &quadVao);
-  glDeleteVertexArrays(1, &skyVao);
+  glDeleteBuffers(1, &instanceBuffer_);
+  glDeleteBuffers(1, &quadVbo_);
+  glDeleteBuffers(1, &quadIbo_);
+  glDeleteVertexArrays(1, &quadVao_);
+  glDeleteVertexArrays(1, &skyVao_);
   DestroyTargets();
 }
 
@@ -352,13 +381,13 @@ bool GpuDevice::LinkMeshProgram(unsigned features) {
   if (features & kMeshBaseMap) fs.insert(afterVersion, "#define BASE_MAP 1\n");
   if (features & kMeshAlphaTest) fs.insert(afterVersion, "#define ALPHA_TEST 1\n");
   Program& p = meshPrograms_[features];
-  if (!Link(p, kMeshVertex, fs.c_str())) return false;
+  if (!Link(p.id, kMeshVertex, fs.c_str())) return false;
   glUseProgram(p.id);
   glUniform1i(p.U("uBaseMap"), 0);
   return true;
 }
 
-Program& GpuDevice::MeshProgram(unsigned features) {
+GpuDevice::Program& GpuDevice::MeshProgram(unsigned features) {
   features &= kMeshFeatures - 1;
   Program& p = meshPrograms_[features];
   if (p.id || meshProgramFailed_[features]) return p.id ? p : meshPrograms_[features | kMeshBaseMap];
@@ -376,34 +405,34 @@ bool GpuDevice::BuildPrograms() {
   // draw at all. The others, which leave out what a draw does not use, follow on first use.
   for (unsigned f = 0; f < kMeshFeatures; ++f)
     if ((f & kMeshBaseMap) && !LinkMeshProgram(f)) return false;
-  if (!Link(sky, kSkyVertex, kSkyFragment) || !Link(quads, kQuadVertex, kQuadFragment) ||
-      !Link(text, kQuadVertex, kTextFragment) || !Link(keptSky, kKeptSkyVertex, kKeptSkyFragment))
+  if (!Link(sky_.id, kSkyVertex, kSkyFragment) || !Link(quads_.id, kQuadVertex, kQuadFragment) ||
+      !Link(text_.id, kQuadVertex, kTextFragment) || !Link(keptSky_.id, kKeptSkyVertex, kKeptSkyFragment))
     return false;
-  glUseProgram(keptSky.id);
-  glUniform1i(keptSky.U("uSky"), 0);
-  glUseProgram(quads.id);
-  glUniform1i(quads.U("uTex"), 0);
-  glUseProgram(text.id);
-  glUniform1i(text.U("uFont"), 1);
+  glUseProgram(keptSky_.id);
+  glUniform1i(keptSky_.U("uSky"), 0);
+  glUseProgram(quads_.id);
+  glUniform1i(quads_.U("uTex"), 0);
+  glUseProgram(text_.id);
+  glUniform1i(text_.U("uFont"), 1);
   glUseProgram(0);
   return true;
 }
 
 void GpuDevice::DestroyTargets() {
-  GLuint fbos[] = {msaaFbo_, resolveFbo_, skyCache.fbo};
+  GLuint fbos[] = {msaaFbo_, resolveFbo_, skyCache_.fbo};
   GLuint rbs[] = {msaaColor_, msaaDepth_, resolveColor_, resolveDepth_};
   glDeleteFramebuffers(3, fbos);
   glDeleteRenderbuffers(4, rbs);
-  glDeleteTextures(1, &skyCache.texture);
+  glDeleteTextures(1, &skyCache_.texture);
   msaaFbo_ = resolveFbo_ = msaaColor_ = msaaDepth_ = resolveColor_ = resolveDepth_ = 0;
-  skyCache = SkyCache();
+  skyCache_ = SkyCache();
   targetsMade_ = false;
 }
 
 void GpuDevice::BindFrameTarget() { glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo_ ? msaaFbo_ : resolveFbo_); }
 
 void GpuDevice::KeepSky(const SkyLook& look) {
-  SkyCache& c = skyCache;
+  SkyCache& c = skyCache_;
   c.valid = false;
   if (msaaFbo_) return;
   const int x = look.x, y = look.y, width = look.width, height = look.height;
@@ -433,10 +462,155 @@ void GpuDevice::KeepSky(const SkyLook& look) {
   c.valid = true;
 }
 
+void GpuDevice::SetViewport(int x, int y, int width, int height) { glViewport(x, y, width, height); }
+
+void GpuDevice::ClearRect(int x, int y, int width, int height, const Color* color, bool depth) {
+  if (!color && !depth) return;
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(x, y, width, height);
+  glDepthMask(GL_TRUE);
+  if (color) glClearColor(color->r, color->g, color->b, 1.0f);
+  glClear((color ? GL_COLOR_BUFFER_BIT : 0) | (depth ? GL_DEPTH_BUFFER_BIT : 0));
+  glDisable(GL_SCISSOR_TEST);
+}
+
+void GpuDevice::DrawSky(const SkyLook& look, bool behindGeometry) {
+  Program& p = sky_;
+  glUseProgram(p.id);
+  glUniformMatrix4fv(p.U("uInvRotProj"), 1, GL_FALSE, look.invRotProj);
+  glUniform3fv(p.U("uTop"), 1, look.top);
+  glUniform3fv(p.U("uHorizon"), 1, look.horizon);
+  glUniform3fv(p.U("uBottom"), 1, look.bottom);
+  glUniform1f(p.U("uExponent"), look.exponent);
+  glUniform4fv(p.U("uSun"), 1, look.sun);
+  glUniform3fv(p.U("uSunColor"), 1, look.sunColor);
+  glUniform1f(p.U("uStars"), look.stars);
+  glUniform4fv(p.U("uCloud"), 1, look.cloud);
+  // Before the geometry, over all of the viewport; after it, at the far plane behind it.
+  if (behindGeometry) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+  } else {
+    glDisable(GL_DEPTH_TEST);
+  }
+  glDepthMask(GL_FALSE);
+  glDisable(GL_BLEND);
+  glDisable(GL_CULL_FACE);
+  glBindVertexArray(skyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glBindVertexArray(0);
+}
+
+void GpuDevice::SetCamera(const CameraLighting& camera) {
+  camera_ = camera;
+  ++cameraSerial_;
+}
+
+void GpuDevice::UseMeshProgram(Program& p) {
+  glUseProgram(p.id);
+  meshProgram_ = &p;
+  if (p.cameraSerial == cameraSerial_) return;
+  p.cameraSerial = cameraSerial_;
+  const CameraLighting& c = camera_;
+  glUniformMatrix4fv(p.U("uViewProj"), 1, GL_FALSE, c.viewProj.data());
+  if (p.U("uLightDir") < 0) return;  // an unlit program
+  glUniform3f(p.U("uLightDir"), c.lightDir.x, c.lightDir.y, c.lightDir.z);
+  glUniform3f(p.U("uLightColor"), c.lightColor.r, c.lightColor.g, c.lightColor.b);
+  glUniform3f(p.U("uAmbSky"), c.ambientSky.r, c.ambientSky.g, c.ambientSky.b);
+  glUniform3f(p.U("uAmbEquator"), c.ambientEquator.r, c.ambientEquator.g, c.ambientEquator.b);
+  glUniform3f(p.U("uAmbGround"), c.ambientGround.r, c.ambientGround.g, c.ambientGround.b);
+  glUniform3f(p.U("uCameraPos"), c.position.x, c.position.y, c.position.z);
+}
+
+void GpuDevice::SetMaterial(const MeshMaterial& m) {
+  const unsigned features = (m.lit ? kMeshLit : 0u) | (m.cutout ? kMeshAlphaTest : 0u) | (m.texture ? kMeshBaseMap : 0u);
+  Program& prog = MeshProgram(features);
+  UseMeshProgram(prog);
+  SetBlend(m.src, m.dst);
+  glDepthMask(m.zWrite ? GL_TRUE : GL_FALSE);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  switch (m.cull) {
+    case CullMode::Off: glDisable(GL_CULL_FACE); break;
+    case CullMode::Front: glEnable(GL_CULL_FACE); glCullFace(GL_FRONT); break;
+    case CullMode::Back: glEnable(GL_CULL_FACE); glCullFace(GL_BACK); break;
+  }
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, Texture(m.texture));
+  glUniform4f(prog.U("uST"), m.textureScale.x, m.textureScale.y, m.textureOffset.x, m.textureOffset.y);
+  glUniform1f(prog.U("uCutoff"), m.cutout ? m.cutoff : -1.0f);
+  glUniform1f(prog.U("uPremultiply"), m.premultiply ? 1.0f : 0.0f);
+  if (m.lit) {
+    glUniform3f(prog.U("uEmission"), m.emission.r, m.emission.g, m.emission.b);
+    glUniform1f(prog.U("uSmoothness"), Mathf::Clamp01(m.smoothness));
+  }
+}
+
+void GpuDevice::SetInstances(const float* data, std::size_t instances) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances * 20 * sizeof(float)), data, GL_STREAM_DRAW);
+}
+
+int GpuDevice::DrawMesh(const Mesh& mesh, std::size_t firstInstance, std::size_t instances) {
+  GpuMesh* gm = Upload(mesh);
+  glBindVertexArray(gm->vao);
+  glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+  const GLsizei stride = 20 * sizeof(float);
+  const std::size_t base = firstInstance * 20 * sizeof(float);
+  for (int k = 0; k < 5; ++k) {
+    glEnableVertexAttribArray(4 + k);
+    glVertexAttribPointer(4 + k, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(base + k * 4 * sizeof(float)));
+    if (!gm->instanceAttribs) glVertexAttribDivisor(4 + k, 1);
+  }
+  gm->instanceAttribs = true;
+  glDrawElementsInstanced(GL_TRIANGLES, gm->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(instances));
+  glBindVertexArray(0);
+  return gm->indexCount / 3 * static_cast<int>(instances);
+}
+
+void GpuDevice::BeginQuads(const QuadBatch& batch, const Matrix4x4& mvp, bool depthTest, BlendMode src, BlendMode dst) {
+  glBindVertexArray(quadVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, quadVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(QuadVertex)),
+               batch.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint32_t)),
+               batch.indices.data(), GL_STREAM_DRAW);
+  for (Program* p : {&quads_, &text_}) {
+    if (p == &text_ && !batch.hasText) continue;
+    glUseProgram(p->id);
+    glUniformMatrix4fv(p->U("uMVP"), 1, GL_FALSE, mvp.data());
+  }
+  textInUse_ = batch.hasText;  // the program used last above
+  SetBlend(src, dst);
+  if (depthTest) glEnable(GL_DEPTH_TEST);
+  else glDisable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  if (batch.hasText) {
+    // Only text needs the font; binding it otherwise would load the fonts for nothing.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, Texture(&Font::atlas()));
+  }
+  glActiveTexture(GL_TEXTURE0);
+}
+
+void GpuDevice::DrawQuads(const QuadBatch& batch, std::size_t command) {
+  const QuadBatch::Command& cmd = batch.commands[command];
+  if (cmd.text != textInUse_) {
+    glUseProgram(cmd.text ? text_.id : quads_.id);
+    textInUse_ = cmd.text;
+  }
+  if (!cmd.text) glBindTexture(GL_TEXTURE_2D, Texture(cmd.texture));
+  // The quad vertex array stays bound from BeginQuads to the batch's last command.
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.indexCount), GL_UNSIGNED_INT,
+                 reinterpret_cast<void*>(static_cast<std::size_t>(cmd.firstIndex) * sizeof(std::uint32_t)));
+}
+
 void GpuDevice::DrawKeptSky() {
-  const SkyCache& c = skyCache;
-  glUseProgram(keptSky.id);
-  glUniform2i(keptSky.U("uOrigin"), c.look.x, c.look.y);
+  const SkyCache& c = skyCache_;
+  glUseProgram(keptSky_.id);
+  glUniform2i(keptSky_.U("uOrigin"), c.look.x, c.look.y);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
@@ -444,7 +618,7 @@ void GpuDevice::DrawKeptSky() {
   glDisable(GL_CULL_FACE);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, c.texture);
-  glBindVertexArray(skyVao);
+  glBindVertexArray(skyVao_);
   glDrawArrays(GL_TRIANGLES, 0, 3);
   glBindVertexArray(0);
 }
@@ -523,7 +697,7 @@ bool GpuDevice::ReadFrame(std::vector<std::uint8_t>& rgba, int& width, int& heig
   return true;
 }
 
-GpuMesh* GpuDevice::Upload(const Mesh& mesh) {
+GpuDevice::GpuMesh* GpuDevice::Upload(const Mesh& mesh) {
   ObjectHandle h = mesh.handle();
   GpuMesh& g = meshes_[h.index];
   if (g.vao && g.generation == h.generation && g.version == mesh.version()) return &g;
