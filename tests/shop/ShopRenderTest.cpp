@@ -23,14 +23,7 @@ class ShopRenderTest : public gametest::GameSceneTest {
     window = et::OpenOffscreenWindow(540, 960, 4, true);  // shots after Present
     ASSERT_OFFSCREEN_WINDOW(window, H());
   }
-  et::PngImage Shot(const std::string& file) {
-    window->Present();
-    const std::string path = et::BesideExecutable(file);
-    EXPECT_TRUE(window->SaveScreenshot(path));
-    et::PngImage img;
-    EXPECT_TRUE(img.Load(path)) << path;
-    return img;
-  }
+  et::PngImage Shot(const std::string& file) { return et::ShotAfterPresent(*window, file); }
   static int Brightness(const et::PngImage::Px& p) { return std::max({p.r, p.g, p.b}); }
   static bool Near(const et::PngImage::Px& p, int r, int g, int b) {
     return std::abs(p.r - r) <= 3 && std::abs(p.g - g) <= 3 && std::abs(p.b - b) <= 3;

@@ -23,14 +23,7 @@ class CoinFlightRenderTest : public gametest::GameSceneTest {};
 TEST_F(CoinFlightRenderTest, CoinsAreSeenBetweenTheCollectButtonAndTheGoldCounter) {
   auto window = et::OpenOffscreenWindow(540, 960, 4, true);  // shots after Present
   ASSERT_OFFSCREEN_WINDOW(window, H());
-  auto shot = [&](const std::string& file) {
-    window->Present();
-    const std::string path = et::BesideExecutable(file);
-    EXPECT_TRUE(window->SaveScreenshot(path));
-    et::PngImage img;
-    EXPECT_TRUE(img.Load(path)) << path;
-    return img;
-  };
+  auto shot = [&](const std::string& file) { return et::ShotAfterPresent(*window, file); };
   LoadToPlaying();
   Gm().UIHandler()->ResutlScreen(120);
   // The wheel's yellow sector and its moving needle would pass for coins; the flight is the

@@ -11,6 +11,8 @@
 #include <dlfcn.h>
 #include <link.h>
 
+#include <gtest/gtest.h>
+
 #include <stb/stb_image.h>
 
 #include "engine/core/Log.h"
@@ -86,6 +88,17 @@ struct PngImage {
     return {p[0], p[1], p[2]};
   }
 };
+
+// Presents the frame and reads it back through the window's own screenshot (a window opened
+// with `keepLastFrame`), written beside the test executable for a person to look at.
+inline PngImage ShotAfterPresent(Window& window, const std::string& file) {
+  window.Present();
+  const std::string path = BesideExecutable(file);
+  EXPECT_TRUE(window.SaveScreenshot(path));
+  PngImage img;
+  EXPECT_TRUE(img.Load(path)) << path;
+  return img;
+}
 
 }  // namespace engine::testing
 
